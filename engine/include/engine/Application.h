@@ -1,0 +1,29 @@
+// The application object the platform drives.
+//
+// A game derives from Application and implements the three lifecycle
+// callbacks. Exactly one exists; the platform creates it, calls run() (which
+// calls applicationDidFinishLaunching), then steps Director::mainLoop each
+// frame and forwards going to the background and coming back.
+#pragma once
+
+#include "engine/Platform.h"
+
+namespace eng {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* shared();
+
+    // Returns whether launch succeeded.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    // Starts the director and calls the launch handler; returns 0 on success.
+    int run();
+    TargetPlatform getTargetPlatform() const;
+};
+
+}  // namespace eng

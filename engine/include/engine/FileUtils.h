@@ -1,0 +1,52 @@
+// File lookup through the resource search order.
+//
+// A name such as "cmm_parts1.plist" is looked up as <root>/<folder>/<name> for
+// each folder of the search order, then as <root>/<name>. Absolute paths are
+// used as they are. Reading goes through a FileSource so that a host can serve
+// files from somewhere other than the local file system (an application
+// package); the default source reads local files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    virtual bool exists(const std::string& path) const = 0;
+    virtual bool read(const std::string& path, std::string& bytes) const = 0;
+};
+
+class FileUtils {
+public:
+    static FileUtils& instance();
+
+    void setResourceRoot(const std::string& dir);
+    const std::string& resourceRoot() const { return root_; }
+    void setSearchPaths(const std::vector<std::string>& folders);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    // Replaces the file source; null restores the local file system.
+    void setFileSource(std::unique_ptr<FileSource> source);
+
+    // Full path of the first match, or "" when the file is nowhere.
+    std::string fullPathForFilename(const std::string& name) const;
+    // Reads a file found through the search order; false (and a log line) when missing.
+    bool readFile(const std::string& name, std::string& bytes) const;
+    bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+    void reset();
+
+private:
+    const FileSource& source() const;
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::unique_ptr<FileSource> source_;
+};
+
+// Directory part of a path ("a/b/c.plist" -> "a/b/"), "" when none.
+std::string directoryOf(const std::string& path);
+
+}  // namespace eng

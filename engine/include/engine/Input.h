@@ -1,0 +1,95 @@
+// Single-touch and back-key input.
+//
+// The dispatcher hands one touch at a time to registered handlers in order of
+// priority (lower value first; equal priorities in order of registration).
+// A handler whose began returns true claims the touch: only it receives the
+// moved, ended and cancelled events of that touch, and when it swallows, the
+// handlers after it never see the touch at all. The back key goes to the most
+// recently registered back-key handler that is still registered.
+// Locations are design pixels, origin bottom left.
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+class Touch {
+public:
+    Touch() = default;
+    Touch(int id, Point location, Point previous) : id_(id), location_(location), previous_(previous) {}
+    int getId() const { return id_; }
+    Point getLocation() const { return location_; }
+    Point getPreviousLocation() const { return previous_; }
+    Point getStartLocation() const { return start_; }
+    void setStartLocation(Point p) { start_ = p; }
+
+private:
+    int id_ = 0;
+    Point location_, previous_, start_;
+};
+
+class TouchHandler {
+public:
+    virtual ~TouchHandler() = default;
+    virtual bool touchBegan(const Touch& touch) = 0;
+    virtual void touchMoved(const Touch& touch) = 0;
+    virtual void touchEnded(const Touch& touch) = 0;
+    virtual void touchCancelled(const Touch& touch) = 0;
+};
+
+class BackKeyHandler {
+public:
+    virtual ~BackKeyHandler() = default;
+    virtual void backKeyPressed() = 0;
+};
+
+// Priority menus register with, ahead of ordinary layers (0).
+constexpr int kMenuTouchPriority = -128;
+
+class TouchDispatcher {
+public:
+    // Not owned; the handler must remove itself before it is destroyed.
+    void addHandler(TouchHandler* handler, int priority, bool swallows);
+    void removeHandler(TouchHandler* handler);
+    bool hasHandler(const TouchHandler* handler) const;
+
+    // Platform entry points, in design pixels. A new began while a touch is
+    // down first cancels the old one.
+    void touchBegan(Point location);
+    void touchMoved(Point location);
+    void touchEnded(Point location);
+    void touchCancelled();
+    bool isTouchDown() const { return down_; }
+
+    void reset();
+
+private:
+    struct Entry {
+        TouchHandler* handler;
+        int priority;
+        bool swallows;
+        std::uint64_t order;
+    };
+    std::vector<Entry> entries_;
+    std::vector<TouchHandler*> claimed_;
+    std::uint64_t nextOrder_ = 0;
+    bool down_ = false;
+    Touch current_;
+};
+
+class KeypadDispatcher {
+public:
+    void addHandler(BackKeyHandler* handler);
+    void removeHandler(BackKeyHandler* handler);
+    // Platform entry point.
+    void backKeyPressed();
+    void reset();
+
+private:
+    std::vector<BackKeyHandler*> handlers_;
+};
+
+}  // namespace eng

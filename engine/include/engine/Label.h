@@ -1,0 +1,74 @@
+// Bitmap-font labels.
+//
+// Fonts are the text form of the common bitmap-font format (.fnt with its page
+// images), read as generators write them: fields in any order, extra spaces,
+// quoted values, float values, missing count lines, CRLF line ends. Glyph
+// metrics are texture pixels divided by the content scale factor.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct BMFontGlyph {
+    Rect pixelRect;       // in the page texture
+    float xOffset = 0;    // pixels from the pen to the glyph's left
+    float yOffset = 0;    // pixels from the line's top down to the glyph's top
+    float xAdvance = 0;
+    int page = 0;
+};
+
+class BMFont : public Ref {
+public:
+    // Parsed font, cached by file; null (and a log line) when missing or unusable.
+    static BMFont* fontForFile(const std::string& fnt);
+    static BMFont* parse(const std::string& text, const std::string& fntPath);
+    static void resetCache();
+
+    float lineHeight() const { return lineHeight_; }
+    float base() const { return base_; }
+    const BMFontGlyph* glyph(std::uint32_t codepoint) const;
+    float kerning(std::uint32_t first, std::uint32_t second) const;
+    Texture* page(int index) const;
+
+private:
+    float lineHeight_ = 0, base_ = 0;
+    std::map<std::uint32_t, BMFontGlyph> glyphs_;
+    std::map<std::uint64_t, float> kernings_;
+    std::vector<RefPtr<Texture>> pages_;
+    friend class BMFontParser;
+};
+
+// A line (or lines, split at "\n") of text in a bitmap font. The content size
+// spans the laid-out text; the anchor places it. Characters missing from the
+// font are skipped.
+class LabelBMFont : public Node {
+public:
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile);
+    bool initWithString(const std::string& text, const std::string& fntFile);
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    BMFont* getFont() const { return font_.get(); }
+
+    struct PlacedGlyph {
+        Rect quad;        // in the label's local space, points
+        Rect pixelRect;   // in the page texture
+        int page;
+    };
+    const std::vector<PlacedGlyph>& glyphs() const { return placed_; }
+
+    void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
+
+private:
+    void layout();
+    std::string text_;
+    RefPtr<BMFont> font_;
+    std::vector<PlacedGlyph> placed_;
+};
+
+}  // namespace eng

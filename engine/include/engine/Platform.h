@@ -1,0 +1,40 @@
+// What the engine needs from the machine it runs on.
+//
+// One Platform is installed at start-up (headless, desktop or Android). It
+// supplies the target platform, the uniform 32-bit random source that stands
+// in for arc4random, where the stored settings live, the audio backend, the
+// log sink and the message box.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+class AudioBackend;
+
+enum class TargetPlatform { Linux, Android, IPhone, IPad };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual TargetPlatform targetPlatform() const = 0;
+    // Uniform 32-bit random value (the game's arc4random).
+    virtual std::uint32_t random32() = 0;
+    // File that holds the stored settings.
+    virtual std::string settingsFilePath() const = 0;
+    virtual AudioBackend& audio() = 0;
+    // One finished log line, without newline.
+    virtual void writeLog(const std::string& line) = 0;
+    virtual void showMessageBox(const std::string& text, const std::string& title) = 0;
+};
+
+// The installed platform; not owned. Must be set before the engine is used.
+void setPlatform(Platform* platform);
+Platform& platform();
+bool hasPlatform();
+
+// The system's arc4random substitute: platform().random32().
+std::uint32_t arc4random();
+
+}  // namespace eng

@@ -1,0 +1,96 @@
+// Reference counting for engine objects.
+//
+// Every engine object (nodes, actions, sprite frames, textures, records the
+// game keeps) derives from Ref. A new object starts with one reference owned by
+// whoever made it. Factories hand that reference to the auto-release pool
+// (`autorelease()`), which drops it when the pool is drained at the end of the
+// frame: an object nobody retained by then is freed.
+//
+// What a class keeps, it holds through RefPtr<T>, which retains on copy and
+// releases on destruction, so nothing pairs retain/release by hand.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain() { ++refCount_; }
+    // Drops one reference; deletes the object when the last one goes.
+    void release();
+    // Hands one reference to the current auto-release pool; returns this.
+    Ref* autorelease();
+    unsigned refCount() const { return refCount_; }
+
+private:
+    unsigned refCount_ = 1;
+};
+
+// Holds the references handed over by autorelease() until drain().
+// The director drains the pool once per frame, after the frame's work.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& current();
+    void add(Ref* object);
+    // Releases every pooled reference (objects pooled while draining are
+    // released in the same call).
+    void drain();
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+// Owning smart handle: retains what it points to, releases on reset/destruction.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
+    RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    template <class U>
+    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
+    ~RefPtr() { if (p_) p_->release(); }
+
+    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    void reset(T* p = nullptr) { RefPtr(p).swap(*this); }
+    void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    operator T*() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Wraps a freshly made object (reference count 1) without an extra retain.
+template <class T>
+RefPtr<T> adopt(T* p) { RefPtr<T> r(p); if (p) p->release(); return r; }
+
+// Factory helper: runs `init`, then auto-releases; deletes and returns null
+// when set-up fails. Usage: `return makeAutoreleased(new T, [](T* t){ return t->init(); });`
+template <class T, class Init>
+T* makeAutoreleased(T* object, Init&& init)
+{
+    if (object && init(object)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace eng
