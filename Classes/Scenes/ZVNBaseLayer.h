@@ -1,0 +1,15 @@
+// Base of the title, mode-select, how-to and HUD layers.
+//
+// Takes touches and the hardware back key. The back key hands the host the
+// "ExitAd" command through the engine's message box; the game itself stays
+// where it is.
+#pragma once
+
+#include "engine/Node.h"
+
+class ZVNBaseLayer : public eng::Layer {
+public:
+    ZVNBaseLayer();
+    // Logs "keyBackClicked()" and raises the message box ("ExitAd", "command").
+    void keyBackClicked() override;
+};

@@ -1,0 +1,30 @@
+// The how-to screen. On the way to a first game it shows a start button;
+// opened from the title it shows a button back to the title instead.
+#pragma once
+
+#include "Scenes/ZVNBaseLayer.h"
+
+#include "engine/Geometry.h"
+#include "engine/Menu.h"
+
+class ZVNHowtoLayer : public ZVNBaseLayer {
+public:
+    static ZVNHowtoLayer* create();
+    bool init() override;
+
+    void onStartTapped(eng::MenuItem* sender);
+    void onTopTapped(eng::MenuItem* sender);
+
+    virtual bool getIsLeaving() const { return isLeaving_; }
+    virtual void setIsLeaving(bool v) { isLeaving_ = v; }
+    virtual eng::Point getCenterPoint() const { return centerPoint_; }
+
+    eng::MenuItem* getStartButton() const { return startButton_.get(); }
+    eng::MenuItem* getTopButton() const { return topButton_.get(); }
+
+private:
+    bool isLeaving_ = false;
+    eng::Point centerPoint_;
+    eng::RefPtr<eng::MenuItem> startButton_;
+    eng::RefPtr<eng::MenuItem> topButton_;
+};

@@ -1,0 +1,10 @@
+// The how-to scene: holds one ZVNHowtoLayer.
+#pragma once
+
+#include "engine/Node.h"
+
+class ZVNHowtoScene : public eng::Scene {
+public:
+    static ZVNHowtoScene* create();
+    bool init() override;
+};

@@ -1,0 +1,10 @@
+// The mode-select scene: holds one ZVNModeLayer.
+#pragma once
+
+#include "engine/Node.h"
+
+class ZVNModeScene : public eng::Scene {
+public:
+    static ZVNModeScene* create();
+    bool init() override;
+};

@@ -1,0 +1,10 @@
+// The title scene: holds one ZVNTopLayer.
+#pragma once
+
+#include "engine/Node.h"
+
+class ZVNTopScene : public eng::Scene {
+public:
+    static ZVNTopScene* create();
+    bool init() override;
+};
