@@ -388,8 +388,8 @@ def howto_panel(ctx, y, n, title, note, picture):
     text(ctx, str(n), 34, y + 20, 15, lw=2.5)
     text(ctx, title, 54, y + 20, 14, fill=rgb("5a3d2b"), outline=None, align="left")
     for i, line in enumerate(note):
-        text(ctx, line, 26, y + 48 + i * 16, 10.5, fill=rgb("7a5a44"), outline=None, align="left")
-    picture(ctx, 234, y + 58)
+        text(ctx, line, 24, y + 44 + i * 15, 9.5, fill=rgb("7a5a44"), outline=None, align="left")
+    picture(ctx, 252, y + 58)
 
 
 def pic_drag(ctx, x, y):
@@ -486,11 +486,11 @@ def howto_bg():
     paper_bg(ctx)
     text(ctx, "HOW TO PLAY", 160, 34, 26, fill=rgb("ff8c42"), lw=5, shadow=True)
     howto_panel(ctx, 58, 1, "Drag a treat down",
-                ["Touch a treat beside the cat", "and pull it down onto the rug."], pic_drag)
+                ["Touch a treat beside", "the cat and pull it", "down onto the rug."], pic_drag)
     howto_panel(ctx, 170, 2, "Slowly does it!",
-                ["Moving fast wakes the cat.", "Too fast and you are caught!"], pic_slow)
+                ["Moving fast wakes", "the cat. Too fast and", "you are caught!"], pic_slow)
     howto_panel(ctx, 282, 3, "Awake? Let go!",
-                ["Crows, chickens and flies", "wake the cat: let go at once!"], pic_letgo)
+                ["Crows, chickens and", "flies wake the cat:", "let go at once!"], pic_letgo)
     return c
 
 
