@@ -1,0 +1,54 @@
+// eng::Renderer on OpenGL ES 2.0: the one renderer of every platform.
+//
+// Each frame clears the whole frame to black, sets the viewport to where the
+// view puts the design area (so show-all leaves black bars around it) and an
+// orthographic projection of the design resolution, then issues one
+// glDrawElements per DrawCommand. Textures and vertex colours are
+// premultiplied; Premultiplied blends ONE / ONE_MINUS_SRC_ALPHA, Additive
+// ONE / ONE.
+//
+// Construct and use it with a GLES 2.0 context current (a window's or an
+// OffscreenContext's). If the shader cannot be built it logs why and draws
+// nothing.
+#pragma once
+
+#include "QuadShader.h"
+#include "TextureLoader.h"
+
+#include "engine/DrawList.h"
+#include "engine/Geometry.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+
+namespace eng {
+
+class GLES2Renderer : public Renderer {
+public:
+    GLES2Renderer();
+    ~GLES2Renderer() override;
+    GLES2Renderer(const GLES2Renderer&) = delete;
+    GLES2Renderer& operator=(const GLES2Renderer&) = delete;
+
+    bool isReady() const { return shader_.isReady(); }
+    void render(const DrawList& list) override;
+
+    // glDrawElements calls issued by the last render().
+    std::size_t lastDrawCalls() const { return lastDrawCalls_; }
+    TextureLoader& textures() { return textures_; }
+
+private:
+    void setUpFrame();
+    void upload(const DrawList& list);
+    void setBlend(BlendMode blend);
+
+    QuadShader shader_;
+    TextureLoader textures_;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes
+    std::size_t lastDrawCalls_ = 0;
+    int glErrorsLogged_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#include "OffscreenScreenshots.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+#include <cmath>
+
+namespace eng {
+
+OffscreenScreenshots::OffscreenScreenshots() = default;
+
+OffscreenScreenshots::~OffscreenScreenshots() {
+    // The renderer's GL objects go while its context is still current.
+    if (context_ && context_->makeCurrent()) renderer_.reset();
+}
+
+bool OffscreenScreenshots::renderFrame() {
+    if (failed_) return false;
+    Size frame = View::shared().getFrameSize();
+    int width = static_cast<int>(std::lround(frame.width));
+    int height = static_cast<int>(std::lround(frame.height));
+    if (width <= 0 || height <= 0) {
+        log("OffscreenScreenshots: the view has no frame size");
+        return false;
+    }
+    if (!context_) {
+        context_ = std::make_unique<OffscreenContext>(width, height);
+        if (!context_->isValid()) {
+            failed_ = true;  // logged by the context; no retry every shot
+            return false;
+        }
+        renderer_ = std::make_unique<GLES2Renderer>();
+    }
+    if (!context_->resize(width, height) || !renderer_->isReady()) return false;
+    Director& director = Director::instance();
+    director.buildDrawList();
+    renderer_->render(director.lastDrawList());
+    return true;
+}
+
+bool OffscreenScreenshots::shoot(const std::string& path) {
+    return renderFrame() && context_->savePng(path);
+}
+
+bool OffscreenScreenshots::capture(RgbaImage& image) {
+    return renderFrame() && context_->readPixels(image);
+}
+
+}  // namespace eng

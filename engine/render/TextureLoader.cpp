@@ -1,0 +1,95 @@
+#include "TextureLoader.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+namespace eng {
+
+TextureLoader::~TextureLoader() {
+    for (const Slot& slot : slots_)
+        if (slot.name) glDeleteTextures(1, &slot.name);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+bool TextureLoader::loadPremultiplied(const std::string& path, bool unstatedIsPremultiplied, RgbaImage& image,
+                                      std::string& error) {
+    std::string bytes;
+    if (!FileUtils::instance().readFile(path, bytes)) {
+        error = "file not found";
+        return false;
+    }
+    if (!decodePng(bytes, image, error)) return false;
+    bool premultiplied = image.alpha == PngAlpha::Premultiplied ||
+                         (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
+    if (!premultiplied) premultiplyAlpha(image);
+    image.alpha = PngAlpha::Premultiplied;
+    return true;
+}
+
+GLuint TextureLoader::glTextureFor(const Texture* texture) {
+    if (!texture) return whiteTexture();
+    unsigned handle = texture->rendererHandle;
+    if (handle > 0 && handle <= slots_.size()) {
+        const Slot& slot = slots_[handle - 1];
+        if (slot.owner == texture && slot.path == texture->path()) return slot.name;
+    }
+    // First sight of this texture (or a handle another loader gave it).
+    RgbaImage image;
+    std::string error;
+    GLuint name = 0;
+    if (loadPremultiplied(texture->path(), unstatedIsPremultiplied_, image, error))
+        name = upload(image);
+    else
+        log("TextureLoader: cannot load texture \"%s\": %s", texture->path().c_str(), error.c_str());
+    slots_.push_back(Slot{texture, texture->path(), name});
+    // The handle is the renderer's bookkeeping on an object the caller only lends as const.
+    const_cast<Texture*>(texture)->rendererHandle = static_cast<unsigned>(slots_.size());
+    return name;
+}
+
+GLuint TextureLoader::whiteTexture() {
+    if (!white_) {
+        RgbaImage image;
+        image.width = image.height = 1;
+        image.pixels = {255, 255, 255, 255};
+        white_ = upload(image);
+    }
+    return white_;
+}
+
+std::size_t TextureLoader::uploadedCount() const {
+    std::size_t count = 0;
+    for (const Slot& slot : slots_)
+        if (slot.name) ++count;
+    return count;
+}
+
+GLuint TextureLoader::upload(const RgbaImage& image) const {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) {
+        log("TextureLoader: glGenTextures failed");
+        return 0;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }  // report only what this upload causes
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Sheets are not powers of two in general: no mipmaps, clamped edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Rows go up top row first, so texture coordinate v = 0 is the image's top edge.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", image.width, image.height, error);
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+// Turns engine textures into GL textures the first time they are drawn.
+//
+// The PNG is read through FileUtils and decoded with libpng. GL textures hold
+// premultiplied alpha: a file that says "alpha: straight" in a text chunk is
+// premultiplied on load; one that says "premultiplied" is uploaded as it is.
+// A file that says nothing follows the loader's default, premultiplied,
+// because every sheet and font page that tools/art writes is premultiplied.
+//
+// eng::Texture::rendererHandle keeps the loader's slot number (one more than
+// its index), so a texture is looked up without a search. A texture that
+// cannot be loaded gets a slot too: it is logged once and then skipped.
+// Needs the GL context current while it is used and when it is destroyed.
+#pragma once
+
+#include "PngImage.h"
+
+#include <GLES2/gl2.h>
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Texture;
+
+class TextureLoader {
+public:
+    TextureLoader() = default;
+    ~TextureLoader();
+    TextureLoader(const TextureLoader&) = delete;
+    TextureLoader& operator=(const TextureLoader&) = delete;
+
+    // How a PNG without an "alpha" text chunk is taken.
+    void setUnstatedIsPremultiplied(bool premultiplied) { unstatedIsPremultiplied_ = premultiplied; }
+    bool unstatedIsPremultiplied() const { return unstatedIsPremultiplied_; }
+
+    // The GL texture of `texture`, uploaded on first use; 0 when it cannot be loaded.
+    GLuint glTextureFor(const Texture* texture);
+    // A 1 x 1 opaque white texture for untextured quads.
+    GLuint whiteTexture();
+    // Number of engine textures uploaded so far.
+    std::size_t uploadedCount() const;
+
+    // Reads and decodes a PNG found through FileUtils into premultiplied RGBA.
+    static bool loadPremultiplied(const std::string& path, bool unstatedIsPremultiplied, RgbaImage& image,
+                                  std::string& error);
+
+private:
+    struct Slot {
+        const Texture* owner;
+        std::string path;
+        GLuint name;  // 0: could not be loaded
+    };
+    GLuint upload(const RgbaImage& image) const;
+    std::vector<Slot> slots_;
+    GLuint white_ = 0;
+    bool unstatedIsPremultiplied_ = true;
+};
+
+}  // namespace eng
