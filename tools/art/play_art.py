@@ -21,7 +21,7 @@ WHITE = (1, 1, 1)
 # The layout every play frame agrees on (design pixels, y down).
 WINDOW = (52, 30, 268, 200)          # x0, y0, x1, y1 of the see-through opening
 TAIL_ROOT = (242, 272)
-PLATE = (256, 372, 76, 33)           # cx, cy, rx, ry
+PLATE = (258, 368, 80, 40)           # cx, cy, rx, ry
 
 
 def full():
@@ -560,11 +560,11 @@ def pusher_line(t):
         return (px + lx * math.cos(a) - ly * math.sin(a),
                 screen_y(py + lx * math.sin(a) + ly * math.cos(a)))
 
-    return world(25, 30), world(25, -36)
+    return world(25, 10), world(25, -60)
 
 
 def tail_pose_rest(sway=0.0):
-    return (TAIL_ROOT, (290 + sway * 2, 270), (302 + sway * 3, 330), (292 + sway * 6, 374))
+    return (TAIL_ROOT, (296 + sway * 2, 268), (318 + sway * 3, 330), (310 + sway * 6, 382))
 
 
 def tail_pose_sweep(t):

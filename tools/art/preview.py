@@ -128,8 +128,9 @@ def play(a, extra=None, tail="ps_game_cat_tail01.png", hud=True, face="ps_game_c
         s.sprite(part, C)
     if face == "ps_game_cat_awake.png":
         s.sprite("ps_game_eff_awake.png", C)
-    pile = [(226, 100), (262, 98), (298, 104), (244, 130), (280, 128), (222, 136),
-            (300, 136), (250, 72), (200, 116)]
+    # where nine treats come to rest after three tail sweeps (Box2D run)
+    pile = [(299, 77), (213, 77), (238, 145), (242, 77), (276, 145), (215, 115),
+            (270, 77), (297, 114), (257, 112)]
     for i, p in enumerate(sorted(pile, key=lambda q: -q[1])):
         s.sprite("ps_game_item%02d.png" % (i + 1), p)
     s.sprite(tail, C)

@@ -15,17 +15,21 @@ PTM = 32
 # Convex polygons in screen coordinates (y up); written counter-clockwise.
 GROUND_SCREEN = {
     # behind the pile, under the cat's cushion
-    "back": [(196, 152), (334, 152), (334, 196), (196, 196)],
+    "back": [(180, 164), (334, 164), (334, 200), (180, 200)],
     # the plate's left rim, where swept treats come to rest
-    "left_rim": [(176, 92), (194, 90), (206, 156), (186, 158)],
+    "left_rim": [(174, 58), (192, 58), (200, 164), (180, 164)],
     # past the right edge of the screen
-    "right": [(318, 56), (352, 56), (352, 200), (318, 200)],
+    "right": [(318, 50), (352, 50), (352, 200), (318, 200)],
+    # the plate's front rim: low and thin, so a treat dragged down slips
+    # over it, while treats shoved by the tail stay on the plate
+    "front_rim": [(174, 50), (334, 50), (334, 58), (174, 58)],
 }
 
 # The pusher's paddle in its own body coordinates (pixels). The body sweeps
-# from (328, cy - 138) turned -80 degrees to (246, cy - 126) turned -3;
-# the paddle's inner face (x = 18) ends just right of the pile's centre.
-TAIL_ADD = [(18, -36), (44, -36), (44, 30), (18, 30)]
+# from (328, cy - 138) turned -80 degrees to (246, cy - 126) turned -3: the
+# paddle starts right of where new treats appear and ends as an upright
+# board whose left face (x = 18) stands at about x = 264 on the screen.
+TAIL_ADD = [(18, -60), (40, -60), (40, 10), (18, 10)]
 
 
 def signed_area(poly):

@@ -381,7 +381,7 @@ def mode_bg():
 
 
 def howto_panel(ctx, y, n, title, note, picture):
-    rounded_rect_path(ctx, 14, y, 292, 104, 14)
+    rounded_rect_path(ctx, 14, y, 292, 96, 14)
     fill_stroke(ctx, rgb("fff7e6"), lw=2.5)
     ctx.arc(34, y + 20, 13, 0, 2 * math.pi)
     fill_stroke(ctx, rgb("ff8c42"), lw=2)
@@ -389,7 +389,7 @@ def howto_panel(ctx, y, n, title, note, picture):
     text(ctx, title, 54, y + 20, 14, fill=rgb("5a3d2b"), outline=None, align="left")
     for i, line in enumerate(note):
         text(ctx, line, 24, y + 44 + i * 15, 9.5, fill=rgb("7a5a44"), outline=None, align="left")
-    picture(ctx, 252, y + 58)
+    picture(ctx, 252, y + 54)
 
 
 def pic_drag(ctx, x, y):
@@ -411,10 +411,10 @@ def pic_drag(ctx, x, y):
     ctx.line_to(x - 9, y + 12)
     ctx.close_path()
     fill_stroke(ctx, rgb("ff8c42"), lw=1.5)
-    ctx.rectangle(x - 60, y + 28, 120, 10)
+    ctx.rectangle(x - 46, y + 28, 92, 8)
     ctx.set_source_rgb(*rgb("4d8fc4"))
     ctx.fill()
-    ctx.rectangle(x - 60, y + 31, 120, 2)
+    ctx.rectangle(x - 46, y + 30, 92, 2)
     ctx.set_source_rgb(*rgb("f6d36b"))
     ctx.fill()
     finger(ctx, x + 12, y - 4)
@@ -485,11 +485,11 @@ def howto_bg():
     ctx = c.ctx
     paper_bg(ctx)
     text(ctx, "HOW TO PLAY", 160, 34, 26, fill=rgb("ff8c42"), lw=5, shadow=True)
-    howto_panel(ctx, 58, 1, "Drag a treat down",
+    howto_panel(ctx, 56, 1, "Drag a treat down",
                 ["Touch a treat beside", "the cat and pull it", "down onto the rug."], pic_drag)
-    howto_panel(ctx, 170, 2, "Slowly does it!",
+    howto_panel(ctx, 160, 2, "Slowly does it!",
                 ["Moving fast wakes", "the cat. Too fast and", "you are caught!"], pic_slow)
-    howto_panel(ctx, 282, 3, "Awake? Let go!",
+    howto_panel(ctx, 264, 3, "Awake? Let go!",
                 ["Crows, chickens and", "flies wake the cat:", "let go at once!"], pic_letgo)
     return c
 

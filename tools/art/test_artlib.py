@@ -1,0 +1,123 @@
+"""Unit tests of the packer, trimming, PNG and shape helpers:
+    /usr/bin/python3 -m unittest discover -s tools/art -p 'test_*.py'
+"""
+
+import os
+import plistlib
+import re
+import tempfile
+import unittest
+
+import numpy as np
+
+import artlib
+import shapes
+
+
+def image(w, h, box):
+    """A w x h transparent image with an opaque block at box (x, y, bw, bh)."""
+    img = np.zeros((h, w, 4), dtype=np.uint8)
+    x, y, bw, bh = box
+    img[y:y + bh, x:x + bw] = (200, 100, 50, 255)
+    return img
+
+
+class TrimTest(unittest.TestCase):
+    def test_trimmed_rect_keeps_whole_offsets(self):
+        # (source size, opaque block) -> expected trimmed rect
+        cases = [
+            ((10, 10), (2, 3, 4, 4), (2, 3, 4, 4)),
+            ((10, 10), (2, 3, 3, 5), (2, 3, 4, 6)),   # odd sizes grow by one
+            ((9, 9), (7, 0, 2, 2), (6, 0, 3, 3)),     # grows left at the right edge
+            ((8, 8), (0, 0, 0, 0), (0, 0, 2, 2)),     # empty frame keeps a tiny rect
+        ]
+        for (w, h), box, want in cases:
+            with self.subTest(size=(w, h), box=box):
+                got = artlib.trim_box(image(w, h, box))
+                self.assertEqual(got, want)
+                x, y, tw, th = got
+                self.assertEqual((2 * x + tw - w) % 2, 0)
+                self.assertEqual((2 * y + th - h) % 2, 0)
+
+
+class PackTest(unittest.TestCase):
+    def test_rects_fit_without_overlap(self):
+        rng = np.random.default_rng(1)
+        sizes = [(int(a), int(b)) for a, b in rng.integers(4, 300, size=(80, 2))]
+        (tw, th), places = artlib.pack(sizes)
+        self.assertLessEqual(max(tw, th), artlib.MAX_TEXTURE)
+        boxes = [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)]
+        for x, y, w, h in boxes:
+            self.assertTrue(0 <= x and x + w <= tw and 0 <= y and y + h <= th)
+        for i, a in enumerate(boxes):
+            for b in boxes[i + 1:]:
+                apart = (a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or
+                         a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1])
+                self.assertTrue(apart, (a, b))
+
+    def test_too_big_is_refused(self):
+        with self.assertRaises(RuntimeError):
+            artlib.pack([(1500, 1500), (1500, 1500)])
+
+
+class SheetTest(unittest.TestCase):
+    def test_sheet_offsets_and_shared_pictures(self):
+        frames = {"a.png": image(20, 30, (2, 2, 6, 6)),
+                  "b.png": image(20, 30, (2, 2, 6, 6)),      # same picture as a
+                  "c.png": image(20, 30, (12, 20, 8, 10))}
+        with tempfile.TemporaryDirectory() as d:
+            tw, th, pics = artlib.build_sheet("t", frames, d)
+            self.assertEqual(pics, 2)
+            with open(os.path.join(d, "t.plist"), "rb") as f:
+                pl = plistlib.load(f)
+            tex = artlib.read_png(os.path.join(d, "t.png"))
+        self.assertEqual(tex.shape[:2], (th, tw))
+        fr = pl["frames"]
+        self.assertEqual(fr["a.png"]["frame"], fr["b.png"]["frame"])
+        self.assertEqual(fr["c.png"]["offset"], "{6,-10}")       # y points up
+        self.assertEqual(fr["c.png"]["sourceSize"], "{20,30}")
+        x, y, w, h = [int(v) for v in re.findall(r"\d+", fr["c.png"]["frame"])]
+        self.assertTrue((tex[y:y + h, x:x + w] == (200, 100, 50, 255)).all())
+        self.assertEqual(pl["metadata"]["scale"], artlib.SCALE)
+
+
+class PngTest(unittest.TestCase):
+    def test_round_trip_keeps_bytes(self):
+        rng = np.random.default_rng(2)
+        img = rng.integers(0, 256, size=(17, 23, 4), dtype=np.uint8)
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "x.png")
+            artlib.write_png(path, img)
+            self.assertTrue((artlib.read_png(path) == img).all())
+
+    def test_canvas_pixels_are_premultiplied(self):
+        c = artlib.Canvas(4, 4)
+        c.ctx.set_source_rgba(1, 1, 1, 0.5)
+        c.ctx.paint()
+        px = c.rgba()[0, 0]
+        self.assertAlmostEqual(int(px[3]), 128, delta=1)
+        self.assertAlmostEqual(int(px[0]), int(px[3]), delta=1)
+
+
+class ShapeTest(unittest.TestCase):
+    def test_polygons_are_convex_counter_clockwise(self):
+        for poly in shapes.ground_polygons() + [shapes.ccw(shapes.TAIL_ADD)]:
+            with self.subTest(poly=poly):
+                self.assertLessEqual(len(poly), 8)
+                self.assertGreater(shapes.signed_area(poly), 0)
+                self.assertTrue(shapes.is_convex(poly))
+
+    def test_ground_leaves_the_spawn_points_free(self):
+        # new treats appear at (298 - 5i, 102 + 5i) with radius 19.2
+        for i in range(3):
+            cx, cy = 298 - 5 * i, 102 + 5 * i
+            for poly in shapes.GROUND_SCREEN.values():
+                xs = [p[0] for p in poly]
+                ys = [p[1] for p in poly]
+                inside = (min(xs) - 19.2 < cx < max(xs) + 19.2 and
+                          min(ys) - 19.2 < cy < max(ys) + 19.2)
+                self.assertFalse(inside, (i, poly))
+
+
+if __name__ == "__main__":
+    unittest.main()
