@@ -363,7 +363,7 @@ def build_all(out_dir):
                 x = normalise(x, 0.7)
                 bitrate = "96"
             else:
-                x = fade(normalise(x, 0.85))
+                x = fade(normalise(x, 0.78))
                 bitrate = "64"
             wav = os.path.join(tmp, name + ".wav")
             write_wav(wav, x)
