@@ -12,5 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libpng-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
   libsdl2-dev libsdl2-mixer-dev \
   xvfb xauth \
-  openjdk-17-jdk-headless \
+  openjdk-17-jdk-headless default-jdk \
   >/dev/null
