@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Label.h"
 #include "engine/Sprite.h"
 
 class ZVNTimeSprite : public eng::Sprite {
@@ -41,4 +42,7 @@ private:
     eng::Color3B colorEmpty_{255, 128, 255};
     float maxValue_ = 100.f;
     float percentage_ = 100.f;
+    eng::RefPtr<eng::ProgressTimer> progress_;
+    eng::RefPtr<eng::Sprite> turningBorder_;
+    eng::RefPtr<eng::LabelBMFont> valueLabel_;
 };

@@ -12,6 +12,7 @@
 #include "engine/Actions.h"
 #include "engine/Containers.h"
 #include "engine/Geometry.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 
@@ -29,6 +30,7 @@ public:
     };
 
     static ZVNGameInfoLayer* create();
+    ~ZVNGameInfoLayer() override;
     bool init() override;
     void onEnter() override;
     void onExit() override;
@@ -69,8 +71,9 @@ public:
     ZVNTimeSprite* getTimeSprite() const { return timeSprite_.get(); }
 
 private:
-    void showLabel(const char* frameName, float leadIn, bool callsBack,
-                   void (ZVNGameInfoLayer::*onEnded)());
+    // Sets the label frame and runs: lead-in wait (if any), appear, hold, vanish, callback (if any).
+    void showLabel(const char* frameName, float leadIn, void (ZVNGameInfoLayer::*onEnded)());
+    void showWarning(const char* frameName);
 
     double score_ = 0;
     double displayScore_ = 0;
@@ -78,6 +81,9 @@ private:
     eng::Point centerPoint_;
     bool isShown30sec_ = false;
     bool isShown10sec_ = false;
+    double shownScore_ = 0;       // value the score label shows
+    bool hasShownScore_ = false;  // the label has been given a text
+    eng::RefPtr<eng::LabelBMFont> scoreLabel_;
     eng::RefPtr<eng::Sprite> labelSprite_;
     eng::RefPtr<ZVNTimeSprite> timeSprite_;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
 
@@ -35,6 +36,19 @@ public:
 
     virtual eng::Point getCenterPoint() const { return centerPoint_; }
 
+    eng::MenuItem* getTwitterButton() const { return twitterButton_.get(); }
+    eng::MenuItem* getFacebookButton() const { return facebookButton_.get(); }
+
 private:
+    // Badge animation, share hint and the clap of a new best after the first game.
+    void showNewBest();
+
     eng::Point centerPoint_;
+    eng::RefPtr<eng::LabelBMFont> scoreLabel_;
+    eng::RefPtr<eng::LabelBMFont> bestLabel_;
+    eng::RefPtr<eng::LabelBMFont> totalLabel_;
+    eng::RefPtr<eng::Sprite> newBestBadge_;
+    eng::RefPtr<eng::Sprite> shareHint_;
+    eng::RefPtr<eng::MenuItem> twitterButton_;
+    eng::RefPtr<eng::MenuItem> facebookButton_;
 };

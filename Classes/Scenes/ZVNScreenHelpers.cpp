@@ -1,0 +1,77 @@
+#include "Scenes/ZVNScreenHelpers.h"
+
+#include "Entities/ZVNScoreInfoEntity.h"
+#include "Managers/ZVNGameManager.h"
+#include "Managers/ZVNMainManager.h"
+#include "Managers/ZVNSoundManager.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+namespace ZVNScreen {
+
+void playClick() { ZVNMainManager::getSoundManager()->playEff(kSoundEffClick); }
+
+eng::MenuItemSprite* makeButton(const char* normalFrame, const char* pressedFrame, eng::Point anchor,
+                                eng::Point position, eng::MenuItem::Callback callback)
+{
+    eng::MenuItemSprite* button =
+        eng::MenuItemSprite::createWithFrameNames(normalFrame, pressedFrame, std::move(callback));
+    if (!button) return nullptr;
+    button->setAnchorPoint(anchor);
+    button->setPosition(position);
+    return button;
+}
+
+eng::Menu* addMenu(eng::Node* parent, const std::vector<eng::MenuItem*>& items, eng::Point position)
+{
+    std::vector<eng::MenuItem*> present;
+    present.reserve(items.size());
+    for (eng::MenuItem* item : items)
+        if (item) present.push_back(item);
+    eng::Menu* menu = eng::Menu::createWithItems(present);
+    if (!menu) return nullptr;
+    menu->setPosition(position);
+    parent->addChild(menu);
+    return menu;
+}
+
+eng::Sprite* addSprite(eng::Node* parent, const char* frame, eng::Point anchor, eng::Point position)
+{
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite);
+    return sprite;
+}
+
+eng::LabelBMFont* makeLabel(const char* font, float scale, eng::Point anchor, eng::Point position)
+{
+    eng::LabelBMFont* label = eng::LabelBMFont::create("", font);
+    if (!label) return nullptr;
+    label->setScale(scale);
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    return label;
+}
+
+std::string scoreText(ZVNScoreInfoEntity* record, double value)
+{
+    if (!record) return std::string();
+    const float shown = static_cast<float>(value);
+    return shown > 0 ? record->getFormattedScore(shown, true) : record->getFormattedScoreDef(true);
+}
+
+bool replaceScene(eng::Scene* scene)
+{
+    if (!scene) {
+        eng::log("ZVNScreen::replaceScene(): no scene to go to");
+        return false;
+    }
+    eng::Scene* transition = ZVNMainManager::getGameManager()->getTransition(scene);
+    eng::Director::instance().replaceScene(transition ? transition : scene);
+    return true;
+}
+
+}  // namespace ZVNScreen

@@ -1,0 +1,40 @@
+// Small pieces every screen and overlay builds with: the click, image
+// buttons, menus, score texts and the cross-faded scene change.
+#pragma once
+
+#include "engine/Geometry.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Node.h"
+
+#include <string>
+#include <vector>
+
+class ZVNScoreInfoEntity;
+
+namespace ZVNScreen {
+
+// Effect 0, played before every button acts.
+void playClick();
+
+// An image button with its "_u"/"_d" frames, placed in its menu; null when a frame is missing.
+eng::MenuItemSprite* makeButton(const char* normalFrame, const char* pressedFrame, eng::Point anchor,
+                                eng::Point position, eng::MenuItem::Callback callback);
+
+// A menu at `position` holding the items that exist (null entries are skipped), added to `parent`.
+eng::Menu* addMenu(eng::Node* parent, const std::vector<eng::MenuItem*>& items, eng::Point position);
+
+// A sprite of the named frame at `position` with `anchor`, added to `parent`; null when the frame is missing.
+eng::Sprite* addSprite(eng::Node* parent, const char* frame, eng::Point anchor, eng::Point position);
+
+// A bitmap-font label with anchor and position, scaled by `scale`; null when the font is missing.
+eng::LabelBMFont* makeLabel(const char* font, float scale, eng::Point anchor, eng::Point position);
+
+// The value (narrowed to single precision) with its unit when positive, else the record's placeholder.
+std::string scoreText(ZVNScoreInfoEntity* record, double value);
+
+// Cross-fades from the running scene into `scene` with the game manager's transition.
+// Returns false (and logs) when there is no scene to go to.
+bool replaceScene(eng::Scene* scene);
+
+}  // namespace ZVNScreen

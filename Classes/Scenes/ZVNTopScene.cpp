@@ -1,0 +1,21 @@
+#include "Scenes/ZVNTopScene.h"
+
+#include "Scenes/ZVNTopLayer.h"
+
+#include "engine/Log.h"
+
+ZVNTopScene* ZVNTopScene::create()
+{
+    return eng::makeAutoreleased(new ZVNTopScene, [](ZVNTopScene* s) { return s->init(); });
+}
+
+bool ZVNTopScene::init()
+{
+    if (!eng::Scene::init()) return false;
+    if (ZVNTopLayer* layer = ZVNTopLayer::create()) {
+        addChild(layer);
+    } else {
+        eng::log("ZVNTopScene::init(): the title layer could not be built");
+    }
+    return true;
+}
