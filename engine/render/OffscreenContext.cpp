@@ -1,5 +1,7 @@
 #include "OffscreenContext.h"
 
+#include "FramebufferReader.h"
+
 #include "engine/Log.h"
 
 #include <EGL/eglext.h>
@@ -149,25 +151,7 @@ bool OffscreenContext::resize(int width, int height) {
 
 bool OffscreenContext::readPixels(RgbaImage& image) {
     if (!isValid() || !makeCurrent()) return false;
-    image.width = width_;
-    image.height = height_;
-    image.alpha = PngAlpha::Premultiplied;
-    image.pixels.resize(static_cast<std::size_t>(width_) * height_ * 4);
-    while (glGetError() != GL_NO_ERROR) {
-    }  // report only what the read-back causes
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-    // GL's first row is the bottom one; images start at the top.
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> row(rowBytes);
-    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-        std::uint8_t* a = image.at(0, top);
-        std::uint8_t* b = image.at(0, bottom);
-        std::memcpy(row.data(), a, rowBytes);
-        std::memcpy(a, b, rowBytes);
-        std::memcpy(b, row.data(), rowBytes);
-    }
-    return glGetError() == GL_NO_ERROR;
+    return readFramebuffer(width_, height_, image);
 }
 
 bool OffscreenContext::savePng(const std::string& path) {

@@ -1,0 +1,353 @@
+#include "DesktopPlatform.h"
+
+#include "SettingsLocation.h"
+
+#include "FramebufferReader.h"
+#include "GLES2Renderer.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace eng {
+namespace {
+
+constexpr double kMaxFrameSeconds = 0.1;  // a stall is not replayed as one huge step
+constexpr double kNoticeSeconds = 2.0;
+
+std::string folderOf(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(DesktopOptions options)
+    : options_(std::move(options)),
+      settingsFile_(options_.settingsFile.empty() ? desktopSettingsFile() : options_.settingsFile) {
+    if (options_.seeded) {
+        random_.seed(options_.seed);
+    } else {
+        std::random_device device;
+        random_.seed(device());
+    }
+    setPlatform(this);
+    std::string folder = folderOf(settingsFile_);
+    if (!folder.empty()) makeFolders(folder);
+    if (!open()) log("DesktopPlatform: %s", error_.c_str());
+    audio_ = std::make_unique<SdlMixerAudio>();
+}
+
+DesktopPlatform::~DesktopPlatform() {
+    Director::instance().setRenderer(nullptr);
+    resetEngine();  // scenes go while the log and the audio still work
+    audio_.reset();
+    if (glContext_) {
+        SDL_GL_MakeCurrent(window_, glContext_);
+        renderer_.reset();
+        SDL_GL_DeleteContext(glContext_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_Quit();
+    setPlatform(nullptr);
+}
+
+bool DesktopPlatform::open() {
+    // GLES through EGL on X11 too, the API the Android host draws with.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options_.windowWidth), std::max(1, options_.windowHeight), flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+        error_ = std::string("cannot create an OpenGL ES 2.0 context (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, glContext_);
+    // Scripted runs must not wait for the display; live ones avoid tearing.
+    SDL_GL_SetSwapInterval(options_.fixedStep ? 0 : 1);
+    auto renderer = std::make_unique<GLES2Renderer>();
+    if (!renderer->isReady()) {
+        error_ = "the renderer could not be set up (see the log line above)";
+        return false;
+    }
+    renderer_ = std::move(renderer);
+    Director::instance().setRenderer(renderer_.get());
+    updateFrameSize();
+    return true;
+}
+
+void DesktopPlatform::updateFrameSize() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (width > 0 && height > 0) View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+void DesktopPlatform::writeLog(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);  // a test or a pipe reads lines as they happen
+}
+
+void DesktopPlatform::showMessageBox(const std::string& text, const std::string& title) {
+    if (text == "ExitAd" && title == "command") {
+        askBeforeQuit();
+        return;
+    }
+    writeLog("message box: " + title + ": " + text);
+    if (!options_.fixedStep && window_)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
+}
+
+void DesktopPlatform::askBeforeQuit() {
+    if (options_.fixedStep || !window_) {
+        // A scripted run has nobody to answer; it goes on playing.
+        writeLog("DesktopPlatform: ExitAd: would ask whether to quit (not asked in a scripted run)");
+        return;
+    }
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window_;
+    box.title = "tobrix";
+    box.message = "Quit tobrix?";
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        log("DesktopPlatform: cannot ask before quitting (%s); keeps running", SDL_GetError());
+        return;
+    }
+    if (chosen == 1) requestQuit();
+}
+
+void DesktopPlatform::showNotice(const std::string& text) {
+    writeLog("notice: " + text);
+    notice_ = text;
+    noticeUntil_ = clock_ + kNoticeSeconds;
+    if (window_) SDL_SetWindowTitle(window_, (options_.title + " \xe2\x80\x94 " + text).c_str());
+}
+
+Point DesktopPlatform::windowFromDesign(Point design) const {
+    const View& view = View::shared();
+    Rect viewport = view.getViewportRect();
+    Size frame = view.getFrameSize();
+    float pixelX = viewport.minX() + design.x * view.getScaleX();
+    float pixelYUp = viewport.minY() + design.y * view.getScaleY();
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    float perPointX = frame.width > 0 ? frame.width / windowWidth : 1.f;
+    float perPointY = frame.height > 0 ? frame.height / windowHeight : 1.f;
+    return {pixelX / perPointX, (frame.height - pixelYUp) / perPointY};
+}
+
+void DesktopPlatform::queueTouch(TouchPhase phase, Point design) {
+    if (!window_) return;
+    Point at = windowFromDesign(design);
+    SDL_Event event{};
+    if (phase == TouchPhase::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window_);
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = static_cast<Sint32>(std::lround(at.x));
+        event.motion.y = static_cast<Sint32>(std::lround(at.y));
+    } else {
+        event.type = phase == TouchPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window_);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = phase == TouchPhase::Down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(std::lround(at.x));
+        event.button.y = static_cast<Sint32>(std::lround(at.y));
+    }
+    SDL_PushEvent(&event);
+}
+
+void DesktopPlatform::queueBackKey() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    SDL_PushEvent(&event);
+}
+
+void DesktopPlatform::queueBackground() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&event);
+}
+
+void DesktopPlatform::queueForeground() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    event.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&event);
+}
+
+bool DesktopPlatform::pumpEvents() {
+    SDL_Event event;
+    while (!quit_ && SDL_PollEvent(&event)) handleEvent(event);
+    return !quit_;
+}
+
+void DesktopPlatform::handleMouse(TouchPhase phase, int windowX, int windowY) {
+    // Mouse events come in screen coordinates; the view works in drawable pixels.
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    Size frame = View::shared().getFrameSize();
+    Point pixel{windowX * (frame.width / std::max(1, windowWidth)), windowY * (frame.height / std::max(1, windowHeight))};
+    Point design = View::shared().convertToDesign(pixel);
+    TouchDispatcher& touches = Director::instance().getTouchDispatcher();
+    switch (phase) {
+    case TouchPhase::Down: touches.touchBegan(design); break;
+    case TouchPhase::Move: touches.touchMoved(design); break;
+    case TouchPhase::Up: touches.touchEnded(design); break;
+    }
+}
+
+void DesktopPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !inBackground_) {
+            mouseDown_ = true;
+            handleMouse(TouchPhase::Down, event.button.x, event.button.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_) handleMouse(TouchPhase::Move, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            handleMouse(TouchPhase::Up, event.button.x, event.button.y);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                                  event.key.keysym.sym == SDLK_AC_BACK))
+            Director::instance().getKeypadDispatcher().backKeyPressed();
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopPlatform::setBackground(bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    Application* app = Application::shared();
+    if (background) {
+        // A finger cannot stay on a screen the player has left.
+        if (mouseDown_) {
+            mouseDown_ = false;
+            Director::instance().getTouchDispatcher().touchCancelled();
+        }
+        if (app) app->applicationDidEnterBackground();
+    } else if (app) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+void DesktopPlatform::runFrame(float dt) {
+    clock_ += dt;
+    if (!notice_.empty() && clock_ >= noticeUntil_) {
+        notice_.clear();
+        if (window_) SDL_SetWindowTitle(window_, options_.title.c_str());
+    }
+    Director& director = Director::instance();
+    if (!director.isAnimating()) return;  // nothing drawn: keep the last picture on screen
+    director.mainLoop(dt);
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+int DesktopPlatform::runLoop() {
+    if (!isOpen()) return 1;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool first = true;
+    while (pumpEvents()) {
+        double interval = Director::instance().getAnimationInterval();
+        Uint64 start = SDL_GetPerformanceCounter();
+        double dt = first ? interval : (start - last) / frequency;
+        first = false;
+        last = start;
+        if (options_.fixedStep) dt = interval;
+        runFrame(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
+        if (options_.fixedStep) continue;
+        if (!Director::instance().isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 100);  // in the background: wake for events only
+            continue;
+        }
+        double spent = (SDL_GetPerformanceCounter() - start) / frequency;
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+    return 0;
+}
+
+bool DesktopPlatform::saveScreenshot(const std::string& path) {
+    if (!isOpen()) return false;
+    Director& director = Director::instance();
+    director.buildDrawList();
+    renderer_->render(director.lastDrawList());
+    Size frame = View::shared().getFrameSize();
+    RgbaImage image;
+    std::string error;
+    if (!readFramebuffer(static_cast<int>(frame.width), static_cast<int>(frame.height), image)) {
+        log("DesktopPlatform: cannot read the window's picture for %s", path.c_str());
+        return false;
+    }
+    if (!writePng(path, image, error)) {
+        log("DesktopPlatform: %s", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

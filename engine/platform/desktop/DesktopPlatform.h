@@ -1,0 +1,121 @@
+// The desktop platform: an SDL2 window with a GLES 2.0 context drawn by the
+// GLES2 renderer, the mouse as the single touch, Escape or Backspace as the
+// back key, minimising or losing focus as going to the background, SDL2_mixer
+// sound, stored settings in the user's data folder and log lines on stdout.
+//
+//   eng::DesktopPlatform platform(options);   // installs itself, opens the window
+//   if (!platform.isOpen()) { ...platform.error()... }
+//   ZVNApplication app; app.run();            // launch sees the window's frame size
+//   return platform.runLoop();
+//
+// A scripted run (options.fixedStep) advances every frame by exactly the
+// animation interval and never waits, so a test sees the same frames on any
+// machine; its input goes through SDL's event queue like the mouse's.
+#pragma once
+
+#include "SdlMixerAudio.h"
+
+#include "engine/Geometry.h"
+#include "engine/Platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+class GLES2Renderer;
+
+struct DesktopOptions {
+    int windowWidth = 640;   // screen coordinates; the drawable may be denser
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::string title = "tobrix";
+    std::string settingsFile;  // "" : $XDG_DATA_HOME/tobrix/settings.json or ~/.local/share/tobrix/
+    bool fixedStep = false;    // scripted run: fixed frame step, no waiting, no dialogs
+    bool seeded = false;       // random source from `seed` instead of std::random_device
+    std::uint32_t seed = 0;
+    TargetPlatform target = TargetPlatform::Linux;
+};
+
+enum class TouchPhase { Down, Move, Up };
+
+class DesktopPlatform : public Platform {
+public:
+    explicit DesktopPlatform(DesktopOptions options);
+    ~DesktopPlatform() override;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Window, GL context and renderer are ready; otherwise error() says why.
+    bool isOpen() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // Platform
+    TargetPlatform targetPlatform() const override { return options_.target; }
+    std::uint32_t random32() override { return random_(); }
+    std::string settingsFilePath() const override { return settingsFile_; }
+    AudioBackend& audio() override { return *audio_; }
+    void writeLog(const std::string& line) override;
+    void showMessageBox(const std::string& text, const std::string& title) override;
+
+    // Frames until the window is closed or quit is requested; returns the exit code.
+    int runLoop();
+    // Handles the queued window, mouse and key events; false once quitting.
+    bool pumpEvents();
+    // One frame of `dt` seconds: the director's main loop, then the picture shown.
+    void runFrame(float dt);
+    void requestQuit() { quit_ = true; }
+    bool isQuitting() const { return quit_; }
+
+    // Scripted input, queued as the SDL events the mouse, keyboard and window
+    // manager would send (design pixels converted to window coordinates).
+    void queueTouch(TouchPhase phase, Point design);
+    void queueBackKey();
+    void queueBackground();
+    void queueForeground();
+
+    // A short notice (a host request on the desktop): a log line and the
+    // window title for two seconds of play.
+    void showNotice(const std::string& text);
+    const std::string& currentNotice() const { return notice_; }
+
+    // Draws the running scene and writes the window's picture as a PNG.
+    bool saveScreenshot(const std::string& path);
+
+    GLES2Renderer* renderer() { return renderer_.get(); }
+    // Seconds of frames run so far (fixed steps in a scripted run).
+    double playClock() const { return clock_; }
+
+private:
+    bool open();
+    void updateFrameSize();
+    void handleEvent(const SDL_Event& event);
+    void handleMouse(TouchPhase phase, int windowX, int windowY);
+    void setBackground(bool background);
+    void askBeforeQuit();
+    Point windowFromDesign(Point design) const;
+
+    DesktopOptions options_;
+    std::string settingsFile_;
+    std::string error_;
+    std::mt19937 random_;
+    std::unique_ptr<SdlMixerAudio> audio_;
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    std::unique_ptr<GLES2Renderer> renderer_;
+    bool videoStarted_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+    double clock_ = 0;
+    std::string notice_;
+    double noticeUntil_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// eng::AudioBackend on SDL2_mixer: one music stream and mixed effect
+// channels, MP3 through SDL_mixer's decoder. Files arrive as full paths.
+//
+// When no audio device can be opened (or SDL_AUDIODRIVER=dummy gives a silent
+// one) it logs once and keeps the music state the game asks about, so the
+// game behaves the same with or without sound.
+#pragma once
+
+#include "engine/Audio.h"
+
+#include <map>
+#include <string>
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlMixerAudio : public AudioBackend {
+public:
+    SdlMixerAudio();
+    ~SdlMixerAudio() override;
+    SdlMixerAudio(const SdlMixerAudio&) = delete;
+    SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+
+    bool hasDevice() const { return open_; }
+
+    void preloadBackgroundMusic(const std::string& path) override;
+    void playBackgroundMusic(const std::string& path, bool loop) override;
+    void stopBackgroundMusic(bool releaseData) override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+    void preloadEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, bool loop) override;
+    void unloadEffect(const std::string& path) override;
+    void setEffectsVolume(float volume) override;
+    float getEffectsVolume() const override { return volume_; }
+
+private:
+    _Mix_Music* music(const std::string& path);
+    Mix_Chunk* effect(const std::string& path);
+    void freeMusic();
+
+    bool open_ = false;
+    std::string musicPath_;
+    _Mix_Music* music_ = nullptr;
+    std::map<std::string, Mix_Chunk*> effects_;
+    // Without a device: what the game would hear.
+    bool silentPlaying_ = false, silentPaused_ = false;
+    float volume_ = 1.f;
+};
+
+}  // namespace eng
