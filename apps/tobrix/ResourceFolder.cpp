@@ -1,0 +1,42 @@
+#include "ResourceFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace tobrix {
+
+bool isResourceFolder(const std::string& folder) {
+    struct stat info {};
+    return !folder.empty() && stat((folder + "/sd").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string findResourceFolder(const std::string& given, const std::vector<std::string>& defaults,
+                               std::string& error) {
+    if (!given.empty()) {
+        if (isResourceFolder(given)) return given;
+        error = "no game resources in " + given + " (it should hold the sd/ folder)";
+        return "";
+    }
+    std::string looked;
+    for (const std::string& folder : defaults) {
+        if (folder.empty()) continue;
+        if (isResourceFolder(folder)) return folder;
+        looked += (looked.empty() ? "" : ", ") + folder;
+    }
+    error = "no game resources found (looked in " + (looked.empty() ? std::string("no folder") : looked) +
+            "); pass --resources DIR with the folder that holds sd/";
+    return "";
+}
+
+std::string executableFolder() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    std::string full(path, static_cast<std::size_t>(length));
+    std::size_t slash = full.rfind('/');
+    return slash == std::string::npos ? "" : full.substr(0, slash);
+}
+
+}  // namespace tobrix

@@ -1,0 +1,90 @@
+#include "ScriptRunner.h"
+
+#include "DesktopPlatform.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tobrix {
+
+using Kind = ScriptCommand::Kind;
+using eng::TouchPhase;
+
+float ScriptRunner::frameStep() const {
+    double interval = eng::Director::instance().getAnimationInterval();
+    return static_cast<float>(interval > 0 ? interval : 1.0 / 60);
+}
+
+void ScriptRunner::runFrames(int count) {
+    for (int i = 0; i < count && !platform_.isQuitting(); ++i) {
+        platform_.pumpEvents();
+        platform_.runFrame(frameStep());
+    }
+}
+
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+    int result = 0;
+    auto touchNow = [this](TouchPhase phase, eng::Point at) {
+        platform_.queueTouch(phase, at);
+        platform_.pumpEvents();  // touches reach the game between frames, at once
+    };
+    for (const ScriptCommand& command : commands) {
+        if (platform_.isQuitting()) break;
+        switch (command.kind) {
+        case Kind::Wait: {
+            // Whole frames that cover the time; the small slack keeps 0.5 s at 30 frames.
+            runFrames(static_cast<int>(std::ceil(command.seconds / frameStep() - 1e-6)));
+            break;
+        }
+        case Kind::Frames: runFrames(command.frames); break;
+        case Kind::Down: touchNow(TouchPhase::Down, command.from); break;
+        case Kind::Move: touchNow(TouchPhase::Move, command.from); break;
+        case Kind::Up: touchNow(TouchPhase::Up, command.from); break;
+        case Kind::Cancel: platform_.cancelTouch(); break;
+        case Kind::Tap:
+            touchNow(TouchPhase::Down, command.from);
+            runFrames(1);
+            touchNow(TouchPhase::Up, command.from);
+            break;
+        case Kind::Drag: {
+            int steps = std::max(1, static_cast<int>(std::ceil(command.seconds / frameStep() - 1e-6)));
+            touchNow(TouchPhase::Down, command.from);
+            for (int i = 1; i <= steps && !platform_.isQuitting(); ++i) {
+                float t = static_cast<float>(i) / steps;
+                touchNow(TouchPhase::Move, command.from + (command.to - command.from) * t);
+                runFrames(1);
+            }
+            touchNow(TouchPhase::Up, command.to);
+            break;
+        }
+        case Kind::Back:
+            platform_.queueBackKey();
+            platform_.pumpEvents();
+            break;
+        case Kind::Background:
+            platform_.queueBackground();
+            platform_.pumpEvents();
+            break;
+        case Kind::Foreground:
+            platform_.queueForeground();
+            platform_.pumpEvents();
+            break;
+        case Kind::Shot:
+            if (platform_.saveScreenshot(command.file)) {
+                eng::log("script: shot %s", command.file.c_str());
+            } else {
+                eng::log("script: line %d: could not write the shot %s", command.line, command.file.c_str());
+                result = 1;
+            }
+            break;
+        case Kind::Quit: platform_.requestQuit(); break;
+        case Kind::Nothing: break;
+        }
+    }
+    return result;
+}
+
+}  // namespace tobrix

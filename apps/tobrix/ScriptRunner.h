@@ -1,0 +1,28 @@
+// Plays a parsed script on the desktop platform: input goes through SDL's
+// event queue as the mouse's would, time advances by whole frames of the
+// game's animation interval, shots write the window's picture.
+#pragma once
+
+#include "ScriptCommand.h"
+
+#include <vector>
+
+namespace eng {
+class DesktopPlatform;
+}
+
+namespace tobrix {
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(eng::DesktopPlatform& platform) : platform_(platform) {}
+    // 0 when every command ran (and every shot was written), 1 otherwise.
+    int run(const std::vector<ScriptCommand>& commands);
+
+private:
+    void runFrames(int count);
+    float frameStep() const;
+    eng::DesktopPlatform& platform_;
+};
+
+}  // namespace tobrix

@@ -1,0 +1,83 @@
+// tobrix, the desktop player: the game in an SDL2 window.
+#include "PlayerOptions.h"
+#include "ResourceFolder.h"
+#include "ScriptCommand.h"
+#include "ScriptRunner.h"
+
+#include "DesktopPlatform.h"
+
+#include "App/ZVNApplication.h"
+
+#include "engine/FileUtils.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& commands) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "tobrix: cannot read the script %s\n", path.c_str());
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    if (tobrix::parseScript(text.str(), commands, errors)) return true;
+    for (const std::string& error : errors) std::fprintf(stderr, "tobrix: %s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tobrix::PlayerOptions options;
+    std::string error;
+    if (!tobrix::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "tobrix: %s\n%s", error.c_str(), tobrix::playerUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(tobrix::playerUsage(), stdout);
+        return 0;
+    }
+    std::string resources = tobrix::findResourceFolder(
+        options.resources, {tobrix::executableFolder() + "/resources", TOBRIX_SOURCE_RESOURCES}, error);
+    if (resources.empty()) {
+        std::fprintf(stderr, "tobrix: %s\n", error.c_str());
+        return 1;
+    }
+    std::vector<tobrix::ScriptCommand> script;
+    if (!options.script.empty() && !readScript(options.script, script)) return 2;
+
+    eng::DesktopOptions desktop;
+    desktop.windowWidth = options.width;
+    desktop.windowHeight = options.height;
+    desktop.fullscreen = options.fullscreen;
+    desktop.fixedStep = !options.script.empty();
+    desktop.seeded = options.seeded;
+    desktop.seed = options.seed;
+    if (!options.dataDir.empty()) desktop.settingsFile = options.dataDir + "/settings.json";
+
+    eng::DesktopPlatform platform(desktop);
+    if (!platform.isOpen()) {
+        std::fprintf(stderr,
+                     "tobrix: %s.\n"
+                     "With no display (a server, CI, a terminal without X or Wayland), play headless with\n"
+                     "tobrix-sim instead (see README): it runs the same game from a script and writes screenshots.\n",
+                     platform.error().c_str());
+        return 1;
+    }
+    eng::FileUtils::instance().setResourceRoot(resources);
+
+    auto app = std::make_unique<ZVNApplication>();
+    if (app->run() != 0) {
+        std::fprintf(stderr, "tobrix: the game did not start (see the log above)\n");
+        return 1;
+    }
+    if (!options.script.empty()) return tobrix::ScriptRunner(platform).run(script);
+    return platform.runLoop();
+}
