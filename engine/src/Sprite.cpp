@@ -1,0 +1,56 @@
+// Sprites: one sprite frame (or nothing) in a content box of the frame's
+// original size.
+#include "engine/DrawList.h"
+#include "engine/Sprite.h"
+
+#include "FrameQuad.h"
+
+namespace eng {
+
+Sprite* Sprite::create()
+{
+    return makeAutoreleased(new Sprite, [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame) return nullptr;
+    return makeAutoreleased(new Sprite, [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name)
+{
+    return createWithSpriteFrame(SpriteFrameCache::instance().spriteFrameByName(name));
+}
+
+bool Sprite::init()
+{
+    if (!Node::init()) return false;
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
+{
+    if (!frame || !init()) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame)
+{
+    frame_ = frame;
+    if (frame) setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::draw(DrawList& list, const AffineTransform& world, float alpha) const
+{
+    if (!frame_ || !frame_->getTexture()) return;
+    const FrameQuad q = frameQuad(*frame_, flipX_, flipY_);
+    const VertexTint tint = vertexTint(getColor(), getOpacity(), alpha);
+    Vertex corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = makeVertex(world.apply(q.local[i]), q.u[i], q.v[i], tint);
+    list.addQuad(frame_->getTexture(), corners);
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+// The texture cache. Only the pixel size is read here, from the PNG header;
+// the renderer decodes pixels when it first draws a texture.
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+#include <cstring>
+
+namespace eng {
+namespace {
+
+// Width and height from the IHDR chunk, which a PNG must have first.
+bool readPngSize(const std::string& bytes, Size& size)
+{
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto bigEndian = [&](std::size_t at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    };
+    size = Size(static_cast<float>(bigEndian(16)), static_cast<float>(bigEndian(20)));
+    return true;
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance()
+{
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::textureForFile(const std::string& name) { return textureForFile(name, Size()); }
+
+Texture* TextureCache::textureForFile(const std::string& name, Size knownPixelSize)
+{
+    std::string path = FileUtils::instance().fullPathForFilename(name);
+    if (path.empty()) {
+        log("TextureCache: texture \"%s\" not found", name.c_str());
+        return nullptr;
+    }
+    auto found = textures_.find(path);
+    if (found != textures_.end()) return found->second.get();
+
+    Size size = knownPixelSize;
+    if (size.width <= 0 || size.height <= 0) {
+        std::string bytes;
+        size = Size();
+        if (!FileUtils::instance().readFile(path, bytes) || !readPngSize(bytes, size))
+            log("TextureCache: \"%s\" is not a readable PNG file", path.c_str());
+    }
+    RefPtr<Texture> texture = adopt(new Texture(path, size));
+    textures_.emplace(path, texture);
+    return texture.get();
+}
+
+void TextureCache::reset() { textures_.clear(); }
+
+}  // namespace eng
