@@ -30,6 +30,8 @@ public:
     static BMFont* parse(const std::string& text, const std::string& fntPath);
     static void resetCache();
 
+    // Texture pixels per point of the metrics (the content scale factor at parse time).
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
     float lineHeight() const { return lineHeight_; }
     float base() const { return base_; }
     const BMFontGlyph* glyph(std::uint32_t codepoint) const;
@@ -38,6 +40,7 @@ public:
 
 private:
     float lineHeight_ = 0, base_ = 0;
+    float pixelsPerPoint_ = 1;
     std::map<std::uint32_t, BMFontGlyph> glyphs_;
     std::map<std::uint64_t, float> kernings_;
     std::vector<RefPtr<Texture>> pages_;
