@@ -1,0 +1,194 @@
+// The headless platform: fixed frame steps, injected input, recorded output.
+#include "HeadlessPlatform.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/FileUtils.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#ifndef TOBRIX_SOURCE_RESOURCES
+#define TOBRIX_SOURCE_RESOURCES "resources"
+#endif
+
+namespace eng {
+namespace {
+
+std::string bareName(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Frames needed to cover `seconds`; the tolerance keeps 1 s at 1/60 s from
+// becoming 61 frames through float rounding.
+int framesFor(double seconds, float dt)
+{
+    if (seconds <= 0 || dt <= 0) return 0;
+    return static_cast<int>(std::ceil(seconds / dt - 1e-6));
+}
+
+}  // namespace
+
+std::string defaultResourceRoot() { return TOBRIX_SOURCE_RESOURCES; }
+
+// --- RecordingAudio -----------------------------------------------------------
+
+std::size_t RecordingAudio::count(const std::string& call) const
+{
+    return static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
+}
+
+void RecordingAudio::record(const std::string& call)
+{
+    calls_.push_back(call);
+    if (onCall) onCall(call);
+}
+
+void RecordingAudio::preloadBackgroundMusic(const std::string& path) { record("preloadBackgroundMusic " + bareName(path)); }
+
+void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop)
+{
+    music_ = bareName(path);
+    playing_ = true;
+    paused_ = false;
+    record("playBackgroundMusic " + music_ + (loop ? " loop" : ""));
+}
+
+void RecordingAudio::stopBackgroundMusic(bool releaseData)
+{
+    playing_ = false;
+    paused_ = false;
+    record(releaseData ? "stopBackgroundMusic release" : "stopBackgroundMusic");
+}
+
+void RecordingAudio::pauseBackgroundMusic()
+{
+    if (playing_) paused_ = true;
+    record("pauseBackgroundMusic");
+}
+
+void RecordingAudio::resumeBackgroundMusic()
+{
+    paused_ = false;
+    record("resumeBackgroundMusic");
+}
+
+void RecordingAudio::preloadEffect(const std::string& path) { record("preloadEffect " + bareName(path)); }
+
+unsigned RecordingAudio::playEffect(const std::string& path, bool loop)
+{
+    record("playEffect " + bareName(path) + (loop ? " loop" : ""));
+    return nextEffect_++;
+}
+
+void RecordingAudio::unloadEffect(const std::string& path) { record("unloadEffect " + bareName(path)); }
+
+// --- HeadlessPlatform ---------------------------------------------------------
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)), random_(options_.seed)
+{
+    setPlatform(this);
+    View::shared().setFrameSize(options_.frameSize.width, options_.frameSize.height);
+    FileUtils::instance().setResourceRoot(options_.resourceRoot.empty() ? defaultResourceRoot() : options_.resourceRoot);
+    if (options_.dataDir.empty()) log("HeadlessPlatform: no data folder given; settings are not stored");
+}
+
+HeadlessPlatform::~HeadlessPlatform()
+{
+    resetEngine();
+    setPlatform(nullptr);
+}
+
+std::string HeadlessPlatform::settingsFilePath() const
+{
+    if (options_.dataDir.empty()) return {};
+    const std::string& dir = options_.dataDir;
+    return dir.back() == '/' ? dir + "settings.json" : dir + "/settings.json";
+}
+
+void HeadlessPlatform::writeLog(const std::string& line)
+{
+    log_.push_back(line);
+    if (options_.echoLog) std::printf("%s\n", line.c_str());
+    if (onLog) onLog(line);
+}
+
+void HeadlessPlatform::showMessageBox(const std::string& text, const std::string& title)
+{
+    messageBoxes_.emplace_back(text, title);
+}
+
+void HeadlessPlatform::launch()
+{
+    Application* app = Application::shared();
+    if (!app) {
+        log("HeadlessPlatform: no application to launch");
+        return;
+    }
+    app->run();
+}
+
+void HeadlessPlatform::step(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        Director::instance().mainLoop(options_.dt);
+        elapsed_ += options_.dt;
+    }
+}
+
+void HeadlessPlatform::advance(double seconds) { step(framesFor(seconds, options_.dt)); }
+
+void HeadlessPlatform::touchDown(Point p) { Director::instance().getTouchDispatcher().touchBegan(p); }
+
+void HeadlessPlatform::touchMove(Point p) { Director::instance().getTouchDispatcher().touchMoved(p); }
+
+void HeadlessPlatform::touchUp(Point p) { Director::instance().getTouchDispatcher().touchEnded(p); }
+
+void HeadlessPlatform::touchCancel() { Director::instance().getTouchDispatcher().touchCancelled(); }
+
+void HeadlessPlatform::tap(Point p)
+{
+    touchDown(p);
+    step(1);
+    touchUp(p);
+}
+
+void HeadlessPlatform::drag(Point from, Point to, double seconds)
+{
+    const int moves = std::max(1, framesFor(seconds, options_.dt));
+    touchDown(from);
+    for (int k = 1; k <= moves; ++k) {
+        step(1);
+        const float t = static_cast<float>(k) / static_cast<float>(moves);
+        touchMove(from + (to - from) * t);
+    }
+    touchUp(to);
+}
+
+void HeadlessPlatform::backKey() { Director::instance().getKeypadDispatcher().backKeyPressed(); }
+
+void HeadlessPlatform::enterBackground()
+{
+    if (Application* app = Application::shared()) app->applicationDidEnterBackground();
+}
+
+void HeadlessPlatform::enterForeground()
+{
+    if (Application* app = Application::shared()) app->applicationWillEnterForeground();
+}
+
+bool HeadlessPlatform::logContains(const std::string& text) const { return logCount(text) != 0; }
+
+std::size_t HeadlessPlatform::logCount(const std::string& text) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(log_.begin(), log_.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+}  // namespace eng
