@@ -192,6 +192,12 @@ void DesktopPlatform::queueTouch(TouchPhase phase, Point design) {
     SDL_PushEvent(&event);
 }
 
+void DesktopPlatform::cancelTouch() {
+    if (!mouseDown_) return;
+    mouseDown_ = false;
+    Director::instance().getTouchDispatcher().touchCancelled();
+}
+
 void DesktopPlatform::queueBackKey() {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -285,10 +291,7 @@ void DesktopPlatform::setBackground(bool background) {
     Application* app = Application::shared();
     if (background) {
         // A finger cannot stay on a screen the player has left.
-        if (mouseDown_) {
-            mouseDown_ = false;
-            Director::instance().getTouchDispatcher().touchCancelled();
-        }
+        cancelTouch();
         if (app) app->applicationDidEnterBackground();
     } else if (app) {
         app->applicationWillEnterForeground();

@@ -77,6 +77,8 @@ public:
     // manager would send (design pixels converted to window coordinates).
     void queueTouch(TouchPhase phase, Point design);
     void queueBackKey();
+    // Cancels a touch in progress (as a system gesture would take it).
+    void cancelTouch();
     void queueBackground();
     void queueForeground();
 
