@@ -46,6 +46,7 @@ AndroidPlatform::AndroidPlatform(std::string dataDir)
 }
 
 std::uint32_t AndroidPlatform::random32() {
+    if (seeded_) return static_cast<std::uint32_t>((*seeded_)());
 #if defined(TOBRIX_HAVE_ARC4RANDOM)
     return ::arc4random();
 #else

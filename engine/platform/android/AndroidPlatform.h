@@ -12,6 +12,7 @@
 #include "engine/Platform.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -62,10 +63,13 @@ public:
     void showMessageBox(const std::string& text, const std::string& title) override;
 
     const std::string& dataDir() const { return dataDir_; }
+    // From now on random32() comes from a generator with this seed (tests).
+    void useSeededRandom(std::uint32_t seed) { seeded_.emplace(seed); }
 
 private:
     std::string dataDir_;
     SilentAudio audio_;
+    std::optional<std::mt19937> seeded_;
 #if !defined(TOBRIX_HAVE_ARC4RANDOM)
     std::mt19937 random_;
 #endif

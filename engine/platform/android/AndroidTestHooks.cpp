@@ -1,12 +1,17 @@
 // Test-only natives of org.tobrix.harness.TestHooks, for the JVM harness in
 // tests/android. They let a Java test see what it cannot see through the
 // host interface: whether JNI_OnLoad did its job and where things are drawn,
-// so that it can tap buttons and treats where a player would. They are linked
+// so that it can tap buttons and treats where a player would; and they make
+// the random source repeatable. They are linked
 // into the Linux build of the library only (TOBRIX_ANDROID_TEST_HOOKS); the
 // NDK build leaves this file out.
+#include "AndroidPlatform.h"
+
 #include "engine/Director.h"
 #include "engine/Jni.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "engine/Sprite.h"
 
 #include <jni.h>
@@ -47,6 +52,16 @@ JNIEXPORT jint JNICALL Java_org_tobrix_harness_TestHooks_nativeOnLoadVersion(JNI
     JavaVM* vm = nullptr;
     env->GetJavaVM(&vm);
     return JNI_OnLoad(vm, nullptr);
+}
+
+// Makes the game's random source repeatable; call after the paths are set.
+JNIEXPORT void JNICALL Java_org_tobrix_harness_TestHooks_nativeSeedRandom(JNIEnv*, jclass, jint seed) {
+    auto* android = eng::hasPlatform() ? dynamic_cast<eng::AndroidPlatform*>(&eng::platform()) : nullptr;
+    if (!android) {
+        eng::log("TestHooks.nativeSeedRandom: no Android platform installed yet");
+        return;
+    }
+    android->useSeededRandom(static_cast<std::uint32_t>(seed));
 }
 
 // {x0, y0, x1, y1, ...}: design-pixel centres of the visible sprites of the
