@@ -1,0 +1,194 @@
+// Native entry points of libtobrix.so, the library the Java host loads.
+//
+// The host's renderer class org.tobrix.engine.TobrixRenderer declares the
+// natives below as instance methods (android/ and the JVM harness in
+// tests/android use the same class). JNI_OnLoad runs on the thread that loads
+// the library; every other entry runs on the thread that draws (a device's GL
+// thread), which is the engine's main thread.
+//
+//   nativeSetPaths(String dataDir, String resourceDir)   once, before nativeInit
+//   nativeSetAssetManager(AssetManager assets)            device only, after nativeSetPaths
+//   nativeInit(int width, int height)                     each time the surface is created
+//   nativeRender(float dt)                                one frame, dt in seconds
+//   nativeTouchBegan/Moved/Ended(float x, float y)        surface pixels, origin top left
+//   nativeTouchCancelled()
+//   nativeBackKey()
+//   nativeOnPause(), nativeOnResume()                     the activity leaves / regains the screen
+//
+// Resources are read through eng::FileUtils from the folder the host names.
+// On a device they are inside the package's assets: nativeSetAssetManager
+// installs an eng::FileSource that serves them (AndroidAssetSource), and the
+// resource folder is then a folder of the assets ("" for their top).
+//
+// The NDK build defines TOBRIX_ANDROID_GLES and draws with the GLES 2.0
+// renderer; the Linux build used by the JVM harness has no surface and draws nothing.
+#include "App/ZVNApplication.h"
+#include "AndroidAssetSource.h"
+#include "AndroidPlatform.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Input.h"
+#include "engine/Jni.h"
+#include "engine/Log.h"
+
+#include <jni.h>
+
+#if defined(TOBRIX_ANDROID_GLES)
+#include "GLES2Renderer.h"
+#endif
+#if defined(__ANDROID__)
+#include <android/asset_manager_jni.h>
+#endif
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr jint kJniVersion = 0x10004;  // JNI_VERSION_1_4
+
+std::unique_ptr<eng::AndroidPlatform>& installedPlatform() {
+    static std::unique_ptr<eng::AndroidPlatform> platform;
+    return platform;
+}
+
+void installPlatform(const std::string& dataDir) {
+    installedPlatform() = std::make_unique<eng::AndroidPlatform>(dataDir);
+    eng::setPlatform(installedPlatform().get());
+}
+
+#if defined(TOBRIX_ANDROID_GLES)
+// Made once on the GL thread with the surface's context current. The host keeps
+// that context across pauses (GLSurfaceView.setPreserveEGLContextOnPause).
+void installRenderer() {
+    static std::unique_ptr<eng::GLES2Renderer> renderer;
+    if (renderer) return;
+    renderer = std::make_unique<eng::GLES2Renderer>();
+    eng::Director::instance().setRenderer(renderer.get());
+}
+#endif
+
+// Entries that need the log before the host named its folders still get one.
+void ensurePlatform(const char* entry) {
+    if (installedPlatform()) return;
+    installPlatform("");
+    eng::log("TobrixRenderer.%s: no paths from the host yet; settings go to the working folder", entry);
+}
+
+// Input and frames before the application exists have nothing to reach.
+bool started() { return eng::Application::shared() != nullptr; }
+
+eng::Point toDesign(jfloat x, jfloat y) {
+    return eng::View::shared().convertToDesign(eng::Point(x, y));
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    eng::JniHelper::setJavaVM(vm);
+    return kJniVersion;
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetPaths(
+    JNIEnv* env, jobject /*thiz*/, jstring dataDir, jstring resourceDir) {
+    if (installedPlatform()) {
+        // The activity was re-created while the process lived: the first folders stay.
+        eng::log("TobrixRenderer.nativeSetPaths: paths already set, keeping %s",
+                 installedPlatform()->dataDir().c_str());
+        return;
+    }
+    installPlatform(eng::JniHelper::jstringToString(env, dataDir));
+    eng::FileUtils::instance().setResourceRoot(eng::JniHelper::jstringToString(env, resourceDir));
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetAssetManager(
+    JNIEnv* env, jobject /*thiz*/, jobject assetManager) {
+    ensurePlatform("nativeSetAssetManager");
+#if defined(__ANDROID__)
+    // The native manager is valid only while the Java one lives: keep it for good.
+    static jobject kept = nullptr;
+    if (!kept) kept = env->NewGlobalRef(assetManager);
+    AAssetManager* manager = AAssetManager_fromJava(env, kept);
+    if (!manager) {
+        eng::log("TobrixRenderer.nativeSetAssetManager: no asset manager, resources come from the folder");
+        return;
+    }
+    eng::FileUtils::instance().setFileSource(std::make_unique<eng::AndroidAssetSource>(manager));
+#else
+    (void)env;
+    (void)assetManager;
+    eng::log("TobrixRenderer.nativeSetAssetManager: package assets exist only on a device; resources come from the folder");
+#endif
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeInit(
+    JNIEnv* /*env*/, jobject /*thiz*/, jint width, jint height) {
+    // The surface was re-created while the process lived: the game runs on.
+    if (eng::Director::instance().getOpenGLView() != nullptr) return;
+    ensurePlatform("nativeInit");
+    if (started()) {
+        // Launch never attached the view; a second application would break the singleton.
+        eng::log("TobrixRenderer.nativeInit: the application exists already");
+        return;
+    }
+    eng::View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+#if defined(TOBRIX_ANDROID_GLES)
+    installRenderer();
+#endif
+    new ZVNApplication();  // lives until the process ends; Application::shared() reaches it
+    eng::Application::shared()->run();
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeRender(
+    JNIEnv* /*env*/, jobject /*thiz*/, jfloat dt) {
+    if (!started()) return;
+    eng::Director::instance().mainLoop(dt);
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchBegan(
+    JNIEnv* /*env*/, jobject /*thiz*/, jfloat x, jfloat y) {
+    if (!started()) return;
+    eng::Director::instance().getTouchDispatcher().touchBegan(toDesign(x, y));
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchMoved(
+    JNIEnv* /*env*/, jobject /*thiz*/, jfloat x, jfloat y) {
+    if (!started()) return;
+    eng::Director::instance().getTouchDispatcher().touchMoved(toDesign(x, y));
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchEnded(
+    JNIEnv* /*env*/, jobject /*thiz*/, jfloat x, jfloat y) {
+    if (!started()) return;
+    eng::Director::instance().getTouchDispatcher().touchEnded(toDesign(x, y));
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchCancelled(
+    JNIEnv* /*env*/, jobject /*thiz*/) {
+    if (!started()) return;
+    eng::Director::instance().getTouchDispatcher().touchCancelled();
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeBackKey(
+    JNIEnv* /*env*/, jobject /*thiz*/) {
+    if (!started()) return;
+    eng::Director::instance().getKeypadDispatcher().backKeyPressed();
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeOnPause(
+    JNIEnv* /*env*/, jobject /*thiz*/) {
+    if (!started()) return;
+    eng::Application::shared()->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeOnResume(
+    JNIEnv* /*env*/, jobject /*thiz*/) {
+    if (!started()) return;
+    eng::Application::shared()->applicationWillEnterForeground();
+}
+
+}  // extern "C"
