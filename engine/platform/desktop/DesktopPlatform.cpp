@@ -44,11 +44,19 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
     if (!folder.empty()) makeFolders(folder);
     if (!open()) log("DesktopPlatform: %s", error_.c_str());
     audio_ = std::make_unique<SdlMixerAudio>();
+    if (options_.fixedStep)
+        loggedAudio_ = std::make_unique<LoggedAudio>(*audio_, [this](const std::string& line) { writeLog(line); });
+}
+
+AudioBackend& DesktopPlatform::audio() {
+    if (loggedAudio_) return *loggedAudio_;
+    return *audio_;
 }
 
 DesktopPlatform::~DesktopPlatform() {
     Director::instance().setRenderer(nullptr);
     resetEngine();  // scenes go while the log and the audio still work
+    loggedAudio_.reset();
     audio_.reset();
     if (glContext_) {
         SDL_GL_MakeCurrent(window_, glContext_);

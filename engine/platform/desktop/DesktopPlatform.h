@@ -13,6 +13,7 @@
 // machine; its input goes through SDL's event queue like the mouse's.
 #pragma once
 
+#include "LoggedAudio.h"
 #include "SdlMixerAudio.h"
 
 #include "engine/Geometry.h"
@@ -37,7 +38,7 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string title = "tobrix";
     std::string settingsFile;  // "" : $XDG_DATA_HOME/tobrix/settings.json or ~/.local/share/tobrix/
-    bool fixedStep = false;    // scripted run: fixed frame step, no waiting, no dialogs
+    bool fixedStep = false;    // scripted run: fixed frame step, no waiting, no dialogs, sounds logged
     bool seeded = false;       // random source from `seed` instead of std::random_device
     std::uint32_t seed = 0;
     TargetPlatform target = TargetPlatform::Linux;
@@ -60,7 +61,7 @@ public:
     TargetPlatform targetPlatform() const override { return options_.target; }
     std::uint32_t random32() override { return random_(); }
     std::string settingsFilePath() const override { return settingsFile_; }
-    AudioBackend& audio() override { return *audio_; }
+    AudioBackend& audio() override;
     void writeLog(const std::string& line) override;
     void showMessageBox(const std::string& text, const std::string& title) override;
 
@@ -108,6 +109,7 @@ private:
     std::string error_;
     std::mt19937 random_;
     std::unique_ptr<SdlMixerAudio> audio_;
+    std::unique_ptr<LoggedAudio> loggedAudio_;  // scripted runs: every sound request as a log line
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<GLES2Renderer> renderer_;
