@@ -1,0 +1,42 @@
+// Base of the saved records: key prefix and score formatting.
+#pragma once
+
+#include <string>
+
+#include "Entities/IJson.h"
+#include "engine/Ref.h"
+
+// Whether a lower (ASC) or a higher (DESC) score is better.
+enum ScoreOrder {
+    ASC = 0,
+    DESC = 1,
+};
+
+class ZVNInfoBaseEntity : public eng::Ref, public IJson {
+public:
+    ZVNInfoBaseEntity();
+
+    virtual std::string getPrefix() const;
+    virtual void setPrefix(const std::string& prefix);
+    virtual std::string getUnit() const;
+    virtual void setUnit(const std::string& unit);
+    virtual int getDecimals() const;
+    virtual void setDecimals(int decimals);
+    virtual ScoreOrder getOrder() const;
+    virtual void setOrder(ScoreOrder order);
+
+    // 10 to the power n; 1 for n <= 0.
+    static int getFixedPointRate(int n);
+    // `score` truncated to `decimals` places, followed by `unit` when asked.
+    std::string getFormattedScore(double score, bool withUnit);
+    // "---" (plus the unit when asked): shown where there is no score yet.
+    std::string getFormattedScoreDef(bool withUnit);
+    // prefix + name, also written to the log.
+    std::string getNameWithPrefix(const std::string& name);
+
+protected:
+    std::string prefix_;
+    std::string unit_;
+    int decimals_ = 0;
+    ScoreOrder order_ = ASC;
+};

@@ -1,0 +1,68 @@
+// The game manager: the game mode, the score and common records, the saved
+// document, leaderboard submission, share text and scene transitions.
+#pragma once
+
+#include <string>
+
+#include "engine/Engine.h"
+
+class ZVNCommonInfoEntity;
+class ZVNScoreInfoEntity;
+
+enum GameMode {
+    kGameModeEndless = 1,
+    kGameModeShort = 2,
+};
+
+// Who stopped the engine's drawing loop.
+enum kControlType {
+    kControlTypeNone = 0,
+    kControlTypeHome = 1,
+};
+
+class ZVNGameManager {
+public:
+    static ZVNGameManager* sharedInstance();
+
+    ZVNGameManager();
+    virtual ~ZVNGameManager();
+
+    GameMode getMode() const;
+    void setMode(GameMode mode);
+
+    ZVNCommonInfoEntity* getCommonEt() const;
+    // The record of a mode (1 or 2); null for any other value.
+    ZVNScoreInfoEntity* getScoreEt(int mode) const;
+    // The record of the current mode.
+    ZVNScoreInfoEntity* getActiveScoreEt() const;
+    // Sum of both modes' total scores.
+    double getTotalScore() const;
+    // Sum of both modes' play counts.
+    int getPlayCount() const;
+
+    // Integrity value of a saved document.
+    virtual std::string getHashString(std::string data);
+    virtual void loadData();
+    virtual void saveData();
+    virtual void showRankView();
+    virtual void submitRankData();
+    virtual void showReviewView();
+
+    // Marks the active record's high score as submitted; true when it changed.
+    bool updateOverScore();
+    std::string getScoreComment(bool withScore, bool withIos, bool withAndroid, bool withHashtag);
+    // The 0.2 s cross-fade to `scene`.
+    eng::Scene* getTransition(eng::Scene* scene);
+    float getScale() const;
+
+    void stopAnimation(kControlType type);
+    void startAnimation(kControlType type);
+    kControlType getControlType() const;
+
+private:
+    GameMode mode_ = kGameModeEndless;
+    kControlType controlType_ = kControlTypeNone;
+    eng::RefPtr<ZVNCommonInfoEntity> commonEt_;
+    eng::RefPtr<ZVNScoreInfoEntity> scoreEt1_;
+    eng::RefPtr<ZVNScoreInfoEntity> scoreEt2_;
+};

@@ -1,0 +1,77 @@
+// The game scene: owns the background, play, HUD, pause and result layers and
+// moves the game through ready, playing, paused and over.
+#pragma once
+
+#include "engine/Engine.h"
+
+class ZVNGameBgLayer;
+class ZVNGameMainLayer;
+class ZVNGameInfoLayer;
+class ZVNGamePauseLayer;
+class ZVNGameResultLayer;
+
+enum GameState {
+    kGameStateReady = 0,
+    kGameStatePlaying = 1,
+    kGameStatePaused = 2,
+    kGameStateOver = 3,
+};
+
+class ZVNGameScene : public eng::Scene {
+public:
+    // Child tags of the five layers.
+    enum {
+        kTagBgLayer = 1,
+        kTagMainLayer = 2,
+        kTagInfoLayer = 3,
+        kTagPauseLayer = 4,
+        kTagResultLayer = 5,
+    };
+
+    static ZVNGameScene* create();
+    // The current game scene (null before the first game).
+    static ZVNGameScene* sharedInstance();
+    // Builds a fresh game scene and makes it the shared one.
+    static ZVNGameScene* createSharedInstance();
+    static void clearSharedInstance();
+
+    ZVNGameScene();
+    ~ZVNGameScene() override;
+    bool init() override;
+    void onEnter() override;
+
+    GameState getState() const;
+    virtual void setState(GameState state);
+    virtual bool getIsLeaving() const;
+    virtual void setIsLeaving(bool leaving);
+
+    ZVNGameBgLayer* getBgLayer() const;
+    ZVNGameMainLayer* getMainLayer() const;
+    ZVNGameInfoLayer* getInfoLayer() const;
+    ZVNGamePauseLayer* getPauseLayer() const;
+    ZVNGameResultLayer* getResultLayer() const;
+
+    // Shows the layers that belong to a state and hides the others.
+    void updateLayer(GameState state);
+
+    void onLoad();
+    void onReady(float dt);
+    void onStart();
+    void onPause();
+    void onResume();
+    void onGameover();
+    void onGameoverEnded();
+    void onRestart();
+    void onGotoTop();
+    void endGame();
+    void saveData();
+
+private:
+    GameState state_ = kGameStateReady;
+    bool isLeaving_ = false;
+    eng::RefPtr<ZVNGameBgLayer> bgLayer_;
+    eng::RefPtr<ZVNGameMainLayer> mainLayer_;
+    eng::RefPtr<ZVNGameInfoLayer> infoLayer_;
+    eng::RefPtr<ZVNGamePauseLayer> pauseLayer_;
+    eng::RefPtr<ZVNGameResultLayer> resultLayer_;
+};
