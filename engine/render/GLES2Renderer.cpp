@@ -49,15 +49,17 @@ GLES2Renderer::~GLES2Renderer() {
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
 }
 
-void GLES2Renderer::setUpFrame() {
+void GLES2Renderer::setUpFrame(bool clear) {
     const View& view = View::shared();
     Size frame = view.getFrameSize();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clear) {
+        glViewport(0, 0, static_cast<GLsizei>(frame.width), static_cast<GLsizei>(frame.height));
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     // Geometry is clipped to the viewport, so nothing spills into the bars.
     Rect viewport = view.getViewportRect();
@@ -102,10 +104,23 @@ void GLES2Renderer::setBlend(BlendMode blend) {
 void GLES2Renderer::render(const DrawList& list) {
     lastDrawCalls_ = 0;
     if (!isReady()) return;
-    setUpFrame();
-    if (list.commands().empty()) return;
+    setUpFrame(true);
+    lastDrawCalls_ = submit(list);
+    checkErrors();
+}
+
+void GLES2Renderer::renderOverlay(const DrawList& list) {
+    if (!isReady()) return;
+    setUpFrame(false);
+    submit(list);
+    checkErrors();
+}
+
+std::size_t GLES2Renderer::submit(const DrawList& list) {
+    if (list.commands().empty()) return 0;
     upload(list);
 
+    std::size_t drawCalls = 0;
     bool haveBlend = false;
     BlendMode currentBlend = BlendMode::Premultiplied;
     GLuint currentTexture = 0;
@@ -124,9 +139,12 @@ void GLES2Renderer::render(const DrawList& list) {
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint16_t)));
-        ++lastDrawCalls_;
+        ++drawCalls;
     }
+    return drawCalls;
+}
 
+void GLES2Renderer::checkErrors() {
     if (GLenum error = glGetError(); error != GL_NO_ERROR && glErrorsLogged_ < kMaxGlErrorsLogged) {
         ++glErrorsLogged_;
         log("GLES2Renderer: GL error 0x%x while drawing a frame", error);

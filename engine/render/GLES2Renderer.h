@@ -33,14 +33,19 @@ public:
 
     bool isReady() const { return shader_.isReady(); }
     void render(const DrawList& list) override;
+    // Draws `list` over what the last render() left, in the same viewport,
+    // without clearing and without counting (on-screen notices of a host).
+    void renderOverlay(const DrawList& list);
 
     // glDrawElements calls issued by the last render().
     std::size_t lastDrawCalls() const { return lastDrawCalls_; }
     TextureLoader& textures() { return textures_; }
 
 private:
-    void setUpFrame();
+    void setUpFrame(bool clear);
     void upload(const DrawList& list);
+    std::size_t submit(const DrawList& list);
+    void checkErrors();
     void setBlend(BlendMode blend);
 
     QuadShader shader_;

@@ -60,6 +60,7 @@ DesktopPlatform::~DesktopPlatform() {
     audio_.reset();
     if (glContext_) {
         SDL_GL_MakeCurrent(window_, glContext_);
+        screen_.reset();
         renderer_.reset();
         SDL_GL_DeleteContext(glContext_);
     }
@@ -106,7 +107,8 @@ bool DesktopPlatform::open() {
         return false;
     }
     renderer_ = std::move(renderer);
-    Director::instance().setRenderer(renderer_.get());
+    screen_ = std::make_unique<NoticeOverlay>(*renderer_, "fnt_version.fnt");
+    Director::instance().setRenderer(screen_.get());
     updateFrameSize();
     return true;
 }
@@ -162,6 +164,7 @@ void DesktopPlatform::showNotice(const std::string& text) {
     writeLog("notice: " + text);
     notice_ = text;
     noticeUntil_ = clock_ + kNoticeSeconds;
+    if (screen_) screen_->setText(text);
     if (window_) SDL_SetWindowTitle(window_, (options_.title + " \xe2\x80\x94 " + text).c_str());
 }
 
@@ -310,6 +313,7 @@ void DesktopPlatform::runFrame(float dt) {
     clock_ += dt;
     if (!notice_.empty() && clock_ >= noticeUntil_) {
         notice_.clear();
+        if (screen_) screen_->setText("");
         if (window_) SDL_SetWindowTitle(window_, options_.title.c_str());
     }
     Director& director = Director::instance();
@@ -346,7 +350,7 @@ bool DesktopPlatform::saveScreenshot(const std::string& path) {
     if (!isOpen()) return false;
     Director& director = Director::instance();
     director.buildDrawList();
-    renderer_->render(director.lastDrawList());
+    screen_->render(director.lastDrawList());
     Size frame = View::shared().getFrameSize();
     RgbaImage image;
     std::string error;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "LoggedAudio.h"
+#include "NoticeOverlay.h"
 #include "SdlMixerAudio.h"
 
 #include "engine/Geometry.h"
@@ -83,8 +84,8 @@ public:
     void queueBackground();
     void queueForeground();
 
-    // A short notice (a host request on the desktop): a log line and the
-    // window title for two seconds of play.
+    // A short notice (a host request on the desktop): a log line, and a bar
+    // over the top of the picture and the window title for two seconds of play.
     void showNotice(const std::string& text);
     const std::string& currentNotice() const { return notice_; }
 
@@ -113,6 +114,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
     std::unique_ptr<GLES2Renderer> renderer_;
+    std::unique_ptr<NoticeOverlay> screen_;  // what the director draws through
     bool videoStarted_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
