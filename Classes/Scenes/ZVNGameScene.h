@@ -19,11 +19,11 @@ enum GameState {
 
 class ZVNGameScene : public eng::Scene {
 public:
-    // Child tags of the five layers.
+    // Child tags of the five layers; each layer's z-order equals its tag.
     enum {
-        kTagBgLayer = 1,
-        kTagMainLayer = 2,
-        kTagInfoLayer = 3,
+        kTagBgLayer = 0,
+        kTagMainLayer = 1,
+        kTagInfoLayer = 2,
         kTagPauseLayer = 4,
         kTagResultLayer = 5,
     };
@@ -35,8 +35,6 @@ public:
     static ZVNGameScene* createSharedInstance();
     static void clearSharedInstance();
 
-    ZVNGameScene();
-    ~ZVNGameScene() override;
     bool init() override;
     void onEnter() override;
 
@@ -44,6 +42,9 @@ public:
     virtual void setState(GameState state);
     virtual bool getIsLeaving() const;
     virtual void setIsLeaving(bool leaving);
+    // The play layer's game was started and the game music is on.
+    virtual bool getIsGameStarted() const;
+    virtual void setIsGameStarted(bool started);
 
     ZVNGameBgLayer* getBgLayer() const;
     ZVNGameMainLayer* getMainLayer() const;
@@ -68,10 +69,6 @@ public:
 
 private:
     GameState state_ = kGameStateReady;
+    bool isGameStarted_ = false;
     bool isLeaving_ = false;
-    eng::RefPtr<ZVNGameBgLayer> bgLayer_;
-    eng::RefPtr<ZVNGameMainLayer> mainLayer_;
-    eng::RefPtr<ZVNGameInfoLayer> infoLayer_;
-    eng::RefPtr<ZVNGamePauseLayer> pauseLayer_;
-    eng::RefPtr<ZVNGameResultLayer> resultLayer_;
 };
