@@ -1,4 +1,5 @@
 // tobrix, the desktop player: the game in an SDL2 window.
+#include "HostNotices.h"
 #include "PlayerOptions.h"
 #include "ResourceFolder.h"
 #include "ScriptCommand.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::FileUtils::instance().setResourceRoot(resources);
+    tobrix::showHostRequestsAsNotices(platform);
 
     auto app = std::make_unique<ZVNApplication>();
     if (app->run() != 0) {
