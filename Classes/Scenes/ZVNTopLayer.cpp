@@ -1,5 +1,6 @@
 #include "Scenes/ZVNTopLayer.h"
 
+#include "Config/GameConfig.h"
 #include "Entities/ZVNCommonInfoEntity.h"
 #include "Entities/ZVNScoreInfoEntity.h"
 #include "Managers/ZVNGameManager.h"
@@ -18,7 +19,6 @@ using ZVNScreen::playClick;
 
 namespace {
 
-const char* const kVersionText = "1.2.0";
 const eng::Color3B kTotalColor(210, 210, 210);
 
 // Buttons of each menu follow a running index i.
@@ -116,7 +116,7 @@ bool ZVNTopLayer::init()
 
     if (eng::LabelBMFont* version =
             ZVNScreen::makeLabel("fnt_version.fnt", scale, {1.f, 1.f}, c + eng::Point(150, 120))) {
-        version->setString(kVersionText);
+        version->setString(GameConfig::kVersionText);
         addChild(version);
     }
 
