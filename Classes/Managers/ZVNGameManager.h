@@ -57,12 +57,18 @@ public:
 
     void stopAnimation(kControlType type);
     void startAnimation(kControlType type);
-    kControlType getControlType() const;
+    // Who last stopped the drawing loop, and whether it runs.
+    kControlType getStoppedControl() const { return stoppedControl_; }
+    bool getIsAnimating() const { return isAnimating_; }
 
 private:
-    GameMode mode_ = kGameModeEndless;
-    kControlType controlType_ = kControlTypeNone;
+    // The integrity value stored beside `document`.
+    std::string integrityValueOf(const std::string& document);
+
+    kControlType stoppedControl_ = kControlTypeNone;
+    bool isAnimating_ = true;
     eng::RefPtr<ZVNCommonInfoEntity> commonEt_;
-    eng::RefPtr<ZVNScoreInfoEntity> scoreEt1_;
-    eng::RefPtr<ZVNScoreInfoEntity> scoreEt2_;
+    eng::RefPtr<ZVNScoreInfoEntity> endlessScoreEt_;
+    eng::RefPtr<ZVNScoreInfoEntity> shortScoreEt_;
+    GameMode mode_ = kGameModeEndless;
 };

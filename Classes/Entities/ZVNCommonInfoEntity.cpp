@@ -1,0 +1,52 @@
+#include "Entities/ZVNCommonInfoEntity.h"
+
+const std::string DEFAULTS_KEY_IS_SOUND = "isSound";
+const std::string DEFAULTS_KEY_IS_EXPLAIN = "isExplain";
+const std::string DEFAULTS_KEY_IS_SNS_POSTED = "isSnsPosted";
+const std::string DEFAULTS_KEY_IS_REVIEW = "isReview";
+const std::string DEFAULTS_KEY_IS_UPDATE_1_2_0 = "isUpdate1_2_0";
+
+namespace {
+void readBool(const picojson::object& object, const std::string& key, bool& field)
+{
+    auto it = object.find(key);
+    if (it != object.end() && it->second.is<bool>()) field = it->second.get<bool>();
+}
+}  // namespace
+
+ZVNCommonInfoEntity::ZVNCommonInfoEntity() = default;
+
+picojson::object ZVNCommonInfoEntity::getJsonObject()
+{
+    picojson::object object;
+    object[DEFAULTS_KEY_IS_SOUND] = picojson::value(isSound_);
+    object[DEFAULTS_KEY_IS_EXPLAIN] = picojson::value(isExplain_);
+    object[DEFAULTS_KEY_IS_SNS_POSTED] = picojson::value(isSnsPosted_);
+    object[DEFAULTS_KEY_IS_REVIEW] = picojson::value(isReview_);
+    object[DEFAULTS_KEY_IS_UPDATE_1_2_0] = picojson::value(isUpdate1_2_0_);
+    return object;
+}
+
+void ZVNCommonInfoEntity::setJsonValue(picojson::value value)
+{
+    if (!value.is<picojson::object>()) return;
+    const picojson::object& object = value.get<picojson::object>();
+    readBool(object, DEFAULTS_KEY_IS_SOUND, isSound_);
+    readBool(object, DEFAULTS_KEY_IS_EXPLAIN, isExplain_);
+    readBool(object, DEFAULTS_KEY_IS_SNS_POSTED, isSnsPosted_);
+    readBool(object, DEFAULTS_KEY_IS_REVIEW, isReview_);
+    readBool(object, DEFAULTS_KEY_IS_UPDATE_1_2_0, isUpdate1_2_0_);
+}
+
+bool ZVNCommonInfoEntity::getIsSound() const { return isSound_; }
+void ZVNCommonInfoEntity::setIsSound(bool on) { isSound_ = on; }
+bool ZVNCommonInfoEntity::getIsExplain() const { return isExplain_; }
+void ZVNCommonInfoEntity::setIsExplain(bool shown) { isExplain_ = shown; }
+bool ZVNCommonInfoEntity::getIsSnsPosted() const { return isSnsPosted_; }
+void ZVNCommonInfoEntity::setIsSnsPosted(bool posted) { isSnsPosted_ = posted; }
+bool ZVNCommonInfoEntity::getIsReview() const { return isReview_; }
+void ZVNCommonInfoEntity::setIsReview(bool offered) { isReview_ = offered; }
+bool ZVNCommonInfoEntity::getIsUpdate1_2_0() const { return isUpdate1_2_0_; }
+void ZVNCommonInfoEntity::setIsUpdate1_2_0(bool updated) { isUpdate1_2_0_ = updated; }
+bool ZVNCommonInfoEntity::getIsExplainBeforeGame() const { return isExplainBeforeGame_; }
+void ZVNCommonInfoEntity::setIsExplainBeforeGame(bool before) { isExplainBeforeGame_ = before; }

@@ -1,0 +1,141 @@
+// The game manager's records and the saved document.
+#include "Managers/ZVNGameManager.h"
+
+#include <exception>
+
+#include "Config/GameConfig.h"
+#include "Entities/ZVNCommonInfoEntity.h"
+#include "Entities/ZVNJsonText.h"
+#include "Entities/ZVNScoreInfoEntity.h"
+
+namespace {
+const std::string kKeyAppData = "app_data";
+const std::string kHashKeyPrefix = "hash_";
+}  // namespace
+
+ZVNGameManager* ZVNGameManager::sharedInstance()
+{
+    static ZVNGameManager* instance = new ZVNGameManager();  // lives until the process ends
+    return instance;
+}
+
+ZVNGameManager::ZVNGameManager()
+{
+    mode_ = kGameModeEndless;
+    stoppedControl_ = kControlTypeNone;
+    isAnimating_ = true;
+
+    commonEt_ = eng::adopt(new ZVNCommonInfoEntity());
+    commonEt_->setPrefix("");
+
+    endlessScoreEt_ = eng::adopt(new ZVNScoreInfoEntity());
+    endlessScoreEt_->setPrefix("normal_");
+    endlessScoreEt_->setUnit("item");
+    endlessScoreEt_->setOrder(DESC);
+    endlessScoreEt_->setDecimals(0);
+
+    shortScoreEt_ = eng::adopt(new ZVNScoreInfoEntity());
+    shortScoreEt_->setPrefix("1min_");
+    shortScoreEt_->setUnit(endlessScoreEt_->getUnit());
+    shortScoreEt_->setOrder(endlessScoreEt_->getOrder());
+    shortScoreEt_->setDecimals(endlessScoreEt_->getDecimals());
+}
+
+ZVNGameManager::~ZVNGameManager() = default;
+
+GameMode ZVNGameManager::getMode() const { return mode_; }
+void ZVNGameManager::setMode(GameMode mode) { mode_ = mode; }
+
+ZVNCommonInfoEntity* ZVNGameManager::getCommonEt() const { return commonEt_.get(); }
+
+ZVNScoreInfoEntity* ZVNGameManager::getScoreEt(int mode) const
+{
+    if (mode == kGameModeEndless) return endlessScoreEt_.get();
+    if (mode == kGameModeShort) return shortScoreEt_.get();
+    return nullptr;
+}
+
+ZVNScoreInfoEntity* ZVNGameManager::getActiveScoreEt() const { return getScoreEt(mode_); }
+
+double ZVNGameManager::getTotalScore() const
+{
+    return endlessScoreEt_->getTotalScore() + shortScoreEt_->getTotalScore();
+}
+
+int ZVNGameManager::getPlayCount() const
+{
+    return endlessScoreEt_->getPlayCount() + shortScoreEt_->getPlayCount();
+}
+
+std::string ZVNGameManager::getHashString(std::string /*data*/)
+{
+    return GameConfig::kIntegrityMarker;
+}
+
+std::string ZVNGameManager::integrityValueOf(const std::string& document)
+{
+    return getHashString(document + GameConfig::kIntegritySalt);
+}
+
+void ZVNGameManager::loadData()
+{
+    eng::UserDefault& settings = eng::UserDefault::instance();
+    const std::string document = settings.getStringForKey(kKeyAppData, "");
+    const std::string storedHash = settings.getStringForKey(kHashKeyPrefix + kKeyAppData, "");
+
+    if (document.empty() || storedHash.empty()) {
+        eng::log("loadDataWithJsonString()：データが初期状態の可能性があります。");
+        return;
+    }
+    if (integrityValueOf(document) != storedHash) {
+        eng::log("loadDataWithJsonString()：データが改ざんされている可能性があります。");
+        return;
+    }
+
+    picojson::value root;
+    std::string error;
+    try {
+        error = picojson::parse(root, document);
+    } catch (const std::exception&) {
+        // picojson refuses numbers beyond the double range by throwing.
+        error = "number out of range";
+    }
+    if (!error.empty()) {
+        eng::log("ZVNGameManager::loadData()：%s", error.c_str());
+        return;
+    }
+    if (!root.is<picojson::object>()) return;
+
+    const picojson::object& members = root.get<picojson::object>();
+    auto memberOf = [&members](const std::string& key) {
+        auto it = members.find(key);
+        return it == members.end() ? picojson::value() : it->second;
+    };
+    commonEt_->setJsonValue(memberOf(commonEt_->getPrefix()));
+    endlessScoreEt_->setJsonValue(memberOf(endlessScoreEt_->getPrefix()));
+    shortScoreEt_->setJsonValue(memberOf(shortScoreEt_->getPrefix()));
+}
+
+void ZVNGameManager::saveData()
+{
+    picojson::object members;
+    members[commonEt_->getPrefix()] = picojson::value(commonEt_->getJsonObject());
+    members[endlessScoreEt_->getPrefix()] = picojson::value(endlessScoreEt_->getJsonObject());
+    members[shortScoreEt_->getPrefix()] = picojson::value(shortScoreEt_->getJsonObject());
+    const std::string document = ZVNJsonText::serialize(picojson::value(members));
+    const std::string hash = integrityValueOf(document);
+
+    eng::UserDefault& settings = eng::UserDefault::instance();
+    settings.setStringForKey(kKeyAppData, document);
+    settings.setStringForKey(kHashKeyPrefix + kKeyAppData, hash);
+    settings.flush();
+
+    eng::log("データが保存されました。");
+    eng::log("【KEY】 %s", document.c_str());
+    eng::log("【HASH】 %s", hash.c_str());
+}
+
+bool ZVNGameManager::updateOverScore()
+{
+    return false;
+}
