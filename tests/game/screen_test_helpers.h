@@ -4,8 +4,15 @@
 // centre in world space, so a test taps where the layout really put them.
 #pragma once
 
+#include "game_fixture.h"
+
+#include "Entities/ZVNCommonInfoEntity.h"
+#include "Managers/ZVNGameManager.h"
+#include "Managers/ZVNMainManager.h"
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,21 +71,41 @@ inline eng::Point worldCentre(const eng::Node* node)
     return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
 }
 
-// The scene the player sees once any cross-fade has ended.
-template <class SceneT>
-SceneT* runningSceneAs()
+// The point of the node at `anchor` (fractions of its size), in world space.
+inline eng::Point worldPointAt(const eng::Node* node, eng::Point anchor)
 {
-    return dynamic_cast<SceneT*>(eng::Director::instance().getRunningScene());
+    const eng::Size size = node->getContentSize();
+    return node->convertToWorldSpace({anchor.x * size.width, anchor.y * size.height});
 }
 
-// The first child of `scene` of the layer type, or null.
-template <class LayerT>
-LayerT* layerOf(eng::Node* scene)
+// Points equal to within a thousandth of a pixel.
+inline ::testing::AssertionResult near(eng::Point actual, eng::Point expected)
 {
-    if (!scene) return nullptr;
-    for (const auto& child : scene->getChildren())
-        if (auto* layer = dynamic_cast<LayerT*>(child.get())) return layer;
+    if (std::abs(actual.x - expected.x) < 1e-3f && std::abs(actual.y - expected.y) < 1e-3f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ") is not (" << expected.x
+                                         << ", " << expected.y << ")";
+}
+
+// The first node of the type under `root`, or null.
+template <class NodeT>
+NodeT* findFirst(eng::Node* root)
+{
+    std::vector<eng::Node*> nodes;
+    collect(root, nodes);
+    for (eng::Node* node : nodes)
+        if (auto* found = dynamic_cast<NodeT*>(node)) return found;
     return nullptr;
+}
+
+// The nodes of the type among the direct children of `parent`, in draw order.
+template <class NodeT>
+std::vector<NodeT*> childrenOfType(eng::Node* parent)
+{
+    std::vector<NodeT*> found;
+    for (const auto& child : parent->getChildren())
+        if (auto* node = dynamic_cast<NodeT*>(child.get())) found.push_back(node);
+    return found;
 }
 
 // Recorded audio calls that play the named effect (any extension).
@@ -91,3 +118,31 @@ inline std::size_t effectCount(const std::vector<std::string>& calls, const std:
 }
 
 }  // namespace screen_test
+
+// The launched game with the screens' buttons at hand.
+class ScreenFixture : public GameFixture {
+protected:
+    ZVNGameManager* manager() const { return ZVNMainManager::getGameManager(); }
+    ZVNCommonInfoEntity* common() const { return manager()->getCommonEt(); }
+
+    // Where the player sees the button showing `frame` under `root` (the running scene by default).
+    eng::Point buttonCentre(const std::string& frame, eng::Node* root = nullptr)
+    {
+        eng::MenuItemSprite* button = screen_test::findButton(root ? root : runningScene(), frame);
+        EXPECT_TRUE(button) << "no button shows " << frame;
+        return button ? screen_test::worldCentre(button) : eng::Point(-1000, -1000);
+    }
+    // Taps the button showing `frame` at its centre.
+    void tapButton(const std::string& frame, eng::Node* root = nullptr) { platform().tap(buttonCentre(frame, root)); }
+
+    std::size_t clicks() { return screen_test::effectCount(audioCalls(), "cmm_click"); }
+    std::size_t effects(const std::string& stem) { return screen_test::effectCount(audioCalls(), stem); }
+
+    // The requests made to the host, in order, without their arguments.
+    std::vector<std::string> hostRequestNames() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& request : hostRequests()) names.push_back(request.substr(0, request.find(' ')));
+        return names;
+    }
+};
