@@ -1,0 +1,65 @@
+// The cat: a composite of seven part sprites with a sleep / pre-awake / awake
+// state machine and a one-shot return to sleep.
+#pragma once
+
+#include "engine/Actions.h"
+#include "engine/Sprite.h"
+
+enum CatState {
+    kCatStateNone = 0,
+    kCatStateSleep = 1,
+    kCatStatePreAwake = 2,
+    kCatStateAwake = 3,
+};
+
+class ZVNCatSprite : public eng::Sprite {
+public:
+    // Part tags (each part's z-order equals its tag).
+    enum {
+        kTagBody = 0,
+        kTagFace = 1,
+        kTagMouth = 2,
+        kTagForeleg = 3,
+        kTagHindleg = 4,
+        kTagEar = 5,
+        kTagAwakeEffect = 6,
+    };
+
+    static ZVNCatSprite* create();
+    bool init() override;
+    ~ZVNCatSprite() override;
+
+    virtual CatState getState();
+    virtual void setState(CatState state);
+    virtual float getLastPreAwakeTime();
+    virtual void setLastPreAwakeTime(float t);
+    virtual float getLastAwakeTime();
+    virtual void setLastAwakeTime(float t);
+    // Resume / pause the cat's own timers and actions, then each direct child's.
+    virtual void resume();
+    virtual void pause();
+
+    void sleep();
+    void preAwake();
+    void awake();
+    // Enter the state, then arm the return to sleep (a pending one is kept as it is).
+    void preawakeAndSleep(float seconds);
+    void awakeAndSleep(float seconds);
+    void onSleep(float elapsed);
+
+    // Builds the six part animations, starts the four loops.
+    void initAction();
+
+    eng::Action* getPreAwakeAction() const { return preAwakeAction_.get(); }
+    eng::Action* getEarAction() const { return earAction_.get(); }
+
+private:
+    // Play time of the current game scene's play layer, 0 without one.
+    float currentPlayTime() const;
+
+    CatState state_ = kCatStateNone;
+    float lastPreAwakeTime_ = 0.f;
+    float lastAwakeTime_ = 0.f;
+    eng::RefPtr<eng::Action> preAwakeAction_;
+    eng::RefPtr<eng::Action> earAction_;
+};
