@@ -30,9 +30,11 @@ bool Sprite::init()
     return true;
 }
 
+// Calls Sprite::init directly: a subclass's init() may itself call
+// initWithSpriteFrame, and a virtual call here would recurse.
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame)
 {
-    if (!frame || !init()) return false;
+    if (!frame || !Sprite::init()) return false;
     setDisplayFrame(frame);
     return true;
 }
