@@ -9,6 +9,7 @@
 #include "Entities/ZVNCommonInfoEntity.h"
 #include "Managers/ZVNGameManager.h"
 #include "Managers/ZVNMainManager.h"
+#include "Scenes/ZVNGameScene.h"
 #include "engine/Engine.h"
 
 #include <algorithm>
@@ -134,6 +135,18 @@ protected:
     }
     // Taps the button showing `frame` at its centre.
     void tapButton(const std::string& frame, eng::Node* root = nullptr) { platform().tap(buttonCentre(frame, root)); }
+
+    // A new shared game scene in `mode`, on screen at once (no cross-fade).
+    ZVNGameScene* showNewGame(GameMode mode)
+    {
+        manager()->setMode(mode);
+        ZVNGameScene* scene = ZVNGameScene::createSharedInstance();
+        eng::Director::instance().replaceScene(scene);
+        step();
+        return scene;
+    }
+    // Lead-in: 0.2 s to the ready label, 1.3 s of ready label, then play.
+    static constexpr double kLeadInSeconds = 1.5;
 
     std::size_t clicks() { return screen_test::effectCount(audioCalls(), "cmm_click"); }
     std::size_t effects(const std::string& stem) { return screen_test::effectCount(audioCalls(), stem); }
