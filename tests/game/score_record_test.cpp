@@ -51,6 +51,8 @@ struct BookingCase {
     double highScore, totalScore, lastScore;
 };
 
+void PrintTo(const BookingCase& c, std::ostream* os) { *os << c.name; }
+
 class ScoreBooking : public ::testing::TestWithParam<BookingCase> {};
 
 TEST_P(ScoreBooking, CountsPlaysKeepsBestAndTotal)
@@ -82,6 +84,8 @@ struct FormatCase {
     bool withUnit;
     const char* text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.score << " with " << c.decimals << " decimals"; }
 
 class ScoreFormatting : public ::testing::TestWithParam<FormatCase> {};
 
@@ -155,6 +159,8 @@ struct JsonReadCase {
     double highScore, totalScore, submittedScore;
 };
 
+void PrintTo(const JsonReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ScoreJsonReading : public ::testing::TestWithParam<JsonReadCase> {};
 
 // Starting from playCount 1, best 5, total 5, submitted 2.
@@ -204,6 +210,8 @@ struct SubmitCase {
     double submittedAfter;
     const char* logLine;
 };
+
+void PrintTo(const SubmitCase& c, std::ostream* os) { *os << c.name; }
 
 class ScoreSubmission : public ::testing::TestWithParam<SubmitCase> {
 protected:
