@@ -191,6 +191,9 @@ class Layer : public Node {
 public:
     static Layer* create();
     bool init() override;
+    // Out of line: Adapter is complete only in Layer.cpp, and subclasses'
+    // constructors must not need its destructor.
+    Layer();
     ~Layer() override;
 
     // While on stage and enabled, the layer receives touches through its

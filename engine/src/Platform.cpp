@@ -1,0 +1,67 @@
+// The installed platform, with a quiet stand-in until one is installed.
+#include "engine/Platform.h"
+
+#include "engine/Audio.h"
+
+#include <cstdio>
+#include <random>
+
+namespace eng {
+namespace {
+
+class SilentAudio : public AudioBackend {
+public:
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return false; }
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string&, bool) override { return 0; }
+    void unloadEffect(const std::string&) override {}
+    void setEffectsVolume(float volume) override { volume_ = volume; }
+    float getEffectsVolume() const override { return volume_; }
+
+private:
+    float volume_ = 1.f;
+};
+
+// Used when the engine is reached before a platform is installed, so that an
+// early call logs to stderr instead of crashing.
+class FallbackPlatform : public Platform {
+public:
+    TargetPlatform targetPlatform() const override { return TargetPlatform::Linux; }
+    std::uint32_t random32() override { return random_(); }
+    std::string settingsFilePath() const override { return "tobrix-settings.json"; }
+    AudioBackend& audio() override { return audio_; }
+    void writeLog(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
+    void showMessageBox(const std::string& text, const std::string& title) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+    }
+
+private:
+    std::mt19937 random_{1};
+    SilentAudio audio_;
+};
+
+Platform* g_platform = nullptr;
+
+FallbackPlatform& fallback()
+{
+    static FallbackPlatform* instance = new FallbackPlatform;
+    return *instance;
+}
+
+}  // namespace
+
+void setPlatform(Platform* platform) { g_platform = platform; }
+
+Platform& platform() { return g_platform ? *g_platform : fallback(); }
+
+bool hasPlatform() { return g_platform != nullptr; }
+
+std::uint32_t arc4random() { return platform().random32(); }
+
+}  // namespace eng
