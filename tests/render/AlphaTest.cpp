@@ -20,15 +20,16 @@ class TextureAlphaTest : public RenderTest, public ::testing::WithParamInterface
 
 TEST_P(TextureAlphaTest, HalfTransparentWhiteShowsAsMidGreyOverBlack) {
     const AlphaCase& c = GetParam();
+    eng::Scene* scene = runNewScene();
+    render();  // creates the renderer, so the loader is set before the texture loads
+    ASSERT_NE(shots_.renderer(), nullptr);
+    shots_.renderer()->textures().setUnstatedIsPremultiplied(c.unstatedIsPremultiplied);
     std::string path = writePng("texel.png", 1, 1, {c.texel}, c.stated);
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frameOf(path));
     ASSERT_NE(sprite, nullptr);
     sprite->setScale(64);
     sprite->setPosition(32, 32);
-    runNewScene()->addChild(sprite);
-    render();  // creates the renderer and its loader
-    ASSERT_NE(shots_.renderer(), nullptr);
-    shots_.renderer()->textures().setUnstatedIsPremultiplied(c.unstatedIsPremultiplied);
+    scene->addChild(sprite);
     EXPECT_TRUE(colourNear(pixel(render(), 32, 32), c.overBlack)) << c.name;
 }
 
@@ -72,6 +73,7 @@ TEST_F(RenderTest, SoftEdgeOverBlackFadesSmoothly) {
     eng::Sprite* edge = eng::Sprite::createWithSpriteFrame(frameOf(path));
     ASSERT_NE(edge, nullptr);
     edge->setScaleX(32);
+    edge->setScaleY(16);
     edge->setPosition(32, 32);
     runNewScene()->addChild(edge);
     eng::RgbaImage image = render();

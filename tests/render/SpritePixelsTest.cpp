@@ -3,10 +3,20 @@
 // progress sprite.
 #include "RenderFixture.h"
 
+#include <cctype>
+
 namespace rendertest {
 namespace {
 
 using eng::Point;
+
+template <class Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
 
 struct TintCase {
     const char* name;
@@ -45,12 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A half-transparent premultiplied texel keeps half of what lies behind.
         TintCase{"premultiplied half texel over white", {0, 0, 128, 128}, {255, 255, 255}, 255, kWhite,
                  {127, 127, 255, 255}}),
-    [](const ::testing::TestParamInfo<TintCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    caseName<TintCase>);
 
 TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
     eng::Scene* scene = runNewScene();
@@ -100,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZOrderTest,
                          ::testing::Values(StackCase{"equal, later on top", 0, 0, kBlue},
                                            StackCase{"first higher", 1, 0, kRed},
                                            StackCase{"second higher", -1, 2, kBlue},
-                                           StackCase{"negative below zero", 0, -5, kRed}));
+                                           StackCase{"negative below zero", 0, -5, kRed}),
+                         caseName<StackCase>);
 
 TEST_F(RenderTest, ReorderingAChildBringsItToItsNewPlace) {
     eng::Scene* scene = runNewScene();
@@ -156,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameOrientationTest,
                                            OrientationCase{"flip both", false, true, true, kWhite, kBlue, kGreen, kRed},
                                            OrientationCase{"rotated", true, false, false, kRed, kGreen, kBlue, kWhite},
                                            OrientationCase{"rotated flip x", true, true, false, kGreen, kRed, kWhite,
-                                                           kBlue}));
+                                                           kBlue}),
+                         caseName<OrientationCase>);
 
 TEST_F(RenderTest, TrimmedFrameIsPlacedByItsOffsetInsideItsOriginalSize) {
     // A 2 x 2 red texel block trimmed out of a 4 x 4 source, its centre one

@@ -2,6 +2,8 @@
 // over the whole frame, show all scales it uniformly and leaves black bars.
 #include "RenderFixture.h"
 
+#include <cctype>
+
 namespace rendertest {
 namespace {
 
@@ -44,9 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Same shape, twice the size: 2 window pixels per design pixel.
         ViewCase{"exact fit double", 64, 96, eng::ResolutionPolicy::ExactFit,
                  {P{3, 48, kRed}, P{10, 48, kWhite}, P{32, 94, kBlue}, P{32, 85, kWhite}}},
-        // Wider frame, exact fit: stretched over all of it, no bars.
+        // Wider frame, exact fit: stretched over all of it, no bars; the
+        // 4-point red strip is 12 window pixels wide.
         ViewCase{"exact fit wide", 96, 48, eng::ResolutionPolicy::ExactFit,
-                 {P{1, 24, kRed}, P{10, 24, kWhite}, P{95, 24, kWhite}, P{48, 47, kBlue}}},
+                 {P{1, 24, kRed}, P{10, 24, kRed}, P{13, 24, kWhite}, P{95, 24, kWhite}, P{48, 47, kBlue}}},
         // Wider frame, show all: 32 x 48 scaled 1x in the middle, bars left and right.
         ViewCase{"show all wide", 96, 48, eng::ResolutionPolicy::ShowAll,
                  {P{10, 24, kBlack}, P{31, 24, kBlack}, P{33, 24, kRed}, P{50, 24, kWhite}, P{48, 47, kBlue},
