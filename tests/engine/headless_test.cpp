@@ -78,7 +78,8 @@ TEST_F(HeadlessTest, StepRunsWholeFramesOfTheFixedStep)
         std::uint64_t frames;
     };
     const Advance cases[] = {{1.f / 60, 1.0, 60}, {1.f / 60, 0.01, 1}, {1.f / 60, 0, 0},
-                             {0.1f, 1.0, 10},     {0.1f, 0.25, 3},     {1.f / 30, 0.5, 15}};
+                             {0.1f, 1.0, 10},     {0.1f, 0.25, 3},     {1.f / 30, 0.5, 15},
+                             {0.01f, 1.0, 100}};  // 0.01f is just below 0.01
     for (const Advance& c : cases) {
         SCOPED_TRACE(c.seconds);
         platform().setDt(c.dt);

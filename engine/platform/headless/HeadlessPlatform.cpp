@@ -25,12 +25,13 @@ std::string bareName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Frames needed to cover `seconds`; the tolerance keeps 1 s at 1/60 s from
-// becoming 61 frames through float rounding.
+// Frames needed to cover `seconds`. A float step is a little off its decimal
+// value (0.01f is below 0.01), so a thousandth of a frame is forgiven: one
+// second of 0.01f steps is 100 frames, not 101.
 int framesFor(double seconds, float dt)
 {
     if (seconds <= 0 || dt <= 0) return 0;
-    return static_cast<int>(std::ceil(seconds / dt - 1e-6));
+    return static_cast<int>(std::ceil(seconds / dt - 1e-3));
 }
 
 }  // namespace
