@@ -119,6 +119,7 @@ protected:
     // Host-service requests, e.g. "submitRankData org.tobrix.score 12".
     const std::vector<std::string>& hostRequests() const { return DesktopUtils::sharedDesktopUtils()->requests(); }
     std::size_t hostCount(const std::string& request) const { return DesktopUtils::sharedDesktopUtils()->count(request); }
+    void clearHostRequests() { DesktopUtils::sharedDesktopUtils()->clearRequests(); }
 
     // Stored settings as the game wrote them.
     std::string stored(const std::string& key) { return eng::UserDefault::instance().getStringForKey(key); }
