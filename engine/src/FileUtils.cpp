@@ -97,13 +97,9 @@ bool FileUtils::readFile(const std::string& name, std::string& bytes) const
     return true;
 }
 
-// The resource root is the platform's choice and the platform outlives an
-// engine reset, so it stays; the search order and any host file source go.
-void FileUtils::reset()
-{
-    searchPaths_.clear();
-    source_.reset();
-}
+// The resource root and the file source are the host's set-up, and the host
+// outlives an engine reset, so they stay; the game's search order goes.
+void FileUtils::reset() { searchPaths_.clear(); }
 
 std::string directoryOf(const std::string& path)
 {

@@ -81,7 +81,7 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-TEST_F(FileUtilsTest, AFileSourceReplacesTheLocalFilesUntilReset)
+TEST_F(FileUtilsTest, AFileSourceReplacesTheLocalFiles)
 {
     FileUtils& files = FileUtils::instance();
     files.setResourceRoot("apk");
@@ -101,9 +101,10 @@ TEST_F(FileUtilsTest, AFileSourceReplacesTheLocalFilesUntilReset)
 
     files.setFileSource(std::make_unique<MemoryFiles>(std::map<std::string, std::string>{{"apk/sd/x.plist", "p"}}));
     files.reset();
-    EXPECT_TRUE(files.searchPaths().empty());
-    EXPECT_EQ(files.resourceRoot(), "apk") << "the platform's root outlives an engine reset";
-    EXPECT_FALSE(files.isFileExist("sd/x.plist"));
+    EXPECT_TRUE(files.searchPaths().empty()) << "the game sets the search order again at launch";
+    EXPECT_FALSE(files.isFileExist("x.plist"));
+    EXPECT_EQ(files.resourceRoot(), "apk") << "the host's root outlives an engine reset";
+    EXPECT_TRUE(files.isFileExist("sd/x.plist")) << "and so does its file source";
 }
 
 TEST(DirectoryOf, KeepsTheFolderWithItsSlash)
