@@ -16,9 +16,10 @@
 namespace eng {
 
 struct BMFontGlyph {
-    Rect pixelRect;       // in the page texture
-    float xOffset = 0;    // pixels from the pen to the glyph's left
-    float yOffset = 0;    // pixels from the line's top down to the glyph's top
+    Rect pixelRect;       // in the page texture, texture pixels
+    // Metrics in points (the file's pixels / pixelsPerPoint()).
+    float xOffset = 0;    // from the pen to the glyph's left
+    float yOffset = 0;    // from the line's top down to the glyph's top
     float xAdvance = 0;
     int page = 0;
 };
