@@ -67,8 +67,10 @@ std::string Value::asString() const
     case Type::String: return string_;
     case Type::Integer: return std::to_string(integer_);
     case Type::Real: {
+        // The shortest of 15 or 17 digits that reads back as the same number.
         char text[32];
-        std::snprintf(text, sizeof text, "%.17g", real_);
+        std::snprintf(text, sizeof text, "%.15g", real_);
+        if (std::strtod(text, nullptr) != real_) std::snprintf(text, sizeof text, "%.17g", real_);
         return text;
     }
     case Type::Bool: return bool_ ? "true" : "false";
