@@ -230,3 +230,20 @@ TEST_F(HeadlessTest, LogLinesAndMessageBoxesAreRecorded)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessEchoTest, EchoLogPrintsEachLineToStandardOutput)
+{
+    eng::HeadlessOptions options;
+    options.dataDir = datatest::freshFolder();
+    options.echoLog = true;
+    eng::HeadlessPlatform platform(options);
+    testing::internal::CaptureStdout();
+    eng::log("★ステータス：sleep");
+    eng::log("second %s", "line");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "★ステータス：sleep\nsecond line\n");
+    EXPECT_EQ(platform.logCount("line"), 1u);
+}
+
+}  // namespace
