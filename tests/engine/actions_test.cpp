@@ -325,7 +325,7 @@ class AnimateTest : public ActionsTest {
 protected:
     eng::SpriteFrame* frame(int i)
     {
-        eng::Texture* texture = eng::TextureCache::instance().textureForFile("anim.png", {64, 16});
+        eng::Texture* texture = coretest::sheetTexture("packed.png", {64, 16});
         return eng::SpriteFrame::create(texture, eng::Rect(16.f * i, 0, 16, 16), false, {0, 0}, {16, 16}, 1.f);
     }
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "engine/Sprite.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,13 @@ private:
     QuietAudio audio_;
 };
 
+// A texture from a real file of the test data ("packed.png", "legacy.png"),
+// registered with a known size so that frames can be cut from it by hand.
+inline eng::Texture* sheetTexture(const std::string& file, eng::Size pixels)
+{
+    return eng::TextureCache::instance().textureForFile(std::string(TOBRIX_TEST_DATA) + "/engine/sheets/" + file, pixels);
+}
+
 // Fixture: the platform plus frame stepping. dt is a power of two fraction by
 // default so expected times are exact.
 class CoreTest : public testing::Test {
@@ -77,6 +85,8 @@ protected:
         for (int i = 0; i < frames; ++i) eng::Director::instance().mainLoop(dt);
     }
     eng::Director& director() { return eng::Director::instance(); }
+    // Scenes leave the stage while the test's own members still exist.
+    void TearDown() override { eng::Director::instance().reset(); }
 
     TestPlatform platform;
 };
