@@ -7,6 +7,7 @@
 #include "Parts/ZVNTimeSprite.h"
 #include "Scenes/ZVNGameMainLayer.h"
 #include "Scenes/ZVNGameScene.h"
+#include "Scenes/ZVNScreenHelpers.h"
 #include "Utils/ZVNUtils.h"
 
 #include "engine/Director.h"
@@ -106,7 +107,7 @@ void ZVNGameInfoLayer::onExit() { ZVNBaseLayer::onExit(); }
 
 void ZVNGameInfoLayer::keyBackClicked()
 {
-    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
+    ZVNGameScene* scene = ZVNScreen::gameSceneOf(this);
     if (!scene) return;
     const GameState state = scene->getState();
     if (state == kGameStatePaused || state == kGameStateOver) {
@@ -167,12 +168,12 @@ void ZVNGameInfoLayer::showLabelTimeisup()
 void ZVNGameInfoLayer::onShowLabelStartEnded()
 {
     showLabelStart();
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onStart();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onStart();
 }
 
 void ZVNGameInfoLayer::onShowLabelFinishEnded()
 {
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onGameoverEnded();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onGameoverEnded();
 }
 
 // --- pause and resume ---------------------------------------------------
@@ -192,14 +193,14 @@ void ZVNGameInfoLayer::resumeGame()
 void ZVNGameInfoLayer::onBackClicked(eng::MenuItem*)
 {
     ZVNMainManager::getSoundManager()->playEff(kSoundEffClick);
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onPause();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onPause();
 }
 
 // --- polling the play layer -----------------------------------------------
 
 void ZVNGameInfoLayer::onUpdate(float)
 {
-    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
+    ZVNGameScene* scene = ZVNScreen::gameSceneOf(this);
     ZVNGameMainLayer* play = scene ? scene->getMainLayer() : nullptr;
     if (!play) return;
 

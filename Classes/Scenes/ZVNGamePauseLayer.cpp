@@ -37,17 +37,17 @@ bool ZVNGamePauseLayer::init()
 void ZVNGamePauseLayer::onGameTapped(eng::MenuItem*)
 {
     playClick();
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onResume();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onResume();
 }
 
 void ZVNGamePauseLayer::onRestartTapped(eng::MenuItem*)
 {
     playClick();
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onRestart();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onRestart();
 }
 
 void ZVNGamePauseLayer::onTopTapped(eng::MenuItem*)
 {
     playClick();
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onGotoTop();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onGotoTop();
 }

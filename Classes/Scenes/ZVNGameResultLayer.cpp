@@ -166,13 +166,13 @@ void ZVNGameResultLayer::showEnd()
 void ZVNGameResultLayer::onRestartTapped(eng::MenuItem*)
 {
     playClick();
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onRestart();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onRestart();
 }
 
 void ZVNGameResultLayer::onTopTapped(eng::MenuItem*)
 {
     playClick();
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) scene->onGotoTop();
+    if (ZVNGameScene* scene = ZVNScreen::gameSceneOf(this)) scene->onGotoTop();
 }
 
 void ZVNGameResultLayer::onMoreGamesTapped(eng::MenuItem*)

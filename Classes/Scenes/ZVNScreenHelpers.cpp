@@ -4,11 +4,19 @@
 #include "Managers/ZVNGameManager.h"
 #include "Managers/ZVNMainManager.h"
 #include "Managers/ZVNSoundManager.h"
+#include "Scenes/ZVNGameScene.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
 
 namespace ZVNScreen {
+
+ZVNGameScene* gameSceneOf(const eng::Node* node)
+{
+    for (const eng::Node* n = node; n; n = n->getParent())
+        if (auto* scene = dynamic_cast<const ZVNGameScene*>(n)) return const_cast<ZVNGameScene*>(scene);
+    return ZVNGameScene::sharedInstance();
+}
 
 void playClick() { ZVNMainManager::getSoundManager()->playEff(kSoundEffClick); }
 

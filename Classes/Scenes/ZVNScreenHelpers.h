@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+class ZVNGameScene;
 class ZVNScoreInfoEntity;
 
 namespace ZVNScreen {
+
+// The game scene `node` belongs to, or the shared one when it belongs to none.
+// An overlay talks to its own scene: after a restart the shared scene is
+// already the next game, which a late tap on the old screen must not restart.
+ZVNGameScene* gameSceneOf(const eng::Node* node);
 
 // Effect 0, played before every button acts.
 void playClick();

@@ -79,6 +79,7 @@ TEST_F(ModeHowtoTest, FirstGameGoesThroughHowto)
 {
     ASSERT_FALSE(common()->getIsExplain());
     showModeSelect();
+    const std::size_t savesBefore = saves();
     tapButton("cmm_btn_endless_u.png");
     finishTransitions();
     ASSERT_TRUE(runningSceneAs<ZVNHowtoScene>());
@@ -98,9 +99,9 @@ TEST_F(ModeHowtoTest, FirstGameGoesThroughHowto)
     EXPECT_EQ(game, ZVNGameScene::sharedInstance());
     EXPECT_EQ(manager()->getMode(), kGameModeEndless);
 
-    // Closing the application now would show the how-to screen again next time.
-    manager()->loadData();
-    EXPECT_FALSE(common()->getIsExplain());
+    // Nothing was saved on the way: closing the application now would show the
+    // how-to screen again next time.
+    EXPECT_EQ(saves(), savesBefore);
 }
 
 // Opened from the title, the how-to screen shows only its top button, before

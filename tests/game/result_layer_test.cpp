@@ -146,26 +146,29 @@ TEST_F(ResultLayerTest, ReviewPromptOnceAtThirtiethGame)
 }
 
 // The first tap on a share button hides the hint and saves the shared flag;
-// later taps share again without saving.
+// a second tap shares again without saving.
 TEST_F(ResultLayerTest, ShareFlagSavedOnce)
 {
     finishGame(kGameModeEndless, {3}, 7);
     ASSERT_TRUE(hint()->isVisible());
     const std::string text = manager()->getScoreComment(true, true, true, true);
+    const std::size_t savesBefore = saves();
 
     tapButton("cmm_icon_tw_u.png", result());
     EXPECT_FALSE(hint()->isVisible());
     EXPECT_TRUE(common()->getIsSnsPosted());
     EXPECT_EQ(effects("cmm_click"), 1u);
     EXPECT_EQ(hostCount("postMsg " + text), 1u);
+    EXPECT_EQ(saves(), savesBefore + 1);
 
-    // An unsaved change shows whether the second tap saves.
-    common()->setIsSound(false);
     tapButton("cmm_icon_tw_u.png", result());
+    EXPECT_EQ(effects("cmm_click"), 2u);
     EXPECT_EQ(hostCount("postMsg " + text), 2u);
+    EXPECT_EQ(saves(), savesBefore + 1);
+
+    common()->setIsSnsPosted(false);
     manager()->loadData();
     EXPECT_TRUE(manager()->getCommonEt()->getIsSnsPosted());
-    EXPECT_TRUE(manager()->getCommonEt()->getIsSound());
 }
 
 // Where the buttons are, which share buttons show, and what the hint does.
@@ -222,4 +225,21 @@ TEST_F(ResultLayerTest, MoreGamesAndTitle)
     EXPECT_EQ(effects("cmm_click"), 2u);
     finishTransitions();
     EXPECT_TRUE(runningSceneAs<ZVNTopScene>());
+}
+
+// Retry starts one new game even when tapped twice during the cross-fade; the
+// second tap still clicks.
+TEST_F(ResultLayerTest, RetryTwiceStartsOneGame)
+{
+    finishGame(kGameModeEndless, {}, 5);
+    tapButton("cmm_btn_retry_w_u.png", result());
+    auto* fade = runningSceneAs<eng::TransitionCrossFade>();
+    ASSERT_TRUE(fade);
+    ZVNGameScene* next = ZVNGameScene::sharedInstance();
+    EXPECT_EQ(fade->getInScene(), next);
+    tapButton("cmm_btn_retry_w_u.png", result());
+    EXPECT_EQ(effects("cmm_click"), 2u);
+    EXPECT_EQ(ZVNGameScene::sharedInstance(), next);
+    finishTransitions();
+    EXPECT_EQ(runningScene(), next);
 }

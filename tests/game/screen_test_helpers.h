@@ -148,6 +148,9 @@ protected:
     // Lead-in: 0.2 s to the ready label, 1.3 s of ready label, then play.
     static constexpr double kLeadInSeconds = 1.5;
 
+    // Saves of the game manager's document so far (each logs this line once).
+    std::size_t saves() const { return logCount("データが保存されました。"); }
+
     std::size_t clicks() { return screen_test::effectCount(audioCalls(), "cmm_click"); }
     std::size_t effects(const std::string& stem) { return screen_test::effectCount(audioCalls(), stem); }
 

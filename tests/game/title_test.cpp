@@ -146,12 +146,14 @@ TEST_F(TitleTest, SoundSwitch)
 
     tapButton("cmm_icon_sound_u.png");
     EXPECT_EQ(clicks(), 1u);
+    EXPECT_EQ(saves(), 1u);
     EXPECT_FALSE(common()->getIsSound());
     EXPECT_TRUE(showsFrame(soundStatus(), "cmm_icon_sound_off.png"));
     EXPECT_FALSE(savedIsSound());
 
     tapButton("cmm_icon_sound_u.png");
     EXPECT_EQ(clicks(), 1u);
+    EXPECT_EQ(saves(), 2u);
     EXPECT_TRUE(common()->getIsSound());
     EXPECT_TRUE(showsFrame(soundStatus(), "cmm_icon_sound_on.png"));
     EXPECT_TRUE(savedIsSound());
