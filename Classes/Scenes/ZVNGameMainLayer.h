@@ -173,7 +173,10 @@ private:
     void scheduleNextFly();
     void setNodeFrame(int tag, const char* frameName);
     void showNode(int tag, bool shown);
-    eng::Action* makeFrameAnimation(const char* pattern, const std::vector<const char*>& numbers, float delay);
+    void buildVisitorActions();
+    eng::Action* buildCrowScene(int variant);
+    eng::Action* buildChickenScene(int variant);
+    eng::Action* buildFlyScene(int variant);
     void releaseHold();
 
     std::unique_ptr<b2World> world_;
@@ -211,6 +214,10 @@ private:
     double time_ = 0;
     float timeMax_ = 60.f;
     float timeNow_ = 60.f;
-    // Scratch buffer reused by onUpdateSort so sorting allocates nothing.
-    std::vector<ZVNB2Sprite*> sortScratch_;
+    // The visitors' scenes, one per variant, built at set-up and re-run at each visit.
+    eng::RefVector<eng::Action> crowScenes_;
+    eng::RefVector<eng::Action> chickenScenes_;
+    eng::RefVector<eng::Action> flyScenes_;
+    // Where the fly starts for each variant, and whether it is mirrored.
+    eng::Point flyStarts_[3];
 };

@@ -1,0 +1,157 @@
+#include "Utils/GB2ShapeCache.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PropertyList.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using eng::Value;
+
+// A point text of the file, divided by the file's pixels per metre.
+b2Vec2 metresFromPointText(const Value& text, float ptmRatio)
+{
+    const eng::Point p = eng::pointFromString(text.asString());
+    return b2Vec2(p.x / ptmRatio, p.y / ptmRatio);
+}
+
+// Material and filter of one fixture dictionary, on top of Box2D's defaults.
+b2FixtureDef readFixtureDefinition(const Value& fixture)
+{
+    b2FixtureDef def;
+    def.filter.categoryBits = static_cast<std::uint16_t>(fixture["filter_categoryBits"].asInt());
+    def.filter.maskBits = static_cast<std::uint16_t>(fixture["filter_maskBits"].asInt());
+    def.filter.groupIndex = static_cast<std::int16_t>(fixture["filter_groupIndex"].asInt());
+    def.friction = fixture["friction"].asFloat();
+    def.density = fixture["density"].asFloat();
+    def.restitution = fixture["restitution"].asFloat();
+    def.isSensor = fixture["isSensor"].asInt() != 0;
+    return def;
+}
+
+std::unique_ptr<GB2ShapeCache::FixtureDef> makeElement(const b2FixtureDef& def, int callbackValue,
+                                                       std::unique_ptr<b2Shape> shape)
+{
+    auto element = std::make_unique<GB2ShapeCache::FixtureDef>();
+    element->definition = def;
+    element->callbackValue = callbackValue;
+    element->shape = std::move(shape);
+    element->definition.shape = element->shape.get();
+    return element;
+}
+
+// Appends to the end of a chain kept as "pointer to the last next-slot".
+void append(std::unique_ptr<GB2ShapeCache::FixtureDef>*& tail, std::unique_ptr<GB2ShapeCache::FixtureDef> element)
+{
+    *tail = std::move(element);
+    tail = &(*tail)->next;
+}
+
+void addPolygons(const Value& fixture, const b2FixtureDef& def, int callbackValue, float ptmRatio,
+                 std::unique_ptr<GB2ShapeCache::FixtureDef>*& tail)
+{
+    for (const Value& polygon : fixture["polygons"].asArray()) {
+        const Value::Array& points = polygon.asArray();
+        const bool fits = points.size() <= static_cast<std::size_t>(b2_maxPolygonVertices);
+        eng::logAssert(fits, "polygonArray->count() <= b2_maxPolygonVertices");
+        // Box2D cannot build a polygon from more than 8 or fewer than 3 points; skip it rather than crash.
+        if (!fits) continue;
+        if (points.size() < 3) {
+            eng::logAssert(false, "polygon needs at least 3 points");
+            continue;
+        }
+        b2Vec2 vertices[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < points.size(); ++i) vertices[i] = metresFromPointText(points[i], ptmRatio);
+        auto shape = std::make_unique<b2PolygonShape>();
+        shape->Set(vertices, static_cast<int32>(points.size()));
+        append(tail, makeElement(def, callbackValue, std::move(shape)));
+    }
+}
+
+void addCircle(const Value& fixture, const b2FixtureDef& def, int callbackValue, float ptmRatio,
+               std::unique_ptr<GB2ShapeCache::FixtureDef>*& tail)
+{
+    const Value& circle = fixture["circle"];
+    auto shape = std::make_unique<b2CircleShape>();
+    shape->m_radius = circle["radius"].asFloat() / ptmRatio;
+    shape->m_p = metresFromPointText(circle["position"], ptmRatio);
+    append(tail, makeElement(def, callbackValue, std::move(shape)));
+}
+
+}  // namespace
+
+GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache()
+{
+    static GB2ShapeCache cache;
+    return &cache;
+}
+
+void GB2ShapeCache::addShapesWithFile(const std::string& file)
+{
+    const bool found = eng::FileUtils::instance().isFileExist(file);
+    eng::logAssert(found, "Shape-file not found");
+    const Value::Dictionary root = found ? eng::plist::readDictionaryFile(file) : Value::Dictionary();
+    eng::logAssert(!root.empty(), "plist file empty or not existing");
+    if (root.empty()) return;
+
+    const Value rootValue = Value::fromDictionary(root);
+    const Value& metadata = rootValue["metadata"];
+    const int format = metadata["format"].asInt();
+    ptmRatio_ = metadata["ptm_ratio"].asFloat();
+    eng::log("ptmRatio = %f", ptmRatio_);
+    eng::logAssert(format == 1, "Format not supported");
+    // A ratio of 0 would divide every length by zero.
+    const float ratio = ptmRatio_ > 0.f ? ptmRatio_ : 1.f;
+
+    for (const auto& body : rootValue["bodies"].asDictionary()) {
+        auto bodyDef = std::make_unique<BodyDef>();
+        bodyDef->anchorPoint = eng::pointFromString(body.second["anchorpoint"].asString());
+        std::unique_ptr<FixtureDef>* tail = &bodyDef->firstFixture;
+
+        for (const Value& fixture : body.second["fixtures"].asArray()) {
+            const b2FixtureDef def = readFixtureDefinition(fixture);
+            const int callbackValue = fixture.has("userdataCbValue") ? fixture["userdataCbValue"].asInt() : 0;
+            const std::string type = fixture["fixture_type"].asString();
+            if (type == "POLYGON") {
+                addPolygons(fixture, def, callbackValue, ratio, tail);
+            } else if (type == "CIRCLE") {
+                addCircle(fixture, def, callbackValue, ratio, tail);
+            } else {
+                eng::logAssert(false, "Unknown fixtureType");
+            }
+        }
+        shapeObjects_[body.first] = std::move(bodyDef);
+    }
+}
+
+void GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape)
+{
+    auto pos = shapeObjects_.find(shape);
+    eng::logAssert(pos != shapeObjects_.end(), "pos != shapeObjects.end()");
+    if (pos == shapeObjects_.end() || !body) return;
+    for (const FixtureDef* element = pos->second->firstFixture.get(); element; element = element->next.get()) {
+        body->CreateFixture(&element->definition);
+    }
+}
+
+eng::Point GB2ShapeCache::anchorPointForShape(const std::string& shape)
+{
+    auto pos = shapeObjects_.find(shape);
+    eng::logAssert(pos != shapeObjects_.end(), "pos != shapeObjects.end()");
+    if (pos == shapeObjects_.end()) return eng::Point();
+    return pos->second->anchorPoint;
+}
+
+const GB2ShapeCache::BodyDef* GB2ShapeCache::bodyDefForShape(const std::string& shape) const
+{
+    auto pos = shapeObjects_.find(shape);
+    return pos == shapeObjects_.end() ? nullptr : pos->second.get();
+}
+
+void GB2ShapeCache::reset()
+{
+    shapeObjects_.clear();
+}
