@@ -1,0 +1,67 @@
+#include "SimRunner.h"
+
+#include "HeadlessPlatform.h"
+#include "SimScreenshot.h"
+#include "SimState.h"
+
+SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE* err)
+    : platform_(platform), out_(out), err_(err)
+{
+}
+
+void SimRunner::print(const std::string& line)
+{
+    std::fputs(line.c_str(), out_);
+    std::fputc('\n', out_);
+}
+
+void SimRunner::reportError(int lineNumber, const std::string& message)
+{
+    ++errors_;
+    std::fflush(out_);  // keep the error in order with what was printed before it
+    std::fprintf(err_, "tobrix-sim: line %d: %s\n", lineNumber, message.c_str());
+    std::fflush(err_);
+}
+
+bool SimRunner::runLine(int lineNumber, const std::string& line)
+{
+    SimCommand command;
+    std::string error;
+    if (!parseSimLine(line, command, error)) {
+        reportError(lineNumber, error);
+        return true;
+    }
+    if (command.kind == SimCommand::Kind::Quit) return false;
+    run(lineNumber, command);
+    return true;
+}
+
+void SimRunner::run(int lineNumber, const SimCommand& c)
+{
+    using K = SimCommand::Kind;
+    switch (c.kind) {
+        case K::Nothing:
+        case K::Quit: break;
+        case K::Wait: platform_.advance(c.seconds); break;
+        case K::Frames: platform_.step(c.frames); break;
+        case K::Down: platform_.touchDown(c.from); break;
+        case K::Move: platform_.touchMove(c.from); break;
+        case K::Up: platform_.touchUp(c.from); break;
+        case K::Cancel: platform_.touchCancel(); break;
+        case K::Tap: platform_.tap(c.from); break;
+        case K::Drag: platform_.drag(c.from, c.to, c.seconds); break;
+        case K::Back: platform_.backKey(); break;
+        case K::Background: platform_.enterBackground(); break;
+        case K::Foreground: platform_.enterForeground(); break;
+        case K::State: print("state: " + describeState()); break;
+        case K::Shot: {
+            auto& handler = simScreenshotHandler();
+            if (!handler) {
+                reportError(lineNumber, "shot " + c.file + ": no renderer in this build; no screenshot written");
+            } else if (!handler(c.file)) {
+                reportError(lineNumber, "shot " + c.file + ": the screenshot could not be written");
+            }
+            break;
+        }
+    }
+}

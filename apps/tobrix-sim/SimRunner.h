@@ -1,0 +1,33 @@
+// Runs script lines against the headless game and prints what happens.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "SimScript.h"
+
+namespace eng {
+class HeadlessPlatform;
+}
+
+class SimRunner {
+public:
+    SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE* err);
+
+    // Runs one line; false once `quit` was read. A bad line is reported with
+    // its number and skipped.
+    bool runLine(int lineNumber, const std::string& line);
+    int errorCount() const { return errors_; }
+
+    // Prints one output line (log lines as they are, other kinds with their prefix).
+    void print(const std::string& line);
+    void reportError(int lineNumber, const std::string& message);
+
+private:
+    void run(int lineNumber, const SimCommand& command);
+
+    eng::HeadlessPlatform& platform_;
+    std::FILE* out_;
+    std::FILE* err_;
+    int errors_ = 0;
+};

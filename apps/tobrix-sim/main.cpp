@@ -1,0 +1,117 @@
+// tobrix-sim: runs the whole game headless from launch and plays a script
+// (see README.md, "Replaying a game headless").
+//
+// Output, one line each, in the order things happen: the engine's log lines
+// as they are, "sound: REQUEST" for every audio request, "host: REQUEST" for
+// every host-service request, "state: JSON" for `state`. Errors go to standard
+// error as "tobrix-sim: ...".
+//
+// Exit status: 0 when every line ran; 1 when some script line was bad or a
+// shot failed (those lines are reported and skipped, the run goes on);
+// 2 when the command line is wrong or the script cannot be read (nothing runs).
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "App/ZVNApplication.h"
+#include "HeadlessPlatform.h"
+#include "Platform/DesktopUtils.h"
+#include "SimOptions.h"
+#include "SimRunner.h"
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TemporaryDataFolder {
+public:
+    bool make()
+    {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tobrix-sim-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) return false;
+        path_ = pattern;
+        return true;
+    }
+    ~TemporaryDataFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SimOptions options;
+    std::string error;
+    if (!parseSimOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tobrix-sim: %s\n%s", error.c_str(), simUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(simUsage(), stdout);
+        return 0;
+    }
+
+    std::ifstream file;
+    const bool fromStdin = options.scriptFile.empty() || options.scriptFile == "-";
+    if (!fromStdin) {
+        file.open(options.scriptFile);
+        if (!file) {
+            std::fprintf(stderr, "tobrix-sim: cannot read script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+    }
+    std::istream& script = fromStdin ? std::cin : file;
+
+    TemporaryDataFolder temporary;
+    if (options.dataDir.empty()) {
+        if (!temporary.make()) {
+            std::fprintf(stderr, "tobrix-sim: cannot make a temporary data folder; give one with --data DIR\n");
+            return 2;
+        }
+        options.dataDir = temporary.path();
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+    }
+
+    eng::HeadlessOptions headless;
+    headless.seed = options.seed;
+    headless.dataDir = options.dataDir;
+    headless.resourceRoot = options.resourceDir;
+    headless.target = options.target;
+    headless.frameSize = options.frame;
+    headless.dt = options.dt;
+    auto platform = std::make_unique<eng::HeadlessPlatform>(headless);
+
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    SimRunner runner(*platform, stdout, stderr);
+    platform->onLog = [&runner](const std::string& line) { runner.print(line); };
+    platform->recordedAudio().onCall = [&runner](const std::string& call) { runner.print("sound: " + call); };
+    DesktopUtils::sharedDesktopUtils()->onRequest = [&runner](const std::string& r) { runner.print("host: " + r); };
+
+    auto app = std::make_unique<ZVNApplication>();
+    platform->launch();
+
+    int lineNumber = 0;
+    for (std::string line; std::getline(script, line);) {
+        if (!runner.runLine(++lineNumber, line)) break;
+    }
+
+    DesktopUtils::sharedDesktopUtils()->onRequest = nullptr;
+    platform->onLog = nullptr;
+    platform->recordedAudio().onCall = nullptr;
+    platform.reset();
+    app.reset();
+    return runner.errorCount() == 0 ? 0 : 1;
+}
