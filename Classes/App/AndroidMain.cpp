@@ -128,13 +128,10 @@ JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetAssetManag
 JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeInit(
     JNIEnv* /*env*/, jobject /*thiz*/, jint width, jint height) {
     // The surface was re-created while the process lived: the game runs on.
-    if (eng::Director::instance().getOpenGLView() != nullptr) return;
+    // (The engine's director holds the shared view from the start, so the
+    // application, made once below, is what tells a first call from a later one.)
+    if (started()) return;
     ensurePlatform("nativeInit");
-    if (started()) {
-        // Launch never attached the view; a second application would break the singleton.
-        eng::log("TobrixRenderer.nativeInit: the application exists already");
-        return;
-    }
     eng::View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
 #if defined(TOBRIX_ANDROID_GLES)
     installRenderer();
