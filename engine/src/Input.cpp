@@ -18,18 +18,26 @@ struct DispatchScope {
     ~DispatchScope() { --g_touchDispatchDepth; }
 };
 
+// Drops removed entries and restores priority order (equal priorities in
+// order of registration). Only while no dispatch is iterating the list.
+template <class Entries>
+void settle(Entries& entries)
+{
+    if (g_touchDispatchDepth != 0) return;
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return !e.handler; }),
+                  entries.end());
+    std::sort(entries.begin(), entries.end(), [](const auto& l, const auto& r) {
+        return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
+    });
+}
+
 }  // namespace
 
 void TouchDispatcher::addHandler(TouchHandler* handler, int priority, bool swallows)
 {
     if (!handler || hasHandler(handler)) return;
     entries_.push_back(Entry{handler, priority, swallows, nextOrder_++});
-    if (g_touchDispatchDepth == 0) {
-        // Keep priority order; equal priorities stay in order of registration.
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& l, const Entry& r) {
-            return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
-        });
-    }
+    settle(entries_);
 }
 
 void TouchDispatcher::removeHandler(TouchHandler* handler)
@@ -39,10 +47,7 @@ void TouchDispatcher::removeHandler(TouchHandler* handler)
         if (e.handler == handler) e.handler = nullptr;
     for (TouchHandler*& claimer : claimed_)
         if (claimer == handler) claimer = nullptr;
-    if (g_touchDispatchDepth == 0) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handler; }),
-                       entries_.end());
-    }
+    settle(entries_);
 }
 
 bool TouchDispatcher::hasHandler(const TouchHandler* handler) const
@@ -60,6 +65,7 @@ void TouchDispatcher::touchBegan(Point location)
     current_ = Touch(0, location, location);
     current_.setStartLocation(location);
     claimed_.clear();
+    settle(entries_);  // handlers added during an earlier dispatch take their places
     {
         DispatchScope scope;
         // Handlers added by a began handler wait for the next touch.
@@ -75,14 +81,7 @@ void TouchDispatcher::touchBegan(Point location)
             if (swallows) break;
         }
     }
-    if (g_touchDispatchDepth == 0) {
-        // Settle what handlers changed during the dispatch.
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handler; }),
-                       entries_.end());
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& l, const Entry& r) {
-            return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
-        });
-    }
+    settle(entries_);
 }
 
 void TouchDispatcher::touchMoved(Point location)

@@ -30,9 +30,13 @@ public:
         return claims_;
     }
     void touchMoved(const Touch& t) override { journal_.push_back(name_ + " moved " + where(t)); }
-    void touchEnded(const Touch& t) override { journal_.push_back(name_ + " ended " + where(t)); }
+    void touchEnded(const Touch& t) override
+    {
+        journal_.push_back(name_ + " ended " + where(t));
+        if (onEnded) onEnded();
+    }
     void touchCancelled(const Touch&) override { journal_.push_back(name_ + " cancelled"); }
-    std::function<void()> onBegan;
+    std::function<void()> onBegan, onEnded;
 
 private:
     static std::string where(const Touch& t)
@@ -151,6 +155,26 @@ TEST(TouchDispatcherTest, HandlersMayAddAndRemoveHandlersDuringDispatch)
     journal.clear();
     dispatcher.touchBegan({0, 0});
     EXPECT_EQ(journal, (Journal{"added began 0,0", "changer began 0,0"}));
+}
+
+TEST(TouchDispatcherTest, AHandlerAddedWhileATouchEndsTakesItsPriorityPlaceForTheNextTouch)
+{
+    // As when a button's release replaces the scene and the new scene's layers register.
+    Journal journal;
+    TouchDispatcher dispatcher;
+    Recorder old("old", true, journal), urgent("urgent", true, journal);
+    dispatcher.addHandler(&old, 0, true);
+    old.onEnded = [&] {
+        dispatcher.removeHandler(&old);
+        dispatcher.addHandler(&old, 5, true);
+        dispatcher.addHandler(&urgent, -10, true);
+    };
+    dispatcher.touchBegan({0, 0});
+    dispatcher.touchEnded({0, 0});
+    old.onEnded = nullptr;
+    journal.clear();
+    dispatcher.touchBegan({1, 1});
+    EXPECT_EQ(journal, (Journal{"urgent began 1,1"}));
 }
 
 // --- layers -------------------------------------------------------------------
