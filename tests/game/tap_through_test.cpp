@@ -28,6 +28,9 @@ protected:
         finishTransitions();
     }
 
+    // The first tail cycle brings three treats and its pusher settles them.
+    static constexpr double kFirstTreatsSeconds = 3.0;
+
     ZVNHowtoLayer* howto() { return screen_test::findFirst<ZVNHowtoLayer>(runningScene()); }
 
     // Grabs the lowest treat a little off its centre and drags it slowly (well
@@ -72,7 +75,8 @@ TEST_F(TapThroughTest, FirstSession)
     advance(kLeadInSeconds + 0.1);
     ASSERT_EQ(game->getState(), kGameStatePlaying);
 
-    // One capture; the HUD catches up with it.
+    // The cat's tail sweeps the first treats in; one capture, and the HUD catches up with it.
+    advance(kFirstTreatsSeconds);
     captureOneTreat(game->getMainLayer());
     EXPECT_DOUBLE_EQ(game->getMainLayer()->getScore(), 1.0);
     ASSERT_EQ(game->getState(), kGameStatePlaying) << "the cat caught the slow drag";
