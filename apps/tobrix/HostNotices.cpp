@@ -40,6 +40,7 @@ std::string describeHostRequest(const std::string& request) {
 
 void showHostRequestsAsNotices(eng::DesktopPlatform& platform) {
     DesktopUtils::sharedDesktopUtils()->onRequest = [&platform](const std::string& request) {
+        platform.writeLog("host: " + request);  // worded as tobrix-sim prints it
         platform.showNotice(describeHostRequest(request));
     };
 }

@@ -15,7 +15,8 @@ namespace tobrix {
 // for the player ("Leaderboard ID: score 12 sent").
 std::string describeHostRequest(const std::string& request);
 
-// Shows every later host request of DesktopUtils as a notice on `platform`.
+// Shows every later host request of DesktopUtils as a notice on `platform`,
+// and logs it as "host: REQUEST".
 void showHostRequestsAsNotices(eng::DesktopPlatform& platform);
 
 }  // namespace tobrix

@@ -94,7 +94,7 @@ TEST(LoggedAudio, WritesEachRequestAndPassesItOn) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.5f);
     const std::vector<std::string> expected = {"sound: playBackgroundMusic game_bgm.mp3 loop",
                                                "sound: pauseBackgroundMusic", "sound: playEffect game_get.mp3",
-                                               "sound: setEffectsVolume 0.50"};
+                                               "sound: setEffectsVolume 0.500000"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(inner.count("playEffect game_get.mp3"), 1u);
 }

@@ -161,7 +161,6 @@ void DesktopPlatform::askBeforeQuit() {
 }
 
 void DesktopPlatform::showNotice(const std::string& text) {
-    writeLog("notice: " + text);
     notice_ = text;
     noticeUntil_ = clock_ + kNoticeSeconds;
     if (screen_) screen_->setText(text);

@@ -84,8 +84,8 @@ public:
     void queueBackground();
     void queueForeground();
 
-    // A short notice (a host request on the desktop): a log line, and a bar
-    // over the top of the picture and the window title for two seconds of play.
+    // A short notice (a host request on the desktop): a bar over the top of
+    // the picture and the window title, for two seconds of play.
     void showNotice(const std::string& text);
     const std::string& currentNotice() const { return notice_; }
 

@@ -1,6 +1,5 @@
 #include "LoggedAudio.h"
 
-#include <cstdio>
 
 namespace eng {
 
@@ -52,9 +51,7 @@ void LoggedAudio::unloadEffect(const std::string& path) {
 }
 
 void LoggedAudio::setEffectsVolume(float volume) {
-    char text[48];
-    std::snprintf(text, sizeof text, "setEffectsVolume %.2f", volume);
-    record(text);
+    record("setEffectsVolume " + std::to_string(volume));
     inner_.setEffectsVolume(volume);
 }
 

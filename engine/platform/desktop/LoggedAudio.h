@@ -1,6 +1,6 @@
 // An audio backend that writes every request as a log line ("sound: ...",
-// file names without their folder) and passes it on. Scripted desktop runs
-// use it so a test can follow the game's sounds as tobrix-sim prints them.
+// file names without their folder, worded as tobrix-sim prints them) and
+// passes it on. Scripted desktop runs use it so a test can follow the sounds.
 #pragma once
 
 #include "engine/Audio.h"
