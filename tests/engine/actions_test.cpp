@@ -190,6 +190,19 @@ TEST_F(ActionsTest, RepeatForeverCarriesTheSurplusIntoTheNextRunAndNeverEnds)
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionsTest, RepeatingAnInstantActionFiresNTimesAtOnceOrOncePerFrameForEver)
+{
+    int repeated = 0, endless = 0;
+    node->runAction(eng::Repeat::create(eng::CallFunc::create([&] { ++repeated; }), 4));
+    node->runAction(eng::RepeatForever::create(eng::CallFunc::create([&] { ++endless; })));
+    step(1);
+    EXPECT_EQ(repeated, 4);
+    EXPECT_EQ(endless, 1);
+    step(2);
+    EXPECT_EQ(repeated, 4);
+    EXPECT_EQ(endless, 3);
+}
+
 TEST_F(ActionsTest, ARetainedActionRunAgainRestartsFromItsBeginning)
 {
     RefPtr<Action> move = eng::MoveBy::create(1.f, {8, 0});
