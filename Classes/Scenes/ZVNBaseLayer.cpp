@@ -8,15 +8,6 @@ ZVNBaseLayer::ZVNBaseLayer()
     setKeypadEnabled(true);
 }
 
-bool ZVNBaseLayer::init()
-{
-    if (!eng::Layer::init()) return false;
-    // Enabled again after the engine's set-up in case it starts from defaults.
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
-    return true;
-}
-
 void ZVNBaseLayer::keyBackClicked()
 {
     eng::log("keyBackClicked()");

@@ -9,9 +9,8 @@
 
 class ZVNBaseLayer : public eng::Layer {
 public:
+    // Switches touches and the back key on; they take effect while on stage.
     ZVNBaseLayer();
-    // The engine layer's set-up, then touches and the back key switched on.
-    bool init() override;
     // Logs "keyBackClicked()" and raises the message box ("ExitAd", "command").
     void keyBackClicked() override;
 };
