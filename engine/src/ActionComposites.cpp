@@ -42,17 +42,21 @@ float longestDuration(const std::vector<Action*>& actions)
 }
 
 // Gives `child` the rest of the step when it ends within it. Children clamp at
-// their end, so the surplus is harmless; a child that rounding leaves a hair
-// short gets one more full-length step. Returns false when the caller was
-// stopped or restarted meanwhile.
+// their end, so the surplus is harmless. A timed child that rounding leaves a
+// hair short of its end gets that hair; an endless one is left as it is.
+// Returns false when the caller was stopped or restarted meanwhile.
 template <class StillMine>
 bool finishChild(Action* child, float remaining, StillMine stillMine)
 {
     child->step(remaining);
     if (!stillMine()) return false;
-    if (!child->isDone()) {
-        child->step(child->getDuration());
-        if (!stillMine()) return false;
+    if (child->isDone()) return true;
+    if (auto* timed = dynamic_cast<IntervalAction*>(child)) {
+        const double shortfall = timed->getDuration() - timed->getElapsed();
+        if (shortfall > 0 && shortfall < 1e-4) {
+            child->step(static_cast<float>(shortfall) + 1e-6f);
+            if (!stillMine()) return false;
+        }
     }
     return true;
 }

@@ -190,6 +190,17 @@ TEST_F(ActionsTest, RepeatForeverCarriesTheSurplusIntoTheNextRunAndNeverEnds)
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(ActionsTest, AnEndlessActionInsideNestedSequencesRunsOnTheFramesClock)
+{
+    node->runAction(eng::Sequence::create({eng::Sequence::create(
+        {eng::DelayTime::create(0.5f), eng::RepeatForever::create(eng::MoveBy::create(0.5f, {4, 0}))})}));
+    at(1.5);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 18.f) << "one second of the endless part";
+    at(3);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 30.f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionsTest, RepeatingAnInstantActionFiresNTimesAtOnceOrOncePerFrameForEver)
 {
     int repeated = 0, endless = 0;
