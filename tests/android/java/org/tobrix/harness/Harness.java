@@ -60,8 +60,7 @@ public final class Harness {
             if (args[0].equals("full")) h.playFullGame(dataDir, args[2]);
             else h.runLackingHost(dataDir, args[2]);
         } catch (Stop stop) {
-            h.failed++;
-            System.out.println("FAIL - stopped: " + stop.getMessage());
+            System.out.println("stopped: later steps depend on \"" + stop.getMessage() + "\"");
         } finally {
             deleteTree(dataDir);
         }
@@ -101,9 +100,19 @@ public final class Harness {
         String[] links = storeLinks(titleText);
 
         mark = HostCalls.mark();
-        tapButton("cmm_btn_start_u.png");
+        float[] start = findSprites("cmm_btn_start_u.png");
+        renderer.touchBegan(surfaceX(start[0]), surfaceY(start[1]));
+        step(1);
+        renderer.touchCancelled();
+        renderer.touchEnded(surfaceX(start[0]), surfaceY(start[1]));  // ends nothing: the touch is gone
         step(30);
-        checkCalls(mark, "leaving the title hides the banner", "hideMyBanner");
+        checkCalls(mark, "a cancelled touch presses no button");
+
+        mark = HostCalls.mark();
+        tapButton("cmm_btn_start_u.png");
+        checkCalls(mark, "the title keeps its banner while it fades out");
+        step(30);
+        checkCalls(mark, "the title hides the banner once it has left", "hideMyBanner");
 
         mark = HostCalls.mark();
         tapButton("cmm_btn_short_u.png");   // first game: the how-to screen comes first
@@ -195,7 +204,7 @@ public final class Harness {
             step(FRAMES_PER_SECOND / 2);
             treat = lowestTreat();
         }
-        if (treat == null) throw new Stop("no treat appeared within 10 s of the game start");
+        if (treat == null) throw stop("no treat appeared within 10 s of the game start");
         step(2 * FRAMES_PER_SECOND);  // let the tail sweep the pile into place
         treat = lowestTreat();
         // Off the centre: a touch exactly on a treat's centre counts as no candidate.
@@ -230,7 +239,7 @@ public final class Harness {
             step(1);
             if (HostCalls.namesSince(mark).contains(name)) return;
         }
-        throw new Stop(name + " did not arrive within " + maxFrames + " frames");
+        throw stop(name + " did not arrive within " + maxFrames + " frames");
     }
 
     void step(int frames) {
@@ -245,7 +254,7 @@ public final class Harness {
     void tapButton(String normalFrame) {
         float[] centres = findSprites(normalFrame);
         if (centres.length != 2) {
-            throw new Stop("expected one visible " + normalFrame + ", found " + centres.length / 2);
+            throw stop("expected one visible " + normalFrame + ", found " + centres.length / 2);
         }
         float x = surfaceX(centres[0]), y = surfaceY(centres[1]);
         renderer.touchBegan(x, y);
@@ -268,6 +277,12 @@ public final class Harness {
             failed++;
             System.out.println("FAIL - " + what + ": " + detail);
         }
+    }
+
+    /** Records a failure that ends the run. */
+    Stop stop(String what) {
+        check(false, what, "");
+        return new Stop(what);
     }
 
     void checkNames(List<HostCalls.Call> calls, String what, String... names) {
@@ -300,7 +315,7 @@ public final class Harness {
         boolean ok = titleText.startsWith(head) && at > head.length() && titleText.endsWith(tail)
                      && at + middle.length() < titleText.length() - tail.length();
         check(ok, "the title's share text has the title, both store links and the hashtag", titleText);
-        if (!ok) throw new Stop("the title's share text cannot be read");
+        if (!ok) throw new Stop("the title's share text");
         return new String[] {titleText.substring(head.length(), at),
                              titleText.substring(at + middle.length(), titleText.length() - tail.length())};
     }
