@@ -18,6 +18,13 @@ float ScriptRunner::frameStep() const {
     return static_cast<float>(interval > 0 ? interval : 1.0 / 60);
 }
 
+int ScriptRunner::framesFor(double seconds) const {
+    // Whole frames that cover the time; a thousandth of a frame is forgiven
+    // (float steps do not add up exactly), as tobrix-sim counts them.
+    if (seconds <= 0) return 0;
+    return static_cast<int>(std::ceil(seconds / frameStep() - 1e-3));
+}
+
 void ScriptRunner::runFrames(int count) {
     for (int i = 0; i < count && !platform_.isQuitting(); ++i) {
         platform_.pumpEvents();
@@ -34,11 +41,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
         if (platform_.isQuitting()) break;
         switch (command.kind) {
-        case Kind::Wait: {
-            // Whole frames that cover the time; the small slack keeps 0.5 s at 30 frames.
-            runFrames(static_cast<int>(std::ceil(command.seconds / frameStep() - 1e-6)));
-            break;
-        }
+        case Kind::Wait: runFrames(framesFor(command.seconds)); break;
         case Kind::Frames: runFrames(command.frames); break;
         case Kind::Down: touchNow(TouchPhase::Down, command.from); break;
         case Kind::Move: touchNow(TouchPhase::Move, command.from); break;
@@ -50,12 +53,13 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             touchNow(TouchPhase::Up, command.from);
             break;
         case Kind::Drag: {
-            int steps = std::max(1, static_cast<int>(std::ceil(command.seconds / frameStep() - 1e-6)));
+            // As tobrix-sim drags: a frame, then the finger one step further.
+            int moves = std::max(1, framesFor(command.seconds));
             touchNow(TouchPhase::Down, command.from);
-            for (int i = 1; i <= steps && !platform_.isQuitting(); ++i) {
-                float t = static_cast<float>(i) / steps;
-                touchNow(TouchPhase::Move, command.from + (command.to - command.from) * t);
+            for (int i = 1; i <= moves && !platform_.isQuitting(); ++i) {
                 runFrames(1);
+                float t = static_cast<float>(i) / static_cast<float>(moves);
+                touchNow(TouchPhase::Move, command.from + (command.to - command.from) * t);
             }
             touchNow(TouchPhase::Up, command.to);
             break;

@@ -21,6 +21,7 @@ public:
 
 private:
     void runFrames(int count);
+    int framesFor(double seconds) const;
     float frameStep() const;
     eng::DesktopPlatform& platform_;
 };

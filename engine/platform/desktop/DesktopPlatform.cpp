@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kMaxFrameSeconds = 0.1;  // a stall is not replayed as one huge step
 constexpr double kNoticeSeconds = 2.0;
+constexpr Uint32 kScriptedMouse = 0x7a6d0001;  // `which` of the mouse events queueTouch makes
 
 std::string folderOf(const std::string& file) {
     std::size_t slash = file.rfind('/');
@@ -183,15 +184,18 @@ Point DesktopPlatform::windowFromDesign(Point design) const {
 void DesktopPlatform::queueTouch(TouchPhase phase, Point design) {
     if (!window_) return;
     Point at = windowFromDesign(design);
+    scriptedPoints_.push_back(at);
     SDL_Event event{};
     if (phase == TouchPhase::Move) {
         event.type = SDL_MOUSEMOTION;
+        event.motion.which = kScriptedMouse;
         event.motion.windowID = SDL_GetWindowID(window_);
         event.motion.state = SDL_BUTTON_LMASK;
         event.motion.x = static_cast<Sint32>(std::lround(at.x));
         event.motion.y = static_cast<Sint32>(std::lround(at.y));
     } else {
         event.type = phase == TouchPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.which = kScriptedMouse;
         event.button.windowID = SDL_GetWindowID(window_);
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = phase == TouchPhase::Down ? SDL_PRESSED : SDL_RELEASED;
@@ -240,12 +244,21 @@ bool DesktopPlatform::pumpEvents() {
     return !quit_;
 }
 
-void DesktopPlatform::handleMouse(TouchPhase phase, int windowX, int windowY) {
+Point DesktopPlatform::mousePoint(std::uint32_t mouse, int windowX, int windowY) {
+    if (mouse == kScriptedMouse && !scriptedPoints_.empty()) {
+        Point exact = scriptedPoints_.front();
+        scriptedPoints_.pop_front();
+        return exact;
+    }
+    return {static_cast<float>(windowX), static_cast<float>(windowY)};
+}
+
+void DesktopPlatform::handleMouse(TouchPhase phase, Point window) {
     // Mouse events come in screen coordinates; the view works in drawable pixels.
     int windowWidth = 1, windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     Size frame = View::shared().getFrameSize();
-    Point pixel{windowX * (frame.width / std::max(1, windowWidth)), windowY * (frame.height / std::max(1, windowHeight))};
+    Point pixel{window.x * (frame.width / std::max(1, windowWidth)), window.y * (frame.height / std::max(1, windowHeight))};
     Point design = View::shared().convertToDesign(pixel);
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
     switch (phase) {
@@ -270,21 +283,27 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
         default: break;
         }
         break;
-    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN: {
+        Point at = mousePoint(event.button.which, event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT && !inBackground_) {
             mouseDown_ = true;
-            handleMouse(TouchPhase::Down, event.button.x, event.button.y);
+            handleMouse(TouchPhase::Down, at);
         }
         break;
-    case SDL_MOUSEMOTION:
-        if (mouseDown_) handleMouse(TouchPhase::Move, event.motion.x, event.motion.y);
+    }
+    case SDL_MOUSEMOTION: {
+        Point at = mousePoint(event.motion.which, event.motion.x, event.motion.y);
+        if (mouseDown_) handleMouse(TouchPhase::Move, at);
         break;
-    case SDL_MOUSEBUTTONUP:
+    }
+    case SDL_MOUSEBUTTONUP: {
+        Point at = mousePoint(event.button.which, event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            handleMouse(TouchPhase::Up, event.button.x, event.button.y);
+            handleMouse(TouchPhase::Up, at);
         }
         break;
+    }
     case SDL_KEYDOWN:
         if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                                   event.key.keysym.sym == SDLK_AC_BACK))

@@ -21,6 +21,7 @@
 #include "engine/Platform.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -100,7 +101,8 @@ private:
     bool open();
     void updateFrameSize();
     void handleEvent(const SDL_Event& event);
-    void handleMouse(TouchPhase phase, int windowX, int windowY);
+    void handleMouse(TouchPhase phase, Point window);
+    Point mousePoint(std::uint32_t mouse, int windowX, int windowY);
     void setBackground(bool background);
     void askBeforeQuit();
     Point windowFromDesign(Point design) const;
@@ -120,6 +122,9 @@ private:
     bool mouseDown_ = false;
     bool inBackground_ = false;
     double clock_ = 0;
+    // Scripted events carry whole window coordinates; the exact ones wait here
+    // in queue order so a replay sees the same design points as tobrix-sim.
+    std::deque<Point> scriptedPoints_;
     std::string notice_;
     double noticeUntil_ = 0;
 };
