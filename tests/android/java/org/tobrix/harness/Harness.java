@@ -24,7 +24,8 @@ import java.util.stream.Stream;
  *
  * "full" plays the library built for the game's host class from the title
  * through a short game to its result; "lacking" runs the variant library whose
- * host class has no showMyBanner. Exits non-zero when a check fails.
+ * host class has no showMyBanner and whose dialog throws. Exits non-zero when
+ * a check fails.
  */
 public final class Harness {
     // A common phone surface; exact fit stretches the 320 x 480 design area over it.
@@ -54,7 +55,12 @@ public final class Harness {
         }
         Harness h = new Harness();
         System.loadLibrary(args[1]);
-        EngineHelper.setDialogListener((title, message) -> h.dialogs.add(Arrays.asList(title, message)));
+        // The lacking host's dialog also throws: a broken dialog must not stop the game either.
+        final boolean dialogThrows = args[0].equals("lacking");
+        EngineHelper.setDialogListener((title, message) -> {
+            h.dialogs.add(Arrays.asList(title, message));
+            if (dialogThrows) throw new IllegalStateException("dialog service is down");
+        });
         Path dataDir = Files.createTempDirectory("tobrix-android-");
         try {
             if (args[0].equals("full")) h.playFullGame(dataDir, args[2]);
@@ -178,6 +184,9 @@ public final class Harness {
         renderer.backKey();
         step(1);
         check(dialogs.equals(List.of(List.of("command", "ExitAd"))), "the back key still sends ExitAd", dialogs);
+        renderer.backKey();  // the throwing dialog again: the game goes on
+        step(1);
+        check(dialogs.size() == 2, "a throwing dialog leaves the back key working", dialogs);
 
         mark = HostCalls.mark();
         tapButton("cmm_btn_start_u.png");
