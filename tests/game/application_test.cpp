@@ -58,7 +58,9 @@ TEST_F(LaunchOrderTest, LoadThenSoundsThenTitle)
     EXPECT_LT(firstPreload, lastPreload);
     // Whatever the title does on stage comes after the preloads.
     for (std::size_t i = 0; i < timeline_.size(); ++i) {
-        if (timeline_[i].rfind("host ", 0) == 0) EXPECT_GT(static_cast<std::ptrdiff_t>(i), lastPreload) << timeline_[i];
+        if (timeline_[i].rfind("host ", 0) == 0) {
+            EXPECT_GT(static_cast<std::ptrdiff_t>(i), lastPreload) << timeline_[i];
+        }
     }
 }
 

@@ -51,6 +51,15 @@ private:
     std::string path_;
 };
 
+// Options of a headless platform on `dataDir` without an application.
+inline eng::HeadlessOptions bareOptions(const std::string& dataDir, std::uint32_t seed = 1)
+{
+    eng::HeadlessOptions options;
+    options.seed = seed;
+    options.dataDir = dataDir;
+    return options;
+}
+
 }  // namespace game_test
 
 class GameFixture : public ::testing::Test {

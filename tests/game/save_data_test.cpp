@@ -160,7 +160,9 @@ TEST_P(StoredDocumentTest, RejectedWholeWithItsLogLine)
         const bool expected = !c.expectedLine.empty() && c.expectedLine.rfind(line, 0) == 0;
         EXPECT_EQ(logContains(line), expected) << line;
     }
-    if (!c.expectedLine.empty()) EXPECT_EQ(logCount(c.expectedLine), 1u) << c.expectedLine;
+    if (!c.expectedLine.empty()) {
+        EXPECT_EQ(logCount(c.expectedLine), 1u) << c.expectedLine;
+    }
     expectDefaults(*ZVNGameManager::sharedInstance());
 }
 

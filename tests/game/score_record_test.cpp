@@ -215,7 +215,7 @@ void PrintTo(const SubmitCase& c, std::ostream* os) { *os << c.name; }
 
 class ScoreSubmission : public ::testing::TestWithParam<SubmitCase> {
 protected:
-    void SetUp() override { platform_ = std::make_unique<eng::HeadlessPlatform>(eng::HeadlessOptions{1, folder_.path()}); }
+    void SetUp() override { platform_ = std::make_unique<eng::HeadlessPlatform>(game_test::bareOptions(folder_.path())); }
     void TearDown() override { platform_.reset(); }
     game_test::TempFolder folder_;
     std::unique_ptr<eng::HeadlessPlatform> platform_;
@@ -272,7 +272,7 @@ TEST(ScoreRecord, SubmitScoreIsTheBestUntilItWasSent)
 TEST(ScoreRecord, NameWithPrefixIsLogged)
 {
     game_test::TempFolder folder;
-    eng::HeadlessPlatform platform({1, folder.path()});
+    eng::HeadlessPlatform platform(game_test::bareOptions(folder.path()));
     eng::RefPtr<ZVNScoreInfoEntity> record = makeRecord(DESC);
     record->setPrefix("normal_");
     EXPECT_EQ(record->getNameWithPrefix("highScore"), "normal_highScore");

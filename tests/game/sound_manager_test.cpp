@@ -42,7 +42,7 @@ protected:
 TEST(SoundManagerLaunch, VolumeThenEffectsInTableOrderThenMusic)
 {
     game_test::TempFolder folder;
-    eng::HeadlessPlatform platform({1, folder.path()});
+    eng::HeadlessPlatform platform(game_test::bareOptions(folder.path()));
     ZVNSoundManager::sharedInstance()->preloadSound();
     std::vector<std::string> expected = {"setEffectsVolume " + std::to_string(0.8f)};
     for (const auto& entry : kEffectTable) expected.push_back("preloadEffect " + entry.second);
