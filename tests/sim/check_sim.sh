@@ -10,6 +10,7 @@
 #   rc N            the run's exit status
 #   out LINE        a stdout line equal to LINE, after the previous `out` match
 #   err LINE        a stderr line equal to LINE, after the previous `err` match
+#   outmatch ERE    a stdout line matching the extended regular expression, after the previous match
 #   noout TEXT      no stdout line contains TEXT
 # Blank lines and lines starting with '#' are ignored.
 set -u
@@ -43,12 +44,16 @@ do_run() {
 }
 
 # Finds `want` in the named array from position `pos` on; sets pos past it.
+# With a fourth argument "regex", `want` is an extended regular expression.
 find_line() {
     local -n lines=$1
     local -n pos=$2
-    local want=$3 i
+    local want=$3 mode=${4:-whole} i
     for ((i = pos; i < ${#lines[@]}; i++)); do
-        if [[ ${lines[i]} == "$want" ]]; then pos=$((i + 1)); return 0; fi
+        if [[ $mode == regex && ${lines[i]} =~ $want ]] || [[ $mode != regex && ${lines[i]} == "$want" ]]; then
+            pos=$((i + 1))
+            return 0
+        fi
     done
     return 1
 }
@@ -65,6 +70,7 @@ while IFS= read -r line || [[ -n $line ]]; do
         run) read -r -a run_args <<<"$rest"; do_run "${run_args[@]}" ;;
         rc) [[ $rc == "$rest" ]] || fail "exit status $rc, expected $rest" ;;
         out) find_line stdout_lines out_pos "$rest" || fail "no stdout line (in order): $rest" ;;
+        outmatch) find_line stdout_lines out_pos "$rest" regex || fail "no stdout line (in order) matching: $rest" ;;
         err) find_line stderr_lines err_pos "$rest" || fail "no stderr line (in order): $rest" ;;
         noout)
             for l in "${stdout_lines[@]}"; do
