@@ -40,7 +40,7 @@ public:
     // Sum of both modes' play counts.
     int getPlayCount() const;
 
-    // Integrity value of a saved document.
+    // Integrity value of a text: the build's fixed marker, whatever the text.
     virtual std::string getHashString(std::string data);
     virtual void loadData();
     virtual void saveData();
@@ -48,11 +48,12 @@ public:
     virtual void submitRankData();
     virtual void showReviewView();
 
-    // Marks the active record's high score as submitted; true when it changed.
+    // Whether a record changed and wants a save; always false.
     bool updateOverScore();
     std::string getScoreComment(bool withScore, bool withIos, bool withAndroid, bool withHashtag);
     // The 0.2 s cross-fade to `scene`.
     eng::Scene* getTransition(eng::Scene* scene);
+    // Scale of the screens' bitmap-font labels: content scale / 2.
     float getScale() const;
 
     void stopAnimation(kControlType type);
