@@ -78,6 +78,16 @@ bool DesktopPlatform::open() {
         return false;
     }
     videoStarted_ = true;
+    // With no display SDL falls back to drivers that draw nowhere; a player
+    // window there would run unseen, so only take one that was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    bool drawsNowhere = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                   SDL_strcmp(driver, "evdev") == 0);
+    if (drawsNowhere && !(requested && SDL_strcasecmp(requested, driver) == 0)) {
+        error_ = std::string("no display to open a window on (SDL found only its \"") + driver + "\" video driver)";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

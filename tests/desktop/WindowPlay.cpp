@@ -1,0 +1,210 @@
+// The whole game in a window: tobrix under Xvfb (SDL's dummy audio driver,
+// no sound device) is clicked through title -> mode select -> how-to -> a
+// game, drags a treat down to the capture line and takes a screenshot. The
+// same script played by tobrix-sim (headless) tells where a treat lies and
+// what the screen must show, so the window run must match it line for line
+// and pixel for pixel.
+#include "PngImage.h"
+
+#include <gtest/gtest.h>
+#include <picojson.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool onPath(const char* program) {
+    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// Runs a shell command with stdout and stderr into `log`; the exit status.
+int run(const std::string& command, const fs::path& log) {
+    std::string full = command + " >'" + log.string() + "' 2>&1";
+    int status = std::system(full.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Title -> mode select (endless) -> how-to (first game) -> a running game.
+const char* const kToTheGame =
+    "frames 10\n"
+    "tap 160 138\n"  // START on the title
+    "wait 1\n"
+    "tap 160 160\n"  // ENDLESS on the mode select
+    "wait 1\n"
+    "tap 160 87\n"   // START on the how-to screen
+    "wait 4\n";
+
+class WindowPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
+        char pattern[] = "/tmp/tobrix-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
+        else if (!folder_.empty()) std::printf("window test files kept in %s\n", folder_.c_str());
+    }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        fs::path path = folder_ / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // tobrix-sim on a 640 x 960 frame, the window's size, with a fresh data folder.
+    int runSim(const fs::path& script, const std::string& name) {
+        fs::create_directories(folder_ / (name + "-data"));
+        std::string command = "cd '" + folder_.string() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame 640x960 --data '" +
+                              (folder_ / (name + "-data")).string() + "' '" + script.string() + "'";
+        return run(command, folder_ / (name + ".log"));
+    }
+
+    int runWindow(const fs::path& script) {
+        std::string command = "cd '" + folder_.string() +
+                              "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
+                              "' --size 640x960 --seed 7 --data '" + (folder_ / "window-data").string() + "' --script '" +
+                              script.string() + "'";
+        return run(command, folder_ / "window.log");
+    }
+
+    static picojson::object lastState(const std::string& log) {
+        picojson::value state;
+        for (const std::string& line : linesOf(log))
+            if (line.rfind("state: ", 0) == 0) picojson::parse(state, line.substr(7));
+        return state.is<picojson::object>() ? state.get<picojson::object>() : picojson::object{};
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(WindowPlayTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
+    // 1. Where do the treats lie once the game runs?
+    ASSERT_EQ(runSim(write("look.script", std::string(kToTheGame) + "state\n"), "look"), 0) << readFile(folder_ / "look.log");
+    picojson::object state = lastState(readFile(folder_ / "look.log"));
+    ASSERT_EQ(state["scene"].to_str(), "game") << readFile(folder_ / "look.log");
+    const picojson::array& items = state["game"].get("items").get<picojson::array>();
+    ASSERT_FALSE(items.empty());
+    // The treat farthest from the screen's right edge, so nothing else is nearer the finger.
+    double x = 1e9, y = 0;
+    for (const picojson::value& item : items) {
+        if (item.get("x").get<double>() < x) {
+            x = item.get("x").get<double>();
+            y = item.get("y").get<double>();
+        }
+    }
+
+    // 2. The same play with a slow drag of that treat below the capture line (y 40).
+    char drag[128];
+    std::snprintf(drag, sizeof drag, "drag %.3f %.3f %.3f 20 2\nwait 0.5\n", x, y, x);
+    const std::string play = std::string(kToTheGame) + drag + "shot shot.png\n";
+    ASSERT_EQ(runSim(write("sim.script", play + "state\n"), "sim"), 0) << readFile(folder_ / "sim.log");
+    picojson::object after = lastState(readFile(folder_ / "sim.log"));
+    ASSERT_EQ(after["game"].get("score").get<double>(), 1.0) << "the headless run must capture the treat";
+    fs::rename(folder_ / "shot.png", folder_ / "sim.png");
+
+    // 3. In the window.
+    ASSERT_EQ(runWindow(write("window.script", play)), 0) << readFile(folder_ / "window.log");
+    const std::string windowLog = readFile(folder_ / "window.log");
+    EXPECT_NE(windowLog.find("ZVNGameMainLayer::startGame()"), std::string::npos) << windowLog;
+    EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture in the window";
+    EXPECT_NE(windowLog.find("script: shot shot.png"), std::string::npos) << windowLog;
+
+    // The window saw the same game: every log, sound and host line of the
+    // headless run, in the same order.
+    auto gameLines = [](const std::string& log) {
+        std::vector<std::string> kept;
+        for (const std::string& line : linesOf(log))
+            if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
+                line.rfind("tobrix-sim: ", 0) != 0)
+                kept.push_back(line);
+        return kept;
+    };
+    EXPECT_EQ(gameLines(windowLog), gameLines(readFile(folder_ / "sim.log")));
+
+    // And it drew the same picture.
+    eng::RgbaImage window, headless;
+    std::string error;
+    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "shot.png"), window, error)) << error;
+    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "sim.png"), headless, error)) << error;
+    ASSERT_EQ(window.width, 640);
+    ASSERT_EQ(window.height, 960);
+    ASSERT_EQ(headless.width, window.width);
+    ASSERT_EQ(headless.height, window.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < window.pixels.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(window.pixels[i + c] - headless.pixels[i + c]) > 8) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_LE(differing, window.pixels.size() / 4 / 1000) << "pixels that differ from the headless shot";
+    // Not a blank frame: the game's picture has many colours.
+    std::size_t distinct = 0;
+    std::vector<bool> seen(1 << 15);
+    for (std::size_t i = 0; i < window.pixels.size(); i += 4) {
+        unsigned key = (window.pixels[i] >> 3) << 10 | (window.pixels[i + 1] >> 3) << 5 | (window.pixels[i + 2] >> 3);
+        if (!seen[key]) {
+            seen[key] = true;
+            ++distinct;
+        }
+    }
+    EXPECT_GT(distinct, 200u);
+}
+
+TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly) {
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--resources '" + (folder_ / "nowhere").string() + "'", 1, "no game resources in"},
+        {"--size 12", 2, "--size wants WIDTHxHEIGHT"},
+        {"--script '" + write("bad.script", "tap 1 2\njump\n").string() + "'", 2, "line 2: unknown command \"jump\""},
+    };
+    for (const auto& c : cases) {
+        int status = run("timeout 60 '" TOBRIX_EXE "' --data '" + (folder_ / "data").string() + "' " + c.arguments,
+                         folder_ / "out.log");
+        std::string out = readFile(folder_ / "out.log");
+        EXPECT_EQ(status, c.status) << c.arguments << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.arguments << "\n" << out;
+    }
+}
+
+TEST_F(WindowPlayTest, WithoutADisplayItPointsToTheHeadlessRunner) {
+    // `timeout`: a player that wrongly found a "display" would otherwise run on unseen.
+    int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" TOBRIX_EXE "' --data '" +
+                         (folder_ / "data").string() + "'",
+                     folder_ / "out.log");
+    std::string out = readFile(folder_ / "out.log");
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("tobrix-sim"), std::string::npos) << out;
+}
+
+}  // namespace
