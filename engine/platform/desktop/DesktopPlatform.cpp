@@ -43,8 +43,9 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
     setPlatform(this);
     std::string folder = folderOf(settingsFile_);
     if (!folder.empty()) makeFolders(folder);
-    if (!open()) log("DesktopPlatform: %s", error_.c_str());
-    audio_ = std::make_unique<SdlMixerAudio>();
+    bool opened = open();
+    if (!opened) log("DesktopPlatform: %s", error_.c_str());
+    audio_ = std::make_unique<SdlMixerAudio>(opened);
     if (options_.fixedStep)
         loggedAudio_ = std::make_unique<LoggedAudio>(*audio_, [this](const std::string& line) { writeLog(line); });
 }

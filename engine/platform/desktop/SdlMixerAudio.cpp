@@ -9,7 +9,8 @@
 
 namespace eng {
 
-SdlMixerAudio::SdlMixerAudio() {
+SdlMixerAudio::SdlMixerAudio(bool openDevice) {
+    if (!openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlMixerAudio: no audio (%s); the game runs silent", SDL_GetError());
         return;

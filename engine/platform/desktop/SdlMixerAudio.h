@@ -18,7 +18,8 @@ namespace eng {
 
 class SdlMixerAudio : public AudioBackend {
 public:
-    SdlMixerAudio();
+    // Without `openDevice` it stays silent from the start (no window, no sound).
+    explicit SdlMixerAudio(bool openDevice = true);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
