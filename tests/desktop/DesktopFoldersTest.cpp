@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"", "/home/p", "/home/p/.local/share/tobrix"},
                       // Relative values of XDG_DATA_HOME are to be ignored.
                       FolderCase{"rel/data", "/home/p/", "/home/p/.local/share/tobrix"},
-                      FolderCase{nullptr, nullptr, ""}, FolderCase{"relative", "also-relative", ""}));
+                      FolderCase{nullptr, nullptr, ""}, FolderCase{"relative", "also-relative", ""}),
+    [](const ::testing::TestParamInfo<FolderCase>& info) { return "case" + std::to_string(info.index); });
 
 class FolderOnDiskTest : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 using tobrix::PlayerOptions;
@@ -100,7 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"background", Kind::Background, {}, {}, 0, 0, ""},
                       LineCase{"foreground", Kind::Foreground, {}, {}, 0, 0, ""},
                       LineCase{"shot out/title.png", Kind::Shot, {}, {}, 0, 0, "out/title.png"},
-                      LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""}));
+                      LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""}),
+    [](const ::testing::TestParamInfo<LineCase>& info) {
+        std::string word;
+        for (char ch : std::string(info.param.text)) {
+            if (std::isalpha(static_cast<unsigned char>(ch))) word += ch;
+            else if (!word.empty()) break;
+        }
+        return std::to_string(info.index) + "_" + (word.empty() ? "blank" : word);
+    });
 
 TEST(ScriptLine, BadLinesAreRefusedWithAReason) {
     const std::vector<std::pair<const char*, const char*>> cases = {

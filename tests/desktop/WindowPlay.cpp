@@ -76,19 +76,19 @@ protected:
         return path;
     }
 
-    // tobrix-sim on a 640 x 960 frame, the window's size, with a fresh data folder.
-    int runSim(const fs::path& script, const std::string& name) {
+    // tobrix-sim on a frame of the window's size, with a fresh data folder.
+    int runSim(const fs::path& script, const std::string& name, const std::string& size) {
         fs::create_directories(folder_ / (name + "-data"));
-        std::string command = "cd '" + folder_.string() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame 640x960 --data '" +
-                              (folder_ / (name + "-data")).string() + "' '" + script.string() + "'";
+        std::string command = "cd '" + folder_.string() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame " + size +
+                              " --data '" + (folder_ / (name + "-data")).string() + "' '" + script.string() + "'";
         return run(command, folder_ / (name + ".log"));
     }
 
-    int runWindow(const fs::path& script) {
+    int runWindow(const fs::path& script, const std::string& size) {
         std::string command = "cd '" + folder_.string() +
                               "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
-                              "' --size 640x960 --seed 7 --data '" + (folder_ / "window-data").string() + "' --script '" +
-                              script.string() + "'";
+                              "' --size " + size + " --seed 7 --data '" + (folder_ / "window-data").string() +
+                              "' --script '" + script.string() + "'";
         return run(command, folder_ / "window.log");
     }
 
@@ -102,9 +102,24 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(WindowPlayTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
+struct WindowSize {
+    const char* size;
+    int width, height;
+};
+
+class WindowSizeTest : public WindowPlayTest, public ::testing::WithParamInterface<WindowSize> {};
+
+// The default window, and one of another shape: the design area is
+// stretched (exact fit) and every click is converted back through it.
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
+                         ::testing::Values(WindowSize{"640x960", 640, 960}, WindowSize{"500x600", 500, 600}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) { return std::string("w") + info.param.size; });
+
+TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
+    const WindowSize& window = GetParam();
     // 1. Where do the treats lie once the game runs?
-    ASSERT_EQ(runSim(write("look.script", std::string(kToTheGame) + "state\n"), "look"), 0) << readFile(folder_ / "look.log");
+    ASSERT_EQ(runSim(write("look.script", std::string(kToTheGame) + "state\n"), "look", window.size), 0)
+        << readFile(folder_ / "look.log");
     picojson::object state = lastState(readFile(folder_ / "look.log"));
     ASSERT_EQ(state["scene"].to_str(), "game") << readFile(folder_ / "look.log");
     const picojson::array& items = state["game"].get("items").get<picojson::array>();
@@ -122,13 +137,13 @@ TEST_F(WindowPlayTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
     char drag[128];
     std::snprintf(drag, sizeof drag, "drag %.3f %.3f %.3f 20 2\nwait 0.5\n", x, y, x);
     const std::string play = std::string(kToTheGame) + drag + "shot shot.png\n";
-    ASSERT_EQ(runSim(write("sim.script", play + "state\n"), "sim"), 0) << readFile(folder_ / "sim.log");
+    ASSERT_EQ(runSim(write("sim.script", play + "state\n"), "sim", window.size), 0) << readFile(folder_ / "sim.log");
     picojson::object after = lastState(readFile(folder_ / "sim.log"));
     ASSERT_EQ(after["game"].get("score").get<double>(), 1.0) << "the headless run must capture the treat";
     fs::rename(folder_ / "shot.png", folder_ / "sim.png");
 
     // 3. In the window.
-    ASSERT_EQ(runWindow(write("window.script", play)), 0) << readFile(folder_ / "window.log");
+    ASSERT_EQ(runWindow(write("window.script", play), window.size), 0) << readFile(folder_ / "window.log");
     const std::string windowLog = readFile(folder_ / "window.log");
     EXPECT_NE(windowLog.find("ZVNGameMainLayer::startGame()"), std::string::npos) << windowLog;
     EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture in the window";
@@ -147,29 +162,29 @@ TEST_F(WindowPlayTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
     EXPECT_EQ(gameLines(windowLog), gameLines(readFile(folder_ / "sim.log")));
 
     // And it drew the same picture.
-    eng::RgbaImage window, headless;
+    eng::RgbaImage shot, headless;
     std::string error;
-    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "shot.png"), window, error)) << error;
+    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "shot.png"), shot, error)) << error;
     ASSERT_TRUE(eng::decodePng(readFile(folder_ / "sim.png"), headless, error)) << error;
-    ASSERT_EQ(window.width, 640);
-    ASSERT_EQ(window.height, 960);
-    ASSERT_EQ(headless.width, window.width);
-    ASSERT_EQ(headless.height, window.height);
+    ASSERT_EQ(shot.width, window.width);
+    ASSERT_EQ(shot.height, window.height);
+    ASSERT_EQ(headless.width, shot.width);
+    ASSERT_EQ(headless.height, shot.height);
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < window.pixels.size(); i += 4) {
+    for (std::size_t i = 0; i < shot.pixels.size(); i += 4) {
         for (int c = 0; c < 3; ++c) {
-            if (std::abs(window.pixels[i + c] - headless.pixels[i + c]) > 8) {
+            if (std::abs(shot.pixels[i + c] - headless.pixels[i + c]) > 8) {
                 ++differing;
                 break;
             }
         }
     }
-    EXPECT_LE(differing, window.pixels.size() / 4 / 1000) << "pixels that differ from the headless shot";
+    EXPECT_LE(differing, shot.pixels.size() / 4 / 1000) << "pixels that differ from the headless shot";
     // Not a blank frame: the game's picture has many colours.
     std::size_t distinct = 0;
     std::vector<bool> seen(1 << 15);
-    for (std::size_t i = 0; i < window.pixels.size(); i += 4) {
-        unsigned key = (window.pixels[i] >> 3) << 10 | (window.pixels[i + 1] >> 3) << 5 | (window.pixels[i + 2] >> 3);
+    for (std::size_t i = 0; i < shot.pixels.size(); i += 4) {
+        unsigned key = (shot.pixels[i] >> 3) << 10 | (shot.pixels[i + 1] >> 3) << 5 | (shot.pixels[i + 2] >> 3);
         if (!seen[key]) {
             seen[key] = true;
             ++distinct;
