@@ -2,6 +2,8 @@
 // score and level, when the tail is asked for treats, pausing and resuming.
 #include "play_test_helpers.h"
 
+#include <cctype>
+
 using play_test::bodyPixels;
 using play_test::place;
 
@@ -115,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Table, DragLimitTest,
                                            LimitCase{"left of the band", {5, 120}, {10, 115}},
                                            LimitCase{"inside the band near the left", {12, 120}, {7, 115}},
                                            LimitCase{"right of the band", {315, 120}, {310, 115}},
-                                           LimitCase{"corner", {2, 230}, {10, 160}}));
+                                           LimitCase{"corner", {2, 230}, {10, 160}}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 // A finger at exactly the capture line captures; 0.01 px above it does not.
 TEST_F(PlayLayerTest, CaptureAtTheCaptureLine)
