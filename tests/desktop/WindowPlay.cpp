@@ -99,6 +99,66 @@ protected:
         return state.is<picojson::object>() ? state.get<picojson::object>() : picojson::object{};
     }
 
+    // What the game said: every log, sound and host line, without the
+    // runners' own lines.
+    static std::vector<std::string> gameLines(const std::string& log) {
+        std::vector<std::string> kept;
+        for (const std::string& line : linesOf(log))
+            if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
+                line.rfind("tobrix-sim: ", 0) != 0)
+                kept.push_back(line);
+        return kept;
+    }
+
+    // Plays `play` (which ends with "shot shot.png") headless and in the
+    // window; expects the same game lines and the same picture. Returns the
+    // window's log; `simState` gets the headless run's final state.
+    std::string playBoth(const std::string& play, const std::string& size, int width, int height,
+                         picojson::object& simState) {
+        EXPECT_EQ(runSim(write("sim.script", play + "state\n"), "sim", size), 0) << readFile(folder_ / "sim.log");
+        simState = lastState(readFile(folder_ / "sim.log"));
+        fs::rename(folder_ / "shot.png", folder_ / "sim.png");
+
+        EXPECT_EQ(runWindow(write("window.script", play), size), 0) << readFile(folder_ / "window.log");
+        const std::string windowLog = readFile(folder_ / "window.log");
+        EXPECT_NE(windowLog.find("script: shot shot.png"), std::string::npos) << windowLog;
+        EXPECT_EQ(gameLines(windowLog), gameLines(readFile(folder_ / "sim.log")))
+            << "the window must see the same game as the headless run";
+
+        eng::RgbaImage shot, headless;
+        std::string error;
+        EXPECT_TRUE(eng::decodePng(readFile(folder_ / "shot.png"), shot, error)) << "window: " << error;
+        EXPECT_TRUE(eng::decodePng(readFile(folder_ / "sim.png"), headless, error)) << "headless: " << error;
+        EXPECT_EQ(shot.width, width);
+        EXPECT_EQ(shot.height, height);
+        if (shot.empty() || headless.width != shot.width || headless.height != shot.height) {
+            ADD_FAILURE() << "the two shots differ in size";
+            return windowLog;
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shot.pixels.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(shot.pixels[i + c] - headless.pixels[i + c]) > 8) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        EXPECT_LE(differing, shot.pixels.size() / 4 / 1000) << "pixels that differ from the headless shot";
+        // Not a blank frame: the game's picture has many colours.
+        std::size_t distinct = 0;
+        std::vector<bool> seen(1 << 15);
+        for (std::size_t i = 0; i < shot.pixels.size(); i += 4) {
+            unsigned key = (shot.pixels[i] >> 3) << 10 | (shot.pixels[i + 1] >> 3) << 5 | (shot.pixels[i + 2] >> 3);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++distinct;
+            }
+        }
+        EXPECT_GT(distinct, 200u);
+        return windowLog;
+    }
+
     fs::path folder_;
 };
 
@@ -117,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
 
 TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
     const WindowSize& window = GetParam();
-    // 1. Where do the treats lie once the game runs?
+    // Where do the treats lie once the game runs?
     ASSERT_EQ(runSim(write("look.script", std::string(kToTheGame) + "state\n"), "look", window.size), 0)
         << readFile(folder_ / "look.log");
     picojson::object state = lastState(readFile(folder_ / "look.log"));
@@ -133,64 +193,30 @@ TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
         }
     }
 
-    // 2. The same play with a slow drag of that treat below the capture line (y 40).
+    // The same play with a slow drag of that treat below the capture line (y 40).
     char drag[128];
     std::snprintf(drag, sizeof drag, "drag %.3f %.3f %.3f 20 2\nwait 0.5\n", x, y, x);
-    const std::string play = std::string(kToTheGame) + drag + "shot shot.png\n";
-    ASSERT_EQ(runSim(write("sim.script", play + "state\n"), "sim", window.size), 0) << readFile(folder_ / "sim.log");
-    picojson::object after = lastState(readFile(folder_ / "sim.log"));
-    ASSERT_EQ(after["game"].get("score").get<double>(), 1.0) << "the headless run must capture the treat";
-    fs::rename(folder_ / "shot.png", folder_ / "sim.png");
-
-    // 3. In the window.
-    ASSERT_EQ(runWindow(write("window.script", play), window.size), 0) << readFile(folder_ / "window.log");
-    const std::string windowLog = readFile(folder_ / "window.log");
+    picojson::object after;
+    const std::string windowLog =
+        playBoth(std::string(kToTheGame) + drag + "shot shot.png\n", window.size, window.width, window.height, after);
+    EXPECT_EQ(after["game"].get("score").get<double>(), 1.0) << "the headless run must capture the treat";
     EXPECT_NE(windowLog.find("ZVNGameMainLayer::startGame()"), std::string::npos) << windowLog;
     EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture in the window";
-    EXPECT_NE(windowLog.find("script: shot shot.png"), std::string::npos) << windowLog;
+}
 
-    // The window saw the same game: every log, sound and host line of the
-    // headless run, in the same order.
-    auto gameLines = [](const std::string& log) {
-        std::vector<std::string> kept;
-        for (const std::string& line : linesOf(log))
-            if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
-                line.rfind("tobrix-sim: ", 0) != 0)
-                kept.push_back(line);
-        return kept;
-    };
-    EXPECT_EQ(gameLines(windowLog), gameLines(readFile(folder_ / "sim.log")));
-
-    // And it drew the same picture.
-    eng::RgbaImage shot, headless;
-    std::string error;
-    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "shot.png"), shot, error)) << error;
-    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "sim.png"), headless, error)) << error;
-    ASSERT_EQ(shot.width, window.width);
-    ASSERT_EQ(shot.height, window.height);
-    ASSERT_EQ(headless.width, shot.width);
-    ASSERT_EQ(headless.height, shot.height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < shot.pixels.size(); i += 4) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::abs(shot.pixels[i + c] - headless.pixels[i + c]) > 8) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    EXPECT_LE(differing, shot.pixels.size() / 4 / 1000) << "pixels that differ from the headless shot";
-    // Not a blank frame: the game's picture has many colours.
-    std::size_t distinct = 0;
-    std::vector<bool> seen(1 << 15);
-    for (std::size_t i = 0; i < shot.pixels.size(); i += 4) {
-        unsigned key = (shot.pixels[i] >> 3) << 10 | (shot.pixels[i + 1] >> 3) << 5 | (shot.pixels[i + 2] >> 3);
-        if (!seen[key]) {
-            seen[key] = true;
-            ++distinct;
-        }
-    }
-    EXPECT_GT(distinct, 200u);
+TEST_F(WindowPlayTest, MinimisingPausesTheGameAndRestoringResumesIt) {
+    picojson::object after;
+    const std::string windowLog = playBoth(std::string(kToTheGame) +
+                                               "background\nwait 2\nforeground\nwait 0.5\nshot shot.png\n",
+                                           "640x960", 640, 960, after);
+    std::size_t paused = windowLog.find("sound: pauseBackgroundMusic");
+    std::size_t resumed = windowLog.find("sound: resumeBackgroundMusic");
+    ASSERT_NE(paused, std::string::npos) << windowLog;
+    ASSERT_NE(resumed, std::string::npos) << windowLog;
+    EXPECT_LT(paused, resumed);
+    // Play time stood still while minimised: 4 s to the game, then 0.5 s of play after coming back.
+    double time = after["game"].get("time").get<double>();
+    EXPECT_LT(time, 3.5) << "the two minimised seconds were played";
 }
 
 TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly) {
