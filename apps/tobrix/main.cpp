@@ -63,23 +63,30 @@ int main(int argc, char** argv) {
     desktop.seed = options.seed;
     if (!options.dataDir.empty()) desktop.settingsFile = options.dataDir + "/settings.json";
 
-    eng::DesktopPlatform platform(desktop);
-    if (!platform.isOpen()) {
+    auto platform = std::make_unique<eng::DesktopPlatform>(desktop);
+    if (!platform->isOpen()) {
         std::fprintf(stderr,
                      "tobrix: %s.\n"
                      "With no display (a server, CI, a terminal without X or Wayland), play headless with\n"
                      "tobrix-sim instead (see README): it runs the same game from a script and writes screenshots.\n",
-                     platform.error().c_str());
+                     platform->error().c_str());
         return 1;
     }
     eng::FileUtils::instance().setResourceRoot(resources);
-    tobrix::showHostRequestsAsNotices(platform);
+    tobrix::showHostRequestsAsNotices(*platform);
 
     auto app = std::make_unique<ZVNApplication>();
+    int status = 0;
     if (app->run() != 0) {
         std::fprintf(stderr, "tobrix: the game did not start (see the log above)\n");
-        return 1;
+        status = 1;
+    } else if (!options.script.empty()) {
+        status = tobrix::ScriptRunner(*platform).run(script);
+    } else {
+        status = platform->runLoop();
     }
-    if (!options.script.empty()) return tobrix::ScriptRunner(platform).run(script);
-    return platform.runLoop();
+    // The scenes go while the application still exists, as on the other platforms.
+    platform.reset();
+    app.reset();
+    return status;
 }
