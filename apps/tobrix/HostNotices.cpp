@@ -45,4 +45,6 @@ void showHostRequestsAsNotices(eng::DesktopPlatform& platform) {
     };
 }
 
+void stopShowingHostRequests() { DesktopUtils::sharedDesktopUtils()->onRequest = nullptr; }
+
 }  // namespace tobrix

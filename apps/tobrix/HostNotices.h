@@ -18,5 +18,8 @@ std::string describeHostRequest(const std::string& request);
 // Shows every later host request of DesktopUtils as a notice on `platform`,
 // and logs it as "host: REQUEST".
 void showHostRequestsAsNotices(eng::DesktopPlatform& platform);
+// Ends that before the platform goes (host requests made while the scenes
+// are torn down are not shown).
+void stopShowingHostRequests();
 
 }  // namespace tobrix

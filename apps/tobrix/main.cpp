@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         status = platform->runLoop();
     }
     // The scenes go while the application still exists, as on the other platforms.
+    tobrix::stopShowingHostRequests();
     platform.reset();
     app.reset();
     return status;
