@@ -248,18 +248,64 @@ TEST_F(ActionsTest, ARetainedSequenceRestartsWithItsFirstChildAfterBeingStopped)
     EXPECT_FLOAT_EQ(node->getPositionX(), 22.f);
 }
 
-TEST_F(ActionsTest, AnActionRunDuringATickFirstAdvancesInTheNextTick)
+// Runs a mover on `target` from its per-frame update or from a timer, once.
+class Starter : public Node {
+public:
+    static Starter* create()
+    {
+        auto* n = new Starter;
+        n->init();
+        n->autorelease();
+        return n;
+    }
+    void update(float) override { startOnce(); }
+    void onTimer(float) { startOnce(); }
+    void startOnce()
+    {
+        if (started || !target) return;
+        started = true;
+        target->runAction(eng::MoveBy::create(1.f, {4, 0}));
+    }
+    Node* target = nullptr;
+    bool started = false;
+};
+
+TEST_F(ActionsTest, AnActionTakesItsFirstStepInTheFirstActionStepAfterItIsRun)
 {
-    RefPtr<Node> other = Node::create();
-    root->addChild(other);
-    node->runAction(eng::Sequence::create({eng::DelayTime::create(0.25f), eng::CallFunc::create([&] {
-                                               other->runAction(eng::MoveBy::create(1.f, {4, 0}));
-                                           })}));
-    step(1);
-    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
-    EXPECT_FLOAT_EQ(other->getPositionX(), 0.f);
-    step(1);
-    EXPECT_FLOAT_EQ(other->getPositionX(), 1.f);
+    // The frame runs updates, then timers, then actions. A mover of 4 px over
+    // 1 s advances 1 px per 0.25 s frame once it ticks.
+    struct Case {
+        const char* name;
+        std::function<void(Starter&, Node& other)> arm;  // before frame 1
+        float afterFrame1, afterFrame2;
+    };
+    const Case cases[] = {
+        {"run from a per-frame update: the same frame", [](Starter& s, Node&) { s.scheduleUpdate(); }, 1.f, 2.f},
+        {"run from a timer: the same frame", [](Starter& s, Node&) { s.schedule(&Starter::onTimer, 0.f); }, 1.f, 2.f},
+        {"run between frames (input): the next frame",
+         [](Starter&, Node& other) { other.runAction(eng::MoveBy::create(1.f, {4, 0})); }, 1.f, 2.f},
+        {"run from an action call-back: one frame later",
+         [](Starter& s, Node&) {
+             s.runAction(eng::CallFunc::create([&s] { s.startOnce(); }));
+         },
+         0.f, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Starter> starter = Starter::create();
+        RefPtr<Node> other = Node::create();
+        root->addChild(starter);
+        root->addChild(other);
+        starter->target = other.get();
+        c.arm(*starter, *other);
+        step(1);
+        EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+        EXPECT_FLOAT_EQ(other->getPositionX(), c.afterFrame1);
+        step(1);
+        EXPECT_FLOAT_EQ(other->getPositionX(), c.afterFrame2);
+        starter->removeFromParent();
+        other->removeFromParent();
+    }
 }
 
 TEST_F(ActionsTest, StoppingActionsFromACallBackDuringATickIsSafeAndFinal)

@@ -3,9 +3,15 @@
 // An action runs on one node at a time (Node::runAction). Interval actions
 // compute their progress from the total elapsed time, so they do not drift:
 // at each frame update(t) is called with t = min(1, elapsed / duration).
-// An action run during a frame first advances in the next frame. A retained
-// action can be run again; running restarts it from its beginning. Actions may
-// appear in several sequences as long as only one of them runs at a time.
+// Actions advance in the frame's action step, after the per-frame updates and
+// timers. An action run from an update or a timer takes its first step, of the
+// frame's whole dt, in that same frame's action step; one run between frames
+// (from input) in the next frame's; one run from an action call-back waits for
+// the next frame's action step.
+//
+// A retained action can be run again; running restarts it from its beginning.
+// Actions may appear in several sequences as long as only one of them runs at
+// a time.
 #pragma once
 
 #include "engine/Containers.h"
