@@ -105,6 +105,7 @@ TEST_F(FileUtilsTest, AFileSourceReplacesTheLocalFiles)
     EXPECT_FALSE(files.isFileExist("x.plist"));
     EXPECT_EQ(files.resourceRoot(), "apk") << "the host's root outlives an engine reset";
     EXPECT_TRUE(files.isFileExist("sd/x.plist")) << "and so does its file source";
+    files.setFileSource(nullptr);  // the local files again for the tests that follow in this process
 }
 
 TEST(DirectoryOf, KeepsTheFolderWithItsSlash)

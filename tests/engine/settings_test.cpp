@@ -6,9 +6,11 @@
 
 #include <picojson.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -98,6 +100,36 @@ TEST_F(SettingsTest, ACrashDuringAFlushLeavesThePreviousState)
     again.flush();
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp")) << "the next flush replaces the leftover";
     EXPECT_EQ(restart().getStringForKey("app_data"), "newer");
+}
+
+// A real crash in the middle of a flush: the child process may write only a
+// few bytes more to any file, so the kernel kills it (SIGXFSZ) inside the
+// write of the new settings. Whatever the flush had written by then, a restart
+// must find the old settings whole.
+TEST_F(SettingsTest, AProcessKilledInTheMiddleOfAFlushLeavesThePreviousState)
+{
+    UserDefault& settings = UserDefault::instance();
+    settings.setStringForKey("app_data", "old");
+    settings.setStringForKey("hash_app_data", "0123");
+    settings.flush();
+    const std::string before = read(path());
+    ASSERT_LT(before.size(), 200u);
+
+    // Forked at this point ("fast" death tests), so the child has these settings in memory.
+    auto flushUnderAFileSizeLimit = [] {
+        UserDefault::instance().setStringForKey("app_data", std::string(64 * 1024, 'n'));
+        const rlimit limit{256, 256};  // bytes per file: less than the new file, more than the old one
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        UserDefault::instance().flush();
+        std::_Exit(0);  // not reached when the write is cut short
+    };
+    EXPECT_EXIT(flushUnderAFileSizeLimit(), testing::KilledBySignal(SIGXFSZ), "");
+
+    EXPECT_EQ(read(path()), before) << "the old file is not touched";
+    UserDefault& again = restart();
+    EXPECT_EQ(again.getStringForKey("app_data"), "old");
+    EXPECT_EQ(again.getStringForKey("hash_app_data"), "0123");
 }
 
 struct DamagedCase {
