@@ -159,7 +159,7 @@ BMFont* BMFont::fontForFile(const std::string& fnt)
     if (cached != cache.end()) return cached->second.get();
     std::string text;
     if (!FileUtils::instance().readFile(path, text)) return nullptr;
-    BMFont* font = parse(text, fnt);
+    BMFont* font = parse(text, path);  // pages are read from beside the file found
     if (font) cache.emplace(path, font);
     return font;
 }

@@ -64,6 +64,8 @@ std::string defaultTextureName(const std::string& plist)
     return stem + ".png";
 }
 
+// `plist` is where the description was found, so that the texture is taken
+// from beside it even when an earlier search folder has a file of that name.
 std::string textureNameFor(const std::string& plist, const Value& metadata)
 {
     std::string name = metadata["textureFileName"].asString();
@@ -102,7 +104,9 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         return;
     }
 
-    std::string textureName = textureFile.empty() ? textureNameFor(plist, metadata) : textureFile;
+    std::string found = FileUtils::instance().fullPathForFilename(plist);
+    if (found.empty()) found = plist;
+    std::string textureName = textureFile.empty() ? textureNameFor(found, metadata) : textureFile;
     Size knownSize = metadata.has("size") ? sizeFromString(metadata["size"].asString()) : Size();
     Texture* texture = TextureCache::instance().textureForFile(textureName, knownSize);
     if (!texture) {

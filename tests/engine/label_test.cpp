@@ -182,6 +182,19 @@ INSTANTIATE_TEST_SUITE_P(Fonts, BrokenFontTest,
                                          BrokenFont{"engine/fonts/missing_page.fnt", "gone.png"},
                                          BrokenFont{"engine/fonts/no_common.fnt", "no common line"}));
 
+TEST_F(LabelTest, PagesAreTakenFromBesideTheFontFoundThroughTheSearchOrder)
+{
+    // search/hd has an "f.png" too, but the font itself is only in search/sd.
+    eng::FileUtils::instance().setResourceRoot(std::string(TOBRIX_TEST_DATA) + "/engine/fonts/search");
+    eng::FileUtils::instance().setSearchPaths({"hd", "sd"});
+    BMFont* font = BMFont::fontForFile("f.fnt");
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->page(0), nullptr);
+    const std::string& page = font->page(0)->path();
+    EXPECT_EQ(page.substr(page.size() - 9), "/sd/f.png") << page;
+    EXPECT_TRUE(logLines().empty());
+}
+
 TEST_F(LabelTest, TheGameFontsLoadWithEveryDigit)
 {
     eng::FileUtils::instance().setResourceRoot(eng::defaultResourceRoot());

@@ -115,6 +115,38 @@ TEST_F(SpriteFrameTest, SheetsShareOneTexturePerFileAndFramesOutliveThePool)
     EXPECT_EQ(trim->refCount(), 1u) << "held by the cache alone";
 }
 
+// search/hd has textures of the same names as search/sd, which alone has the
+// descriptions: a texture comes from beside its description, not from the
+// first search folder that has a file of that name.
+TEST_F(SpriteFrameTest, TheTextureIsTakenFromBesideTheDescriptionFoundThroughTheSearchOrder)
+{
+    eng::FileUtils::instance().setResourceRoot(std::string(TOBRIX_TEST_DATA) + "/engine/sheets/search");
+    eng::FileUtils::instance().setSearchPaths({"hd", "sd"});
+    struct Case {
+        const char* sheet;
+        const char* frame;
+        const char* textureTail;
+        Size pixels;
+    };
+    const Case cases[] = {
+        // Metadata without "format": read as format 0.
+        {"atlas.plist", "box.png", "/sd/atlas.png", Size(128, 64)},
+        // No texture name: the description's own name with ".png".
+        {"plain.plist", "plain.png", "/sd/plain.png", Size(32, 32)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        cache().addSpriteFramesWithFile(c.sheet);
+        SpriteFrame* f = cache().spriteFrameByName(c.frame);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(endsWith(f->getTexture()->path(), c.textureTail)) << f->getTexture()->path();
+        EXPECT_EQ(f->getTexture()->pixelSize(), c.pixels);
+    }
+    EXPECT_EQ(cache().spriteFrameByName("box.png")->getPixelRect(), Rect(2, 4, 20, 10));
+    EXPECT_EQ(cache().spriteFrameByName("box.png")->getOffset(), Point(1, -2));
+    EXPECT_TRUE(logLines().empty()) << logLines().front();
+}
+
 TEST_F(SpriteFrameTest, AnExplicitTextureFileOverridesTheMetadata)
 {
     cache().addSpriteFramesWithFile("engine/sheets/packed.plist", "engine/sheets/legacy.png");
