@@ -1,11 +1,5 @@
 #include "Entities/ZVNCommonInfoEntity.h"
 
-const std::string DEFAULTS_KEY_IS_SOUND = "isSound";
-const std::string DEFAULTS_KEY_IS_EXPLAIN = "isExplain";
-const std::string DEFAULTS_KEY_IS_SNS_POSTED = "isSnsPosted";
-const std::string DEFAULTS_KEY_IS_REVIEW = "isReview";
-const std::string DEFAULTS_KEY_IS_UPDATE_1_2_0 = "isUpdate1_2_0";
-
 namespace {
 void readBool(const picojson::object& object, const std::string& key, bool& field)
 {

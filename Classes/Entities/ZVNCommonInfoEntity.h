@@ -5,11 +5,12 @@
 
 #include "Entities/ZVNInfoBaseEntity.h"
 
-extern const std::string DEFAULTS_KEY_IS_SOUND;
-extern const std::string DEFAULTS_KEY_IS_EXPLAIN;
-extern const std::string DEFAULTS_KEY_IS_SNS_POSTED;
-extern const std::string DEFAULTS_KEY_IS_REVIEW;
-extern const std::string DEFAULTS_KEY_IS_UPDATE_1_2_0;
+// Keys of the saved flags; constant-initialised, so usable at any time.
+inline constexpr char DEFAULTS_KEY_IS_SOUND[] = "isSound";
+inline constexpr char DEFAULTS_KEY_IS_EXPLAIN[] = "isExplain";
+inline constexpr char DEFAULTS_KEY_IS_SNS_POSTED[] = "isSnsPosted";
+inline constexpr char DEFAULTS_KEY_IS_REVIEW[] = "isReview";
+inline constexpr char DEFAULTS_KEY_IS_UPDATE_1_2_0[] = "isUpdate1_2_0";
 
 class ZVNCommonInfoEntity : public ZVNInfoBaseEntity {
 public:

@@ -5,12 +5,6 @@
 
 #include "engine/Log.h"
 
-const std::string ZVNScoreInfoEntity::kKeyPlayCount = "playCount";
-const std::string ZVNScoreInfoEntity::kKeyHighScore = "highScore";
-const std::string ZVNScoreInfoEntity::kKeyTotalScore = "totalScore";
-// Spelled so in every saved document.
-const std::string ZVNScoreInfoEntity::kKeySubmittedScore = "submitedScore";
-
 namespace {
 // The member under `key` if it is a number.
 bool readNumber(const picojson::object& object, const std::string& key, double& out)
@@ -21,13 +15,16 @@ bool readNumber(const picojson::object& object, const std::string& key, double& 
     return true;
 }
 
-// Rounds halves away from zero; values beyond the int range are clamped.
-int roundToInt(double value)
+// Rounds halves away from zero; false when the result is no 32-bit integer.
+bool roundToInt(double value, int& out)
 {
     const double rounded = std::round(value);
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(rounded);
+    if (!(rounded >= static_cast<double>(std::numeric_limits<int>::min()) &&
+          rounded <= static_cast<double>(std::numeric_limits<int>::max()))) {
+        return false;
+    }
+    out = static_cast<int>(rounded);
+    return true;
 }
 }  // namespace
 
@@ -49,7 +46,7 @@ void ZVNScoreInfoEntity::setLastScore(double score) { lastScore_ = score; }
 
 void ZVNScoreInfoEntity::updateScore(double score)
 {
-    playCount_ += 1;
+    if (playCount_ < std::numeric_limits<int>::max()) playCount_ += 1;
     lastScore_ = score;
     if (score <= 0) return;
     totalScore_ += score;
@@ -105,7 +102,10 @@ void ZVNScoreInfoEntity::setJsonValue(picojson::value value)
     if (!value.is<picojson::object>()) return;
     const picojson::object& object = value.get<picojson::object>();
     double number = 0;
-    if (readNumber(object, kKeyPlayCount, number)) playCount_ = roundToInt(number);
+    if (readNumber(object, kKeyPlayCount, number) && !roundToInt(number, playCount_)) {
+        eng::log("ZVNScoreInfoEntity::setJsonValue()：%s %f is out of range; kept %d", kKeyPlayCount, number,
+                 playCount_);
+    }
     if (readNumber(object, kKeyHighScore, number)) highScore_ = number;
     if (readNumber(object, kKeyTotalScore, number)) totalScore_ = number;
     if (readNumber(object, kKeySubmittedScore, number)) submittedScore_ = number;

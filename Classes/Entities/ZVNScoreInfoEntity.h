@@ -28,11 +28,12 @@ public:
     // The score that should go to the leaderboard.
     double getSubmitScore() const;
 
-    // Keys of the saved members.
-    static const std::string kKeyPlayCount;
-    static const std::string kKeyHighScore;
-    static const std::string kKeyTotalScore;
-    static const std::string kKeySubmittedScore;
+    // Keys of the saved members; constant-initialised, so usable at any time.
+    static constexpr const char kKeyPlayCount[] = "playCount";
+    static constexpr const char kKeyHighScore[] = "highScore";
+    static constexpr const char kKeyTotalScore[] = "totalScore";
+    // Spelled so in every saved document.
+    static constexpr const char kKeySubmittedScore[] = "submitedScore";
 
 private:
     int playCount_ = 0;

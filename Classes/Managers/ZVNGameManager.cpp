@@ -1,7 +1,9 @@
 // The game manager's records and the saved document.
 #include "Managers/ZVNGameManager.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "Config/GameConfig.h"
 #include "Entities/ZVNCommonInfoEntity.h"
@@ -64,7 +66,9 @@ double ZVNGameManager::getTotalScore() const
 
 int ZVNGameManager::getPlayCount() const
 {
-    return endlessScoreEt_->getPlayCount() + shortScoreEt_->getPlayCount();
+    // Wide enough for two counts; an edited document may hold huge ones.
+    const long long sum = static_cast<long long>(endlessScoreEt_->getPlayCount()) + shortScoreEt_->getPlayCount();
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string ZVNGameManager::getHashString(std::string /*data*/)

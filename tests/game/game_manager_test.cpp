@@ -61,6 +61,16 @@ TEST_F(GameManagerTest, TotalsAddBothModes)
     EXPECT_EQ(manager()->getPlayCount(), 3);
 }
 
+TEST_F(GameManagerTest, PlayCountSumStopsAtTheIntRange)
+{
+    manager()->getScoreEt(kGameModeEndless)->setPlayCount(2147483647);
+    manager()->getScoreEt(kGameModeShort)->setPlayCount(5);
+    EXPECT_EQ(manager()->getPlayCount(), 2147483647);
+    manager()->getScoreEt(kGameModeEndless)->setPlayCount(-2147483647 - 1);
+    manager()->getScoreEt(kGameModeShort)->setPlayCount(-1);
+    EXPECT_EQ(manager()->getPlayCount(), -2147483647 - 1);
+}
+
 TEST_F(GameManagerTest, OverScoreNeverAsksForASave)
 {
     manager()->getActiveScoreEt()->updateScore(50);

@@ -252,6 +252,20 @@ TEST_F(AcceptedDocumentTest, MembersOfTheWrongTypeAreSkippedOneByOne)
     EXPECT_EQ(manager()->getScoreEt(kGameModeShort)->getPlayCount(), 0);
 }
 
+TEST_F(AcceptedDocumentTest, PlayCountBeyondTheIntRangeIsLoggedAndTheRestLoads)
+{
+    document_ = R"({"":{"isSound":false},"normal_":{"highScore":8,"playCount":5e9,"totalScore":80},)"
+                R"("1min_":{"playCount":4}})";
+    launch();
+    EXPECT_EQ(logCount("ZVNScoreInfoEntity::setJsonValue()：playCount 5000000000.000000 is out of range; kept 0"), 1u);
+    EXPECT_FALSE(manager()->getCommonEt()->getIsSound());
+    ZVNScoreInfoEntity* e = manager()->getScoreEt(kGameModeEndless);
+    EXPECT_EQ(e->getPlayCount(), 0);
+    EXPECT_EQ(e->getHighScore(), 8);
+    EXPECT_EQ(e->getTotalScore(), 80);
+    EXPECT_EQ(manager()->getScoreEt(kGameModeShort)->getPlayCount(), 4);
+}
+
 TEST_F(AcceptedDocumentTest, SavingAgainWritesTheCanonicalForm)
 {
     document_ = R"({"normal_" : {"playCount" : 2, "highScore" : 1e1, "totalScore" : 12, "submitedScore" : 0}, "extra":1})";

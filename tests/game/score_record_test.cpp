@@ -194,6 +194,53 @@ INSTANTIATE_TEST_SUITE_P(
         JsonReadCase{"EmptyObjectDoesNothing", R"({})", 1, 5, 5, 2}),
     [](const ::testing::TestParamInfo<JsonReadCase>& info) { return std::string(info.param.name); });
 
+// A play count that is no 32-bit integer is logged and the count kept; the
+// other members still load.
+TEST(ScoreRecord, PlayCountBeyondTheIntRangeIsLoggedAndKept)
+{
+    game_test::TempFolder folder;
+    eng::HeadlessPlatform platform(game_test::bareOptions(folder.path()));
+    struct Case {
+        const char* json;
+        const char* logLine;  // "" : no line
+        int playCount;
+    };
+    const Case cases[] = {
+        {R"({"playCount":2147483647,"highScore":9})", "", 2147483647},
+        {R"({"playCount":-2147483648,"highScore":9})", "", -2147483647 - 1},
+        {R"({"playCount":2147483647.4,"highScore":9})", "", 2147483647},
+        {R"({"playCount":2147483647.5,"highScore":9})",
+         "ZVNScoreInfoEntity::setJsonValue()：playCount 2147483647.500000 is out of range; kept 1", 1},
+        {R"({"playCount":1e10,"highScore":9})",
+         "ZVNScoreInfoEntity::setJsonValue()：playCount 10000000000.000000 is out of range; kept 1", 1},
+        {R"({"playCount":-3e9,"highScore":9})",
+         "ZVNScoreInfoEntity::setJsonValue()：playCount -3000000000.000000 is out of range; kept 1", 1},
+    };
+    for (const Case& c : cases) {
+        eng::RefPtr<ZVNScoreInfoEntity> record = makeRecord(DESC);
+        record->updateScore(5);
+        platform.clearLog();
+        record->setJsonValue(parse(c.json));
+        EXPECT_EQ(record->getPlayCount(), c.playCount) << c.json;
+        EXPECT_DOUBLE_EQ(record->getHighScore(), 9) << c.json;
+        const std::vector<std::string> expected =
+            *c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{};
+        EXPECT_EQ(platform.logLines(), expected) << c.json;
+    }
+}
+
+TEST(ScoreRecord, PlayCountStopsAtTheLargestInt)
+{
+    eng::RefPtr<ZVNScoreInfoEntity> record = makeRecord(DESC);
+    record->setPlayCount(2147483646);
+    record->updateScore(3);
+    EXPECT_EQ(record->getPlayCount(), 2147483647);
+    record->updateScore(4);
+    EXPECT_EQ(record->getPlayCount(), 2147483647) << "no wrap to a negative count";
+    EXPECT_DOUBLE_EQ(record->getTotalScore(), 7) << "the game is still booked";
+    EXPECT_DOUBLE_EQ(record->getLastScore(), 4);
+}
+
 TEST(ScoreRecord, NullValueLeavesEverything)
 {
     eng::RefPtr<ZVNScoreInfoEntity> record = makeRecord(DESC);
