@@ -153,4 +153,13 @@ void Menu::onTouchCancelled(const Touch&)
     item->unselected();
 }
 
+void Menu::onExit()
+{
+    if (active_) {
+        RefPtr<MenuItem> item = std::move(active_);
+        item->unselected();
+    }
+    Layer::onExit();
+}
+
 }  // namespace eng

@@ -92,6 +92,22 @@ TEST_F(MenuTest, ACancelledTouchUnselectsWithoutFiring)
     EXPECT_EQ(taps, 0);
 }
 
+TEST_F(MenuTest, AMenuTakenOffStageDuringAPressForgetsItAndTakesTapsWhenBack)
+{
+    eng::RefPtr<Menu> keep(menu);
+    down({100, 200});
+    menu->removeFromParent(false);
+    EXPECT_FALSE(showsPressed());
+    up({100, 200});
+    EXPECT_EQ(taps, 0) << "the lift no longer reaches a menu off stage";
+
+    scene->addChild(menu);
+    down({100, 200});
+    EXPECT_TRUE(showsPressed()) << "the press that was cut off does not block the next one";
+    up({100, 200});
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(MenuTest, HiddenOrDisabledButtonsMenusAndAncestorsBlockTheTap)
 {
     eng::Layer* holder = eng::Layer::create();

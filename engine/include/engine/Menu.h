@@ -69,6 +69,9 @@ public:
     void onTouchMoved(const Touch& touch) override;
     void onTouchEnded(const Touch& touch) override;
     void onTouchCancelled(const Touch& touch) override;
+    // Leaving the stage drops a press in progress (its touch no longer comes
+    // here): the item shows its normal image again and does not fire.
+    void onExit() override;
 
 private:
     MenuItem* itemForTouch(const Touch& touch) const;
