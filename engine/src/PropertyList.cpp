@@ -1,10 +1,14 @@
 // Property-list values and the XML reader (pugixml).
 #include "engine/PropertyList.h"
+#include "engine/Containers.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,12 +95,28 @@ double Value::asDouble() const
 
 float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
+namespace {
+
+// Numbers outside int's range saturate instead of wrapping (or, for reals,
+// being undefined); a NaN gives 0.
+int saturatedInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+int saturatedInt(double v)
+{
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
 int Value::asInt() const
 {
     switch (type_) {
-    case Type::String: return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
-    case Type::Integer: return static_cast<int>(integer_);
-    case Type::Real: return static_cast<int>(real_);
+    case Type::String: return parseInt(string_);
+    case Type::Integer: return saturatedInt(integer_);
+    case Type::Real: return saturatedInt(real_);
     case Type::Bool: return bool_ ? 1 : 0;
     default: return 0;
     }

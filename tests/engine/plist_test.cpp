@@ -108,6 +108,11 @@ TEST(ValueConversion, FollowsPropertyListRules)
         {Value::fromBool(false), 0, 0.0, false, "false"},
         {Value(), 0, 0.0, false, ""},
         {Value::fromArray({Value::fromInteger(1)}), 0, 0.0, false, ""},
+        // Out of int's range: saturated, not wrapped.
+        {Value::fromString("99999999999"), 2147483647, 99999999999.0, true, "99999999999"},
+        {Value::fromInteger(-99999999999LL), -2147483647 - 1, -99999999999.0, true, "-99999999999"},
+        {Value::fromReal(1e20), 2147483647, 1e20, true, "1e+20"},
+        {Value::fromReal(-1e20), -2147483647 - 1, -1e20, true, "-1e+20"},
     };
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.asString);
