@@ -222,18 +222,39 @@ TEST_F(HudTest, LabelAppearsHoldsAndVanishes)
     ASSERT_EQ(hud()->getLabelActions().count(), 3u);
 }
 
-// The game-over label hands over to the result screen 1.0 s later; a label
-// started meanwhile cuts it off, callback included.
-TEST_F(HudTest, GameoverLabelLeadsToResult)
+// The game-over label, and the finish and time-is-up labels that end the same
+// way, hand over to the result screen 1.0 s after they start, once: a label
+// started over the game-over one cuts it off, callback included. The hidden
+// HUD goes on polling the play layer.
+TEST_F(HudTest, EndLabelsLeadToResult)
 {
-    startPlaying(kGameModeEndless);
-    scene_->onGameover();
-    EXPECT_TRUE(centreShows("game_control_over.png"));
-    advance(0.95);
-    EXPECT_FALSE(scene_->getResultLayer()->isVisible());
-    advance(0.1);
-    EXPECT_TRUE(scene_->getResultLayer()->isVisible());
-    EXPECT_FALSE(hud()->isVisible());
+    const struct {
+        const char* frame;
+        void (ZVNGameInfoLayer::*show)();  // null: the game over's own label
+    } cases[] = {
+        {"game_control_over.png", nullptr},
+        {"game_control_finish.png", &ZVNGameInfoLayer::showLabelFinish},
+        {"game_control_timeisup.png", &ZVNGameInfoLayer::showLabelTimeisup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        startPlaying(kGameModeEndless);
+        const std::size_t iconsBefore = hostCount("showIcon");
+        scene_->onGameover();
+        if (c.show) (hud()->*c.show)();
+        EXPECT_TRUE(centreShows(c.frame));
+        advance(0.95);
+        EXPECT_FALSE(scene_->getResultLayer()->isVisible());
+        advance(0.1);
+        EXPECT_TRUE(scene_->getResultLayer()->isVisible());
+        EXPECT_FALSE(hud()->isVisible());
+        advance(1.0);
+        EXPECT_EQ(hostCount("showIcon"), iconsBefore + 1);  // the result was shown once
+
+        play()->setScore(7);
+        advance(0.5);
+        EXPECT_EQ(scoreText(), "7item");
+    }
 
     startPlaying(kGameModeEndless);
     hud()->showLabelGameover();
@@ -241,6 +262,34 @@ TEST_F(HudTest, GameoverLabelLeadsToResult)
     hud()->showLabelStart();
     advance(1.5);
     EXPECT_FALSE(scene_->getResultLayer()->isVisible());
+}
+
+// A HUD just built: the score label stays empty until the first poll, the
+// gauge is full and shows 60, nothing has been read or shown yet.
+TEST_F(HudTest, FreshHudBeforeTheFirstPoll)
+{
+    manager()->setMode(kGameModeShort);
+    eng::RefPtr<ZVNGameInfoLayer> fresh = ZVNGameInfoLayer::create();
+    ASSERT_TRUE(fresh);
+    auto* score = dynamic_cast<eng::LabelBMFont*>(fresh->getChildByTag(ZVNGameInfoLayer::kTagScoreLabel));
+    ASSERT_TRUE(score);
+    EXPECT_EQ(score->getString(), "");
+
+    ZVNTimeSprite* gauge = fresh->getTimeSprite();
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(fresh->getChildByTag(ZVNGameInfoLayer::kTagTimeGauge), gauge);
+    auto* gaugeText = dynamic_cast<eng::LabelBMFont*>(gauge->getChildByTag(ZVNTimeSprite::kTagValueLabel));
+    ASSERT_TRUE(gaugeText);
+    EXPECT_EQ(gaugeText->getString(), "60");
+    EXPECT_FLOAT_EQ(gauge->getMaxValue(), 60.f);
+
+    EXPECT_EQ(fresh->getScore(), 0.0);
+    EXPECT_EQ(fresh->getDisplayScore(), 0.0);
+    EXPECT_FALSE(fresh->getIsShown30sec());
+    EXPECT_FALSE(fresh->getIsShown10sec());
+    EXPECT_TRUE(near(fresh->getCenterPoint(), {160, 240}));
+    ASSERT_TRUE(fresh->getLabelSprite());
+    EXPECT_EQ(fresh->getLabelSprite()->getNumberOfRunningActions(), 0u);
 }
 
 // pauseGame holds the layer and each child (a running label stops where it is); resumeGame lets them go on.

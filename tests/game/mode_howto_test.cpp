@@ -47,6 +47,9 @@ TEST_F(ModeHowtoTest, ModeSelectLayout)
         EXPECT_TRUE(near(worldPointAt(button, {0.5f, 1.f}), b.topCentre));
         EXPECT_EQ(button->getTag(), b.tag);
     }
+    const auto backgrounds = screen_test::findSprites(runningScene(), "mode_bg.png");
+    ASSERT_EQ(backgrounds.size(), 1u);
+    EXPECT_TRUE(near(worldPointAt(backgrounds[0], {0.5f, 0.5f}), {160, 240}));
 }
 
 // Once the how-to screen has been seen, a mode button stores its mode, clicks
@@ -119,6 +122,11 @@ TEST_F(ModeHowtoTest, TitleHowtoShowsTopButtonOnly)
         ASSERT_TRUE(howto());
         EXPECT_FALSE(howto()->getStartButton()->isVisible());
         EXPECT_TRUE(howto()->getTopButton()->isVisible());
+        EXPECT_TRUE(near(worldPointAt(howto()->getTopButton(), {0.5f, 1.f}), {160, 106}));
+        EXPECT_TRUE(near(worldPointAt(howto()->getStartButton(), {0.5f, 1.f}), {160, 106}));
+        const auto pictures = screen_test::findSprites(howto(), "howto_bg.png");
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_TRUE(near(worldPointAt(pictures[0], {0.5f, 0.5f}), {160, 240}));
 
         // Both buttons share one place; only the visible one answers.
         tapButton("cmm_btn_top_u.png");

@@ -194,6 +194,42 @@ TEST_F(ResultLayerTest, LayoutAndShareButtons)
         EXPECT_TRUE(near(worldPointAt(button, b.anchor), b.world));
         EXPECT_EQ(button->isVisible(), b.visible);
     }
+    // Backdrop, panel and mode title first, all centred on C; then the two menus at C.
+    const char* pictures[] = {"game_bg_black.png", "result_bg.png", "result_endless.png"};
+    const auto& children = result()->getChildren();
+    ASSERT_GE(children.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(pictures[i]);
+        auto* sprite = dynamic_cast<eng::Sprite*>(children[i].get());
+        ASSERT_TRUE(sprite);
+        EXPECT_TRUE(sprite->isFrameDisplayed(eng::SpriteFrameCache::instance().spriteFrameByName(pictures[i])));
+        EXPECT_TRUE(near(worldPointAt(sprite, {0.5f, 0.5f}), {160, 240}));
+    }
+    for (int i = 3; i < 5; ++i) {
+        ASSERT_TRUE(dynamic_cast<eng::Menu*>(children[i].get())) << i;
+        EXPECT_TRUE(near(children[i]->getPosition(), {160, 240}));
+    }
+
+    // The score column hangs from its right-bottom corners; best and total at half size.
+    const struct {
+        int tag;
+        eng::Point world;
+        float factor;
+    } labels[] = {
+        {ZVNGameResultLayer::kTagScoreLabel, {290, 312}, 1.f},
+        {ZVNGameResultLayer::kTagBestLabel, {290, 284}, 0.5f},
+        {ZVNGameResultLayer::kTagTotalLabel, {290, 262}, 0.5f},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.tag);
+        eng::LabelBMFont* text = label(l.tag);
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(text->getAnchorPoint() == eng::Point(1, 0));
+        EXPECT_TRUE(near(text->getPosition(), l.world));
+        EXPECT_FLOAT_EQ(text->getScale(), manager()->getScale() * l.factor);
+    }
+    EXPECT_TRUE(near(worldPointAt(badge(), {0.5f, 0.5f}), {54, 385}));
+
     EXPECT_EQ(result()->getTwitterButton()->getTag(), ZVNGameResultLayer::kTagTwitterButton);
     EXPECT_EQ(result()->getFacebookButton()->getTag(), ZVNGameResultLayer::kTagFacebookButton);
 
@@ -242,4 +278,24 @@ TEST_F(ResultLayerTest, RetryTwiceStartsOneGame)
     EXPECT_EQ(ZVNGameScene::sharedInstance(), next);
     finishTransitions();
     EXPECT_EQ(runningScene(), next);
+}
+
+// A tap on the Facebook button counts as shared too, posted or not (this host
+// has no Facebook, so nothing goes out); a second tap saves nothing.
+TEST_F(ResultLayerTest, FacebookTapCountsAsShared)
+{
+    finishGame(kGameModeEndless, {3}, 7);
+    ASSERT_TRUE(hint()->isVisible());
+    const std::size_t savesBefore = saves();
+    clearHostRequests();
+    result()->onSnsTapped(result()->getFacebookButton());
+    EXPECT_FALSE(hint()->isVisible());
+    EXPECT_TRUE(common()->getIsSnsPosted());
+    EXPECT_EQ(saves(), savesBefore + 1);
+    EXPECT_EQ(effects("cmm_click"), 1u);
+    EXPECT_TRUE(hostRequests().empty());
+
+    result()->onSnsTapped(result()->getFacebookButton());
+    EXPECT_EQ(saves(), savesBefore + 1);
+    EXPECT_EQ(effects("cmm_click"), 2u);
 }

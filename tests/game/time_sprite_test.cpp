@@ -1,6 +1,8 @@
 // The short mode's time gauge: tint, progress, turning border and value text.
 #include "game_fixture.h"
 
+#include "Managers/ZVNGameManager.h"
+#include "Managers/ZVNMainManager.h"
 #include "Parts/ZVNTimeSprite.h"
 
 namespace {
@@ -95,15 +97,20 @@ TEST_F(TimeSpriteTest, SetValueRedrawsWithTheStoredPercentage)
 // turning border and the value on top, all centred on the gauge.
 TEST_F(TimeSpriteTest, ChildrenAreStackedOnTheGaugeCentre)
 {
+    auto shows = [](eng::Node* node, const char* frame) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(node);
+        return sprite && sprite->isFrameDisplayed(eng::SpriteFrameCache::instance().spriteFrameByName(frame));
+    };
     const struct {
         int tag;
         int zOrder;
         eng::Point position;
+        const char* frame;  // null: not a sprite
     } expected[] = {
-        {ZVNTimeSprite::kTagProgress, 0, {0, 0}},
-        {ZVNTimeSprite::kTagBorder, 2, {0, 0}},
-        {ZVNTimeSprite::kTagTurningBorder, 3, {0, 0}},
-        {ZVNTimeSprite::kTagValueLabel, 4, {0, 2}},
+        {ZVNTimeSprite::kTagProgress, 0, {0, 0}, nullptr},
+        {ZVNTimeSprite::kTagBorder, 2, {0, 0}, "game_time_border.png"},
+        {ZVNTimeSprite::kTagTurningBorder, 3, {0, 0}, "game_time_border.png"},
+        {ZVNTimeSprite::kTagValueLabel, 4, {0, 2}, nullptr},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.tag);
@@ -111,9 +118,19 @@ TEST_F(TimeSpriteTest, ChildrenAreStackedOnTheGaugeCentre)
         ASSERT_TRUE(child);
         EXPECT_EQ(child->getZOrder(), e.zOrder);
         EXPECT_TRUE(child->getPosition() == e.position);
+        if (e.frame) EXPECT_TRUE(shows(child, e.frame));
     }
-    ASSERT_FALSE(gauge_->getChildren().empty());
+    EXPECT_TRUE(shows(progress()->getSprite(), "game_time.png"));
+    EXPECT_EQ(progress()->getType(), eng::ProgressTimer::Type::Radial);
+    eng::Node* value = gauge_->getChildByTag(ZVNTimeSprite::kTagValueLabel);
+    EXPECT_FLOAT_EQ(value->getScale(), ZVNMainManager::getGameManager()->getScale());
+    EXPECT_TRUE(value->getAnchorPoint() == eng::Point(0.5f, 0.5f));
+
     // The background is drawn first (z-order 0, added before the pie).
-    EXPECT_EQ(gauge_->getChildren().front()->getTag(), eng::kNoTag);
-    EXPECT_TRUE(dynamic_cast<eng::Sprite*>(gauge_->getChildren().front().get()));
+    ASSERT_EQ(gauge_->getChildren().size(), 5u);
+    eng::Node* background = gauge_->getChildren().front().get();
+    EXPECT_EQ(background->getTag(), eng::kNoTag);
+    EXPECT_EQ(background->getZOrder(), 0);
+    EXPECT_TRUE(background->getPosition() == eng::Point(0, 0));
+    EXPECT_TRUE(shows(background, "game_time_bg.png"));
 }

@@ -177,9 +177,9 @@ TEST_F(TitleTest, ShareButtons)
     EXPECT_EQ(hostRequests().size(), 3u);  // banner, icon, the one post
 }
 
-// The ranking button asks the host for its leaderboard, also while the start
-// tap's cross-fade runs.
-TEST_F(TitleTest, RankingDuringCrossFade)
+// The ranking, share and sound buttons stay active while the cross-fade that
+// the start tap began is running.
+TEST_F(TitleTest, OtherButtonsDuringCrossFade)
 {
     tapButton("cmm_btn_rank_and_u.png");
     EXPECT_EQ(hostCount("showRankView"), 1u);
@@ -187,9 +187,17 @@ TEST_F(TitleTest, RankingDuringCrossFade)
     tapButton("cmm_btn_start_u.png");
     auto* fade = runningSceneAs<eng::TransitionCrossFade>();
     ASSERT_TRUE(fade);
-    tapButton("cmm_btn_rank_and_u.png", fade->getOutScene());
+    eng::Node* leaving = fade->getOutScene();
+    const std::string text = manager()->getScoreComment(false, true, true, true);
+
+    tapButton("cmm_btn_rank_and_u.png", leaving);
     EXPECT_EQ(hostCount("showRankView"), 2u);
-    EXPECT_EQ(clicks(), 3u);
+    tapButton("cmm_icon_tw_u.png", leaving);
+    EXPECT_EQ(hostCount("postMsg " + text), 1u);
+    tapButton("cmm_icon_sound_u.png", leaving);
+    EXPECT_FALSE(common()->getIsSound());
+    EXPECT_EQ(clicks(), 5u);  // the sound tap clicks before it turns the sound off
+    EXPECT_EQ(runningScene(), fade);
 }
 
 // A second scene-change tap during the cross-fade is ignored, silently: the
