@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,72 @@ void append(std::unique_ptr<GB2ShapeCache::FixtureDef>*& tail, std::unique_ptr<G
     tail = &(*tail)->next;
 }
 
+// Whether Box2D can make a convex polygon of these points. Its polygon set-up
+// stops the program when, after merging points closer than half the linear
+// slop, fewer than three remain, when they all lie on one line, or when the
+// hull's area is not above b2_epsilon; this repeats those steps as it takes them.
+bool isBuildablePolygon(const b2Vec2* vertices, std::size_t count)
+{
+    b2Vec2 ps[b2_maxPolygonVertices];
+    int n = 0;
+    const float weld = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+    for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(b2_maxPolygonVertices); ++i) {
+        bool unique = true;
+        for (int j = 0; j < n; ++j) {
+            if (b2DistanceSquared(vertices[i], ps[j]) < weld) {
+                unique = false;
+                break;
+            }
+        }
+        if (unique) ps[n++] = vertices[i];
+    }
+    if (n < 3) return false;
+
+    // Gift wrapping from the right-most (then lowest) point.
+    int i0 = 0;
+    float x0 = ps[0].x;
+    for (int i = 1; i < n; ++i) {
+        if (ps[i].x > x0 || (ps[i].x == x0 && ps[i].y < ps[i0].y)) {
+            i0 = i;
+            x0 = ps[i].x;
+        }
+    }
+    int hull[b2_maxPolygonVertices];
+    int m = 0;
+    int ih = i0;
+    for (;;) {
+        if (m >= n) return false;  // not closing: no convex hull of these points
+        hull[m] = ih;
+        int ie = 0;
+        for (int j = 1; j < n; ++j) {
+            if (ie == ih) {
+                ie = j;
+                continue;
+            }
+            const b2Vec2 r = ps[ie] - ps[hull[m]];
+            const b2Vec2 v = ps[j] - ps[hull[m]];
+            const float c = b2Cross(r, v);
+            if (c < 0.0f) ie = j;
+            if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+        }
+        ++m;
+        ih = ie;
+        if (ie == i0) break;
+    }
+    if (m < 3) return false;
+
+    // The hull's area, summed from its first point as the centroid step sums it.
+    const b2Vec2 s = ps[hull[0]];
+    float area = 0.0f;
+    for (int i = 0; i < m; ++i) {
+        const b2Vec2 p1 = ps[hull[0]] - s;
+        const b2Vec2 p2 = ps[hull[i]] - s;
+        const b2Vec2 p3 = i + 1 < m ? ps[hull[i + 1]] - s : ps[hull[0]] - s;
+        area += 0.5f * b2Cross(p2 - p1, p3 - p1);
+    }
+    return area > b2_epsilon;
+}
+
 void addPolygons(const Value& fixture, const b2FixtureDef& def, int callbackValue, float ptmRatio,
                  std::unique_ptr<GB2ShapeCache::FixtureDef>*& tail)
 {
@@ -65,6 +132,10 @@ void addPolygons(const Value& fixture, const b2FixtureDef& def, int callbackValu
         }
         b2Vec2 vertices[b2_maxPolygonVertices];
         for (std::size_t i = 0; i < points.size(); ++i) vertices[i] = metresFromPointText(points[i], ptmRatio);
+        if (!isBuildablePolygon(vertices, points.size())) {
+            eng::logAssert(false, "polygon has no area (points on one line or too close together)");
+            continue;
+        }
         auto shape = std::make_unique<b2PolygonShape>();
         shape->Set(vertices, static_cast<int32>(points.size()));
         append(tail, makeElement(def, callbackValue, std::move(shape)));
@@ -103,8 +174,11 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file)
     ptmRatio_ = metadata["ptm_ratio"].asFloat();
     eng::log("ptmRatio = %f", ptmRatio_);
     eng::logAssert(format == 1, "Format not supported");
-    // A ratio of 0 would divide every length by zero.
-    const float ratio = ptmRatio_ > 0.f ? ptmRatio_ : 1.f;
+    // Every length is divided by the ratio: without a positive one no shape of the file can be made.
+    const bool ratioUsable = ptmRatio_ > 0.f && std::isfinite(ptmRatio_);
+    eng::logAssert(ratioUsable, "ptm_ratio must be a positive number; no body of the file loaded");
+    if (!ratioUsable) return;
+    const float ratio = ptmRatio_;
 
     for (const auto& body : rootValue["bodies"].asDictionary()) {
         auto bodyDef = std::make_unique<BodyDef>();

@@ -182,3 +182,47 @@ TEST_F(ShapeCacheTest, GameShapeFileHasGroundAndTailAdd)
     EXPECT_FALSE(chain("tail_add").empty());
     EXPECT_EQ(cache().getPtmRatio(), 32.f);
 }
+
+// Polygons Box2D cannot build (fewer than three points, all on one line, points merged
+// into fewer than three) are reported and left out instead of stopping the game;
+// duplicate points that still leave a triangle load.
+TEST_F(ShapeCacheTest, PolygonsWithoutAreaAreReportedAndSkipped)
+{
+    cache().addShapesWithFile(fixture("shapes_flat_polygons.plist"));
+    EXPECT_EQ(logCount("Assertion failed: polygon needs at least 3 points"), 1u);
+    EXPECT_EQ(logCount("Assertion failed: polygon has no area (points on one line or too close together)"), 2u);
+    const auto shard = chain("shard");
+    ASSERT_EQ(shard.size(), 2u);
+    for (const GB2ShapeCache::FixtureDef* f : shard) {
+        ASSERT_TRUE(polygon(f));
+        EXPECT_EQ(polygon(f)->m_count, 3);
+    }
+    // What loaded can be put on a body.
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&def);
+    cache().addFixturesToBody(body, "shard");
+    EXPECT_GT(body->GetMass(), 0.f);
+}
+
+// Lengths are divided by ptm_ratio: a file without a positive one is reported and none
+// of its bodies is loaded; what earlier files loaded stays.
+TEST_F(ShapeCacheTest, FileWithoutPositiveRatioLoadsNothing)
+{
+    struct Case { const char* file; const char* logged; };
+    const Case cases[] = {{"shapes_ratio_zero.plist", "ptmRatio = 0.000000"},
+                          {"shapes_ratio_negative.plist", "ptmRatio = -32.000000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        cache().reset();
+        cache().addShapesWithFile(fixture("shapes_basic.plist"));
+        platform().clearLog();
+        cache().addShapesWithFile(fixture(c.file));
+        EXPECT_TRUE(logContains(c.logged));
+        EXPECT_EQ(logCount("Assertion failed: ptm_ratio must be a positive number; no body of the file loaded"), 1u);
+        EXPECT_FALSE(cache().bodyDefForShape("flat"));
+        EXPECT_EQ(cache().shapeCount(), 2u);
+        EXPECT_EQ(chain("box").size(), 3u);
+    }
+}
