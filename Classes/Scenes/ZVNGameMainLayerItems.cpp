@@ -31,6 +31,11 @@ void ZVNGameMainLayer::createItems(int n)
     const eng::Point center = ZVNUtils::getCenterPos();
 
     if (auto* pusher = dynamic_cast<ZVNB2Sprite*>(getChildByTag(kTagTailPusher))) {
+        // A body still left from an earlier sweep would stay behind in the world, unmoved.
+        if (b2Body* old = pusher->getBody()) {
+            world_->DestroyBody(old);
+            pusher->setBody(nullptr);
+        }
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = ZVNB2dUtils::toMeters(pusher->getPosition());
@@ -45,7 +50,9 @@ void ZVNGameMainLayer::createItems(int n)
         if (itemNameIndex_ > static_cast<int>(itemNames_.size()) - 1) itemNameIndex_ = 0;
         const std::string frame = "ps_game_item" + itemNames_[static_cast<std::size_t>(itemNameIndex_)] + ".png";
         ZVNB2Sprite* item = ZVNB2Sprite::createWithSpriteFrameName(frame.c_str());
-        if (!item) continue;  // reported by the factory
+        // A missing picture (reported by the factory) still gives a treat to play with.
+        if (!item) item = ZVNB2Sprite::create();
+        if (!item) continue;
         addChild(item, kZOrderItem);
         const eng::Point position(298.f - 5.f * static_cast<float>(i), center.y - 138.f + 5.f * static_cast<float>(i));
         item->setPosition(position);

@@ -236,3 +236,109 @@ TEST_F(PlayLayerTest, TouchCancelledReleasesTheTreat)
     step();
     EXPECT_NEAR(bodyPixels(treat).x, kParkX, 0.5);
 }
+
+// A treat whose picture is missing is reported and still made, without a picture: the
+// pile fills, and it is grabbed and captured like any other.
+TEST_F(PlayLayerTest, TreatWithoutItsPictureStillPlays)
+{
+    eng::SpriteFrameCache::instance().reset();
+    const std::size_t before = itemCount();
+    const int bodies = play()->getWorld()->GetBodyCount();
+    play()->createItems(3);
+    ASSERT_EQ(itemCount(), before + 3);
+    EXPECT_EQ(play()->getWorld()->GetBodyCount(), bodies + 3 + 1);  // and the pusher's
+    EXPECT_EQ(logCount("Assertion failed: Invalid spriteFrameName: ps_game_item"), 3u);
+    ZVNB2Sprite* plain = item(before);
+    EXPECT_FALSE(plain->getDisplayFrame());
+    EXPECT_EQ(plain->getParent(), play());
+    ASSERT_TRUE(plain->getBody());
+    EXPECT_EQ(reinterpret_cast<ZVNB2Sprite*>(plain->getBody()->GetUserData().pointer), plain);
+
+    eng::RefPtr<ZVNB2Sprite> keep(plain);
+    const eng::Point line(kParkX, static_cast<float>(play()->getCaptureLineY()));
+    place(plain, line);
+    platform().touchDown(line);
+    EXPECT_EQ(play()->getHoldItem(), plain);
+    step();
+    EXPECT_EQ(play()->getScore(), 1.0);
+    EXPECT_FALSE(play()->getItems().contains(plain));
+}
+
+// Treats made while the pusher still carries the body of an earlier sweep replace that
+// body: the world never keeps a pusher body that no longer follows the pusher.
+TEST_F(PlayLayerTest, NewSweepReplacesAPusherBodyStillThere)
+{
+    auto* pusher = dynamic_cast<ZVNB2Sprite*>(play()->getChildByTag(ZVNGameMainLayer::kTagTailPusher));
+    ASSERT_TRUE(pusher);
+    ASSERT_FALSE(pusher->getBody());
+    const int bodies = play()->getWorld()->GetBodyCount();
+    play()->createItems(3);
+    b2Body* first = pusher->getBody();
+    ASSERT_TRUE(first);
+    play()->createItems(3);
+    ASSERT_TRUE(pusher->getBody());
+    EXPECT_EQ(play()->getWorld()->GetBodyCount(), bodies + 6 + 1);
+    int pusherBodies = 0;
+    for (b2Body* b = play()->getWorld()->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && !b->GetUserData().pointer) ++pusherBodies;
+    EXPECT_EQ(pusherBodies, 1);
+    // 0.8 s after the second batch the one body left goes.
+    advance(0.85);
+    EXPECT_FALSE(pusher->getBody());
+    EXPECT_EQ(play()->getWorld()->GetBodyCount(), bodies + 6);
+}
+
+namespace {
+
+// A game scene on screen but not yet started: the play layer as its set-up leaves it.
+class FreshPlayLayerTest : public PlayFixture, public ::testing::WithParamInterface<float> {};
+
+}  // namespace
+
+TEST_P(FreshPlayLayerTest, SetUpLeavesTheLayerWaiting)
+{
+    const float height = GetParam();
+    eng::View::shared().setDesignResolutionSize(320, height, eng::ResolutionPolicy::ShowAll);
+    scene_ = ZVNGameScene::createSharedInstance();
+    ASSERT_TRUE(scene_);
+    eng::Director::instance().replaceScene(scene_.get());
+    step(3);
+    ASSERT_EQ(scene_->getState(), kGameStateReady);
+    ZVNGameMainLayer* layer = play();
+    ASSERT_TRUE(layer);
+
+    EXPECT_EQ(layer->getCaptureLineY(), static_cast<double>(height * 0.5f - 200.f));
+    EXPECT_EQ(layer->getLevel(), 0);
+    const ZVNLevelParams p = layer->getLevelParams();
+    for (double v : {p.speedLimit, p.preAwakeSpeed, p.awakeSpeed, p.preAwakeDuration, p.awakeDuration, p.awakeDelay,
+                     p.catchDelay, p.birdInterval, p.flyInterval, p.birdFirstDelay, p.flyFirstDelay})
+        EXPECT_EQ(v, 0.0);
+    EXPECT_FALSE(layer->getIsPlaying());
+    EXPECT_FALSE(layer->getIsCaught());
+    EXPECT_FALSE(layer->getIsTouching());
+    EXPECT_FALSE(layer->getIsAddingItems());
+    EXPECT_EQ(layer->getScore(), 0.0);
+    EXPECT_EQ(layer->getTime(), 0.0);
+    EXPECT_EQ(layer->getTimeMax(), 60.f);
+    EXPECT_EQ(layer->getTimeNow(), 60.f);
+    EXPECT_EQ(layer->getCapturedCount(), 0);
+    EXPECT_TRUE(layer->getItems().empty());
+    EXPECT_FALSE(layer->getHoldItem());
+    EXPECT_EQ(layer->getBirdIndex(), -1);
+    std::vector<std::string> names = layer->getItemNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}));
+    std::vector<int> birds = layer->getBirdOrder();
+    std::sort(birds.begin(), birds.end());
+    EXPECT_EQ(birds, (std::vector<int>{4, 4, 5, 5}));
+    // The world: the bottom edge and the ground shapes, no treat yet.
+    EXPECT_EQ(layer->getWorld()->GetBodyCount(), 2);
+    EXPECT_EQ(layer->getWorld()->GetGravity(), b2Vec2(0.f, 0.f));
+
+    // Until the game starts its own logic stands still.
+    advance(0.1);
+    EXPECT_EQ(layer->getTime(), 0.0);
+    EXPECT_EQ(layer->getLevel(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenHeights, FreshPlayLayerTest, ::testing::Values(480.f, 568.f));
