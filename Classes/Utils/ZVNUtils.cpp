@@ -22,11 +22,12 @@ std::uint32_t ZVNUtils::nextRandom()
 
 int ZVNUtils::getRandom(int min, int max)
 {
-    // The span is taken on unsigned 32-bit values, as the system's generator gives them.
-    const std::uint32_t span = static_cast<std::uint32_t>(max - min + 1);
+    // Span, remainder and sum on unsigned 32-bit values, as the system's generator gives them;
+    // a span of 0 is the whole 32-bit range.
+    const std::uint32_t base = static_cast<std::uint32_t>(min);
+    const std::uint32_t span = static_cast<std::uint32_t>(max) - base + 1u;
     const std::uint32_t r = nextRandom();
-    if (span == 0) return min + static_cast<int>(r);
-    return min + static_cast<int>(r % span);
+    return static_cast<int>(base + (span == 0 ? r : r % span));
 }
 
 float ZVNUtils::getRotationByPoint(const eng::Point& a, const eng::Point& b)

@@ -8,6 +8,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -65,6 +66,18 @@ TEST_F(PhysicsUtilsTest, RandomWithinItsBoundsFromTheSystemSource)
     const std::uint32_t r = eng::arc4random();
     platform().reseed(99);
     EXPECT_EQ(ZVNUtils::getRandom(-5, 10), -5 + static_cast<int>(r % 16u));
+
+    // Spans wider than an int, up to the whole 32-bit range (where max - min + 1 wraps to 0),
+    // neither divide by zero nor leave their bounds.
+    platform().reseed(7);
+    const std::uint32_t whole = eng::arc4random();
+    const std::uint32_t wide = eng::arc4random();
+    platform().reseed(7);
+    EXPECT_EQ(ZVNUtils::getRandom(INT_MIN, INT_MAX), static_cast<int>(static_cast<std::uint32_t>(INT_MIN) + whole));
+    const long long got = ZVNUtils::getRandom(-2000000000, 2000000000);
+    EXPECT_EQ(got, -2000000000LL + static_cast<long long>(wide % 4000000001u));
+    EXPECT_GE(got, -2000000000LL);
+    EXPECT_LE(got, 2000000000LL);
 }
 
 TEST_F(PhysicsUtilsTest, ShuffleSwapsFromTheLastElementDown)
