@@ -66,7 +66,9 @@ TEST_F(PlayGamesTest, HundredCapturesReachTheTopLevel)
         EXPECT_EQ(play()->getScore(), static_cast<double>(n));
         const int level = n >= 100 ? 11 : n / 10 + 1;
         EXPECT_EQ(play()->getLevel(), level);
-        if (play()->getItems().count() <= 6) EXPECT_TRUE(play()->getIsAddingItems());
+        if (play()->getItems().count() <= 6) {
+            EXPECT_TRUE(play()->getIsAddingItems());
+        }
         // Let the pile refill now and then, as a player would wait for it.
         if (n % 3 == 0) waitForPile();
     }
