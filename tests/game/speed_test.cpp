@@ -3,6 +3,7 @@
 #include "play_test_helpers.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -93,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Table, SpeedThresholdTest,
                                            ThresholdCase{4, 100.f, kCatStatePreAwake, false},  // 400 >= 300
                                            ThresholdCase{1, 249.f, kCatStatePreAwake, false},  // 996 < limit
                                            ThresholdCase{1, 250.f, kCatStateAwake, true},      // 1000 = limit
-                                           ThresholdCase{1, -250.f, kCatStateAwake, true}));   // upwards too
+                                           ThresholdCase{1, -250.f, kCatStateAwake, true}),    // upwards too
+                         [](const ::testing::TestParamInfo<ThresholdCase>& info) {
+                             const int rise = static_cast<int>(info.param.rise);
+                             return "Level" + std::to_string(info.param.level) + (rise < 0 ? "Up" : "Down") +
+                                    std::to_string(rise < 0 ? -rise : rise) + "In250ms";
+                         });
 
 // Sideways movement never disturbs the cat.
 TEST_F(SpeedTest, SidewaysDragDoesNotCount)
