@@ -97,3 +97,13 @@ TEST_F(PauseLayerTest, RetryAndTitleLeaveOnce)
         }
     }
 }
+
+// The resume button clicks before the game scene resumes: the click is heard
+// before the paused music goes on.
+TEST_F(PauseLayerTest, ClickBeforeTheMusicResumes)
+{
+    platform().recordedAudio().clearCalls();
+    tapButton("cmm_btn_back_w_u.png", overlay());
+    const std::vector<std::string> expected{"playEffect cmm_click.mp3", "resumeBackgroundMusic"};
+    EXPECT_EQ(audioCalls(), expected);
+}
