@@ -38,7 +38,7 @@ public:
     bool init() override;
     void onEnter() override;
 
-    GameState getState() const;
+    virtual GameState getState() const;
     virtual void setState(GameState state);
     virtual bool getIsLeaving() const;
     virtual void setIsLeaving(bool leaving);

@@ -186,6 +186,39 @@ TEST_F(GameSceneTest, PauseDuringLeadInHoldsItAndResumePlaysAtOnce)
     EXPECT_TRUE(scene_->getMainLayer()->getIsPlaying());
 }
 
+TEST_F(GameSceneTest, BackgroundDuringPlayHoldsTheGameWithoutPausingIt)
+{
+    playUntilStarted();
+    const double playTime = scene_->getMainLayer()->getTime();
+    platform().enterBackground();
+    EXPECT_FALSE(musicPlaying());
+    advance(2.0);
+    EXPECT_EQ(scene_->getState(), kGameStatePlaying) << "the scene is not paused by the background";
+    EXPECT_EQ(overlays(), "H--");
+    EXPECT_FALSE(scene_->isPaused());
+    EXPECT_EQ(scene_->getMainLayer()->getTime(), playTime) << "no frame runs in the background";
+
+    platform().enterForeground();
+    EXPECT_TRUE(musicPlaying());
+    advance(0.5);
+    EXPECT_EQ(scene_->getState(), kGameStatePlaying);
+    EXPECT_GT(scene_->getMainLayer()->getTime(), playTime);
+}
+
+TEST_F(GameSceneTest, PausedGameStaysSilentAfterABackgroundTrip)
+{
+    playUntilStarted();
+    scene_->onPause();
+    platform().enterBackground();
+    platform().enterForeground();
+    EXPECT_EQ(scene_->getState(), kGameStatePaused);
+    EXPECT_EQ(overlays(), "-P-");
+    EXPECT_FALSE(musicPlaying()) << "only the resume button brings the music back";
+    scene_->onResume();
+    EXPECT_TRUE(musicPlaying());
+    EXPECT_EQ(scene_->getState(), kGameStatePlaying);
+}
+
 TEST_F(GameSceneTest, GameOverBooksSavesSubmitsThenShowsTheResult)
 {
     playUntilStarted();
