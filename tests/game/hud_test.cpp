@@ -152,6 +152,23 @@ TEST_F(HudTest, ShortModeWarningsOnce)
     EXPECT_TRUE(centreShows("game_control_10sec.png"));
 }
 
+// When the time left is already under 10 s, the 30-second warning still comes
+// first and ends that tick; the 10-second one follows on the next tick.
+TEST_F(HudTest, WarningsOneTickApart)
+{
+    startPlaying(kGameModeShort);
+    setRemaining(5.0);
+    hud()->onUpdate(0);
+    EXPECT_TRUE(hud()->getIsShown30sec());
+    EXPECT_FALSE(hud()->getIsShown10sec());
+    EXPECT_TRUE(centreShows("game_control_30sec.png"));
+
+    hud()->onUpdate(0);
+    EXPECT_TRUE(hud()->getIsShown10sec());
+    EXPECT_TRUE(centreShows("game_control_10sec.png"));
+    EXPECT_FLOAT_EQ(centreLabel()->getScale(), 1.5f);  // started afresh, cutting the first off
+}
+
 // Warnings are looked for only while playing: not in the lead-in, not after
 // the game is over, and never in the endless mode.
 TEST_F(HudTest, NoWarningsOutsidePlay)
