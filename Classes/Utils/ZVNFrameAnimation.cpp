@@ -3,6 +3,7 @@
 #include "engine/Sprite.h"
 
 #include <cstdio>
+#include <map>
 
 std::vector<std::string> ZVNFrameAnimation::range(int from, int to)
 {
@@ -44,18 +45,26 @@ eng::Action* ZVNFrameAnimation::create(const std::string& pattern, const std::ve
                                        float delay)
 {
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
+    // One lookup per distinct name: a missing frame is logged once, however often it repeats.
+    std::map<std::string, eng::SpriteFrame*> found;
     std::vector<eng::SpriteFrame*> frames;
     frames.reserve(numbers.size());
+    std::size_t leadingMissing = 0;
     for (const std::string& number : numbers) {
         const std::string name = frameName(pattern, number);
-        // spriteFrameByName logs the missing name.
-        if (eng::SpriteFrame* frame = cache.spriteFrameByName(name)) frames.push_back(frame);
+        auto it = found.find(name);
+        if (it == found.end()) it = found.emplace(name, cache.spriteFrameByName(name)).first;  // logs a missing name
+        eng::SpriteFrame* frame = it->second;
+        // Every frame keeps its own time slot: a missing one holds the frame before it,
+        // and missing ones at the start hold whatever the sprite showed.
+        if (!frame && frames.empty()) {
+            ++leadingMissing;
+            continue;
+        }
+        frames.push_back(frame ? frame : frames.back());
     }
-    eng::Animate* animate = nullptr;
-    if (!frames.empty()) animate = eng::Animate::create(eng::Animation::create(frames, delay));
-    const float duration = delay * static_cast<float>(numbers.size());
-    if (animate && frames.size() == numbers.size()) return animate;
-    eng::DelayTime* hold = eng::DelayTime::create(duration);
-    if (!animate) return hold;
-    return eng::Spawn::create({animate, hold});
+    if (frames.empty()) return eng::DelayTime::create(delay * static_cast<float>(numbers.size()));
+    eng::Animate* animate = eng::Animate::create(eng::Animation::create(frames, delay));
+    if (leadingMissing == 0) return animate;
+    return eng::Sequence::create({eng::DelayTime::create(delay * static_cast<float>(leadingMissing)), animate});
 }

@@ -20,7 +20,9 @@ public:
     static std::string frameName(const std::string& pattern, const std::string& number);
 
     // Plays the frames once, `delay` seconds each, leaving the last frame shown.
-    // Frames missing from the cache are left out, but the action still lasts
-    // numbers.size() × delay so that timed sequences keep their timing.
+    // Frame i shows from i × delay on. A frame missing from the cache holds the
+    // one before it for its slot (missing first frames hold what the sprite
+    // showed), so the action still lasts numbers.size() × delay and every frame
+    // that exists shows at its own time.
     static eng::Action* create(const std::string& pattern, const std::vector<std::string>& numbers, float delay);
 };

@@ -3,6 +3,7 @@
 #include "play_test_helpers.h"
 
 #include "Scenes/ZVNGameBgLayer.h"
+#include "Utils/ZVNFrameAnimation.h"
 
 #include <cmath>
 
@@ -69,7 +70,9 @@ TEST_F(SceneryTest, NodesAtTheirTagsDepthsAndPlaces)
         EXPECT_EQ(n->getZOrder(), row.tag);
         EXPECT_EQ(n->getPosition(), c + eng::Point(row.dx, row.dy));
         EXPECT_EQ(n->isVisible(), row.visible);
-        if (row.frame) EXPECT_TRUE(shows(n, row.frame));
+        if (row.frame) {
+            EXPECT_TRUE(shows(n, row.frame));
+        }
     }
     EXPECT_TRUE(dynamic_cast<ZVNCatSprite*>(node(10)));
     EXPECT_TRUE(dynamic_cast<ZVNB2Sprite*>(node(201)));
@@ -77,6 +80,88 @@ TEST_F(SceneryTest, NodesAtTheirTagsDepthsAndPlaces)
     EXPECT_EQ(node(401)->getAnchorPoint(), eng::Point(1, 0));
     for (int tag : {201, 403, 404}) EXPECT_FALSE(dynamic_cast<eng::Sprite*>(node(tag))->getDisplayFrame());
     EXPECT_EQ(play()->getChildrenCount(), 16u);
+}
+
+// The loops started at set-up, timed from the first frame on screen (sampled mid-frame-slot):
+// body and mouth 7 s in step, foreleg 1 s + 10 s still, hindleg 1 s + 14 s still, fly wings 0.2 s.
+TEST_F(SceneryTest, CatAndFlyLoopsRunFromTheFirstFrameOnScreen)
+{
+    show();
+    eng::Node* body = cat()->getChildByTag(ZVNCatSprite::kTagBody);
+    eng::Node* mouth = cat()->getChildByTag(ZVNCatSprite::kTagMouth);
+    eng::Node* foreleg = cat()->getChildByTag(ZVNCatSprite::kTagForeleg);
+    eng::Node* hindleg = cat()->getChildByTag(ZVNCatSprite::kTagHindleg);
+    eng::Node* fly = node(ZVNGameMainLayer::kTagFly);
+    struct Moment { double at; eng::Node* part; const char* frame; };
+    const Moment moments[] = {
+        {0.05, body, "ps_game_cat_body01.png"},      {0.05, mouth, "ps_game_cat_mouth01.png"},
+        {0.05, foreleg, "ps_game_cat_foreleg01.png"}, {0.05, hindleg, "ps_game_cat_hindleg01.png"},
+        {0.05, fly, "ps_game_fly01.png"},
+        {0.15, hindleg, "ps_game_cat_hindleg02.png"}, {0.15, fly, "ps_game_fly02.png"},
+        {0.25, fly, "ps_game_fly01.png"},             {0.25, hindleg, "ps_game_cat_hindleg02.png"},
+        {0.35, hindleg, "ps_game_cat_hindleg02.png"}, {0.45, hindleg, "ps_game_cat_hindleg01.png"},
+        {0.55, foreleg, "ps_game_cat_foreleg06.png"}, {0.55, hindleg, "ps_game_cat_hindleg01.png"},
+        {0.65, hindleg, "ps_game_cat_hindleg01.png"}, {0.75, hindleg, "ps_game_cat_hindleg02.png"},
+        {0.85, hindleg, "ps_game_cat_hindleg02.png"}, {0.95, foreleg, "ps_game_cat_foreleg10.png"},
+        {0.95, hindleg, "ps_game_cat_hindleg01.png"},
+        {1.15, fly, "ps_game_fly02.png"},
+        {1.95, body, "ps_game_cat_body20.png"},       {1.95, mouth, "ps_game_cat_mouth20.png"},
+        {3.05, body, "ps_game_cat_body20.png"},       {3.15, body, "ps_game_cat_body19.png"},
+        {3.15, mouth, "ps_game_cat_mouth19.png"},     {4.85, body, "ps_game_cat_body02.png"},
+        {4.95, body, "ps_game_cat_body01.png"},       {5.05, foreleg, "ps_game_cat_foreleg10.png"},
+        {6.95, body, "ps_game_cat_body01.png"},       {6.95, mouth, "ps_game_cat_mouth01.png"},
+        {7.15, body, "ps_game_cat_body02.png"},       {7.15, mouth, "ps_game_cat_mouth02.png"},
+        {10.95, foreleg, "ps_game_cat_foreleg10.png"}, {11.05, foreleg, "ps_game_cat_foreleg01.png"},
+        {11.55, foreleg, "ps_game_cat_foreleg06.png"}, {14.95, hindleg, "ps_game_cat_hindleg01.png"},
+        {15.15, hindleg, "ps_game_cat_hindleg02.png"}, {15.45, hindleg, "ps_game_cat_hindleg01.png"},
+    };
+    for (const Moment& m : moments) {
+        until(m.at);
+        SCOPED_TRACE(std::to_string(m.at) + " " + m.frame);
+        EXPECT_TRUE(shows(m.part, m.frame));
+    }
+}
+
+// Frame i shows from i x 0.1 s on. A frame missing from the sheets holds the one before it for
+// its slot, missing first frames hold the sprite's own picture, and the length stays n x 0.1 s.
+TEST_F(SceneryTest, FrameAnimationKeepsEveryFrameOnItsSlot)
+{
+    show();
+    const char* own = "ps_game_cat_ear05.png";
+    struct Case {
+        std::vector<std::string> numbers;
+        std::vector<const char*> slots;  // the frame shown in the middle of each slot
+    };
+    const Case cases[] = {
+        {{"01", "02", "03"}, {"ps_game_cat_ear01.png", "ps_game_cat_ear02.png", "ps_game_cat_ear03.png"}},
+        {{"01", "99", "03", "04"},
+         {"ps_game_cat_ear01.png", "ps_game_cat_ear01.png", "ps_game_cat_ear03.png", "ps_game_cat_ear04.png"}},
+        {{"98", "99", "02", "99", "03"}, {own, own, "ps_game_cat_ear02.png", "ps_game_cat_ear02.png", "ps_game_cat_ear03.png"}},
+        {{"98", "99"}, {own, own}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers.size());
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(own);
+        ASSERT_TRUE(sprite);
+        play()->addChild(sprite);
+        eng::Action* action = ZVNFrameAnimation::create("ps_game_cat_ear%s.png", c.numbers, 0.1f);
+        ASSERT_TRUE(action);
+        EXPECT_FLOAT_EQ(action->getDuration(), 0.1f * static_cast<float>(c.numbers.size()));
+        sprite->runAction(action);
+        frames_ = 0;
+        for (std::size_t i = 0; i < c.slots.size(); ++i) {
+            until(0.1 * static_cast<double>(i) + 0.05);
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(shows(sprite, c.slots[i]));
+        }
+        until(0.1 * static_cast<double>(c.numbers.size()) + 0.05);
+        EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+        EXPECT_TRUE(shows(sprite, c.slots.back()));  // the last frame stays
+        sprite->removeFromParent(true);
+    }
+    // A missing name is looked up (and logged) once per animation, however often it repeats.
+    ZVNFrameAnimation::create("ps_game_cat_ear%s.png", {"97", "97", "01", "97"}, 0.1f);
+    EXPECT_EQ(logCount("\"ps_game_cat_ear97.png\""), 1u);
 }
 
 // Clouds drift left at w/60 px/s, w apart, re-entering at 1.5w.
