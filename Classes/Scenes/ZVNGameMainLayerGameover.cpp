@@ -63,6 +63,9 @@ void ZVNGameMainLayer::onGameoverEnd()
 void ZVNGameMainLayer::showGetItem(const eng::Point& point)
 {
     eng::Sprite* effect = eng::Sprite::createWithSpriteFrameName("ps_game_eff_get.png");
+    // Without its picture (the cache has logged the name) the effect still runs its
+    // course, empty, like every other sprite whose frame is missing.
+    if (!effect) effect = eng::Sprite::create();
     if (!effect) return;
     addChild(effect, kZOrderGetItem);
     effect->setPosition(point);

@@ -331,3 +331,26 @@ TEST_F(GameoverTest, EachCaptureShowsAShortLivedEffect)
     advance(0.1);
     EXPECT_EQ(captureEffects(), 0u);
 }
+
+// Without its picture in the sheets the capture effect is an empty sprite that still rises and goes.
+TEST_F(GameoverTest, CaptureEffectWithoutItsPictureStillComesAndGoes)
+{
+    begin(kGameModeEndless);
+    auto effectsAtTheirDepth = [&] {
+        std::vector<eng::Node*> found;
+        for (const auto& child : play()->getChildren())
+            if (child->getZOrder() == ZVNGameMainLayer::kZOrderGetItem) found.push_back(child.get());
+        return found;
+    };
+    eng::SpriteFrameCache::instance().reset();  // every frame is gone from now on
+    captureOne();
+    EXPECT_EQ(play()->getScore(), 1.0);
+    EXPECT_TRUE(logContains("\"ps_game_eff_get.png\" not found"));
+    std::vector<eng::Node*> effects = effectsAtTheirDepth();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_FALSE(dynamic_cast<eng::Sprite*>(effects[0])->getDisplayFrame());
+    advance(0.2);
+    EXPECT_NEAR(effects[0]->getPositionY(), static_cast<float>(play()->getCaptureLineY()) + 30.f, 1e-3);
+    advance(0.2);
+    EXPECT_TRUE(effectsAtTheirDepth().empty());
+}
