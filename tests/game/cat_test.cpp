@@ -32,6 +32,9 @@ TEST_F(CatTest, NewCatSleepsWithSevenPartsInOrder)
         {5, "ps_game_cat_ear01.png"},  {3, "ps_game_cat_foreleg01.png"}, {4, "ps_game_cat_hindleg01.png"},
         {6, "ps_game_eff_awake.png"},
     };
+    // The cat itself draws nothing: no picture, zero size; only its parts show.
+    EXPECT_FALSE(cat()->getDisplayFrame());
+    EXPECT_EQ(cat()->getContentSize(), eng::Size(0, 0));
     ASSERT_EQ(cat()->getChildrenCount(), 7u);
     for (const Part& p : parts) {
         SCOPED_TRACE(p.tag);
@@ -39,6 +42,7 @@ TEST_F(CatTest, NewCatSleepsWithSevenPartsInOrder)
         ASSERT_TRUE(node);
         EXPECT_EQ(node->getZOrder(), p.tag);
         EXPECT_EQ(node->getPosition(), eng::Point(0, 0));
+        EXPECT_EQ(node->getAnchorPoint(), eng::Point(0.5f, 0.5f));  // every part centred on the cat
         EXPECT_EQ(node->isVisible(), p.tag != ZVNCatSprite::kTagAwakeEffect);
     }
     // The legs' loops start on their first frames; the effect and ear show theirs from creation.
@@ -92,6 +96,35 @@ TEST_F(CatTest, PreAwakeStartsFaceAndEarAndHoldsTheMouth)
     cat()->preAwake();
     advance(0.05);
     EXPECT_TRUE(shows(part(ZVNCatSprite::kTagEar), "ps_game_cat_ear01.png"));
+}
+
+// The pre-awake face: 01..20, 20 held for 2 s, 19..16 (4.4 s a pass), ten passes, then it keeps 16.
+TEST_F(CatTest, PreAwakeFacePlaysTenPassesAndKeepsItsLastFrame)
+{
+    eng::Node* face = part(ZVNCatSprite::kTagFace);
+    cat()->preAwake();  // no return to sleep: the face runs its whole course
+    int frames = 0;
+    auto until = [&](double seconds) {
+        while (frames * static_cast<double>(platform().dt()) < seconds - 1e-9) {
+            step();
+            ++frames;
+        }
+    };
+    struct Moment { double at; const char* frame; };
+    // Sampled in the middle of a frame's 0.1 s slot.
+    const Moment moments[] = {
+        {0.05, "01"}, {0.95, "10"}, {1.95, "20"}, {3.05, "20"}, {3.95, "20"}, {4.05, "19"}, {4.25, "17"},
+        {4.35, "16"}, {4.45, "01"}, {6.35, "20"}, {8.75, "16"}, {8.85, "01"}, {39.65, "01"}, {43.95, "16"},
+        {44.05, "16"}, {60.0, "16"},
+    };
+    for (const Moment& m : moments) {
+        until(m.at);
+        SCOPED_TRACE(m.at);
+        EXPECT_TRUE(shows(face, std::string("ps_game_cat_preawake") + m.frame + ".png"));
+    }
+    EXPECT_EQ(face->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(cat()->getState(), kCatStatePreAwake);
+    EXPECT_TRUE(part(ZVNCatSprite::kTagMouth)->isPaused());
 }
 
 TEST_F(CatTest, AwakeShowsItsFaceAndShakesTheEffect)
@@ -186,6 +219,20 @@ TEST_F(CatTest, PauseFreezesThePartsAndResumeRestartsBodyAndMouthEvenAwake)
     for (const auto& child : cat()->getChildren()) EXPECT_FALSE(child->isPaused());
     EXPECT_TRUE(shows(part(ZVNCatSprite::kTagFace), "ps_game_cat_awake.png"));
     EXPECT_EQ(cat()->getState(), kCatStateAwake);
+    // Body and mouth animate again (no hold of their loops lasts 2.5 s), the face stays awake.
+    auto* body = dynamic_cast<eng::Sprite*>(part(ZVNCatSprite::kTagBody));
+    auto* mouth = dynamic_cast<eng::Sprite*>(part(ZVNCatSprite::kTagMouth));
+    eng::SpriteFrame* bodyFrame = body->getDisplayFrame();
+    eng::SpriteFrame* mouthFrame = mouth->getDisplayFrame();
+    bool bodyMoved = false, mouthMoved = false;
+    for (int i = 0; i < 150; ++i) {
+        step();
+        bodyMoved = bodyMoved || body->getDisplayFrame() != bodyFrame;
+        mouthMoved = mouthMoved || mouth->getDisplayFrame() != mouthFrame;
+    }
+    EXPECT_TRUE(bodyMoved);
+    EXPECT_TRUE(mouthMoved);
+    EXPECT_TRUE(shows(part(ZVNCatSprite::kTagFace), "ps_game_cat_awake.png"));
 }
 
 // Body and mouth loops: 70 frames of 0.1 s; 01..20 rising, held, falling, held.

@@ -71,6 +71,27 @@ TEST_F(TailCycleTest, TailShowsOutThenInFrames)
     EXPECT_TRUE(shows(tail(), "ps_game_cat_tail_in09.png"));
 }
 
+// Back in its wait loop the tail moves for 2 s (01..20) and rests 4 s on 01, over and over.
+TEST_F(TailCycleTest, TailWaitLoopMovesTwoSecondsAndRestsFour)
+{
+    startGame();
+    stepUntil([&] { return !play()->getIsAddingItems(); }, 10.0);
+    ASSERT_FALSE(play()->getIsAddingItems());
+    mark();
+    struct Moment { double at; const char* frame; };
+    // Sampled in the middle of a frame's 0.1 s slot, from the frame the loop restarted in.
+    const Moment moments[] = {
+        {0.05, "01"}, {0.55, "06"}, {1.95, "20"}, {2.05, "01"}, {4.0, "01"}, {5.95, "01"},
+        {6.15, "02"}, {7.95, "20"}, {8.05, "01"}, {12.55, "06"},
+    };
+    for (const Moment& m : moments) {
+        until(m.at);
+        SCOPED_TRACE(m.at);
+        EXPECT_TRUE(shows(tail(), std::string("ps_game_cat_tail") + m.frame + ".png"));
+    }
+    EXPECT_EQ(play()->getItems().count(), 9u);
+}
+
 // A capture that leaves six: one pass brings nine, and after 1.9 s the tail waits again.
 TEST_F(TailCycleTest, OnePassWhenThreeAreEnough)
 {

@@ -8,6 +8,11 @@
 
 namespace {
 
+struct FrameChange {
+    double at;          // seconds from the start of the scene
+    const char* frame;  // the number of the bird's frame shown from then on
+};
+
 class VisitorsTest : public PlayFixture {
 protected:
     void SetUp() override
@@ -47,13 +52,44 @@ protected:
     }
 
     std::size_t awakenings() { return logCount("★ステータス：awake"); }
+
+    // Steps `seconds` from the start of a scene and checks each change of the sprite's
+    // picture (among "<stem>01.png" to "<stem>04.png") against `expected`.
+    void checkFrames(eng::Node* sprite, const std::string& stem, const std::vector<FrameChange>& expected,
+                     double seconds)
+    {
+        auto current = [&]() -> std::string {
+            for (const char* n : {"01", "02", "03", "04"})
+                if (shows(sprite, stem + n + ".png")) return n;
+            return "none";
+        };
+        std::vector<std::pair<double, std::string>> seen{{0.0, current()}};
+        const int frames = static_cast<int>(seconds / platform().dt()) + 1;
+        for (int f = 1; f <= frames; ++f) {
+            step();
+            const std::string now = current();
+            if (now != seen.back().second) seen.emplace_back(secondsOf(f), now);
+        }
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(seen[i].second, expected[i].frame);
+            EXPECT_NEAR(seen[i].first, expected[i].at, 0.04);
+        }
+    }
 };
 
 struct SceneTiming {
     int variant;
     double call;    // seconds from the start to the noise that wakes the cat
     double length;  // seconds from the start to the departure
+    std::vector<FrameChange> frames;  // every change of the bird's picture, the first at 0
 };
+
+std::string variantName(const ::testing::TestParamInfo<SceneTiming>& info)
+{
+    return "Variant" + std::to_string(info.param.variant);
+}
 
 class CrowSceneTest : public VisitorsTest, public ::testing::WithParamInterface<SceneTiming> {};
 class ChickenSceneTest : public VisitorsTest, public ::testing::WithParamInterface<SceneTiming> {};
@@ -76,10 +112,12 @@ TEST_P(CrowSceneTest, CawsAndLeavesOnTime)
     Watch risen{[&] { return crow->getPosition() == eng::Point(160, 240); }};
     Watch caw{[&] { return node(ZVNGameMainLayer::kTagCrowEffect)->isVisible(); }};
     Watch woke{[&] { return cat()->getState() == kCatStateAwake; }};
+    Watch quiet{[&] { return caw.at > 0 && !node(ZVNGameMainLayer::kTagCrowEffect)->isVisible(); }};
     Watch left{[&] { return !crow->isVisible(); }};
-    watch({&risen, &caw, &woke, &left}, t.length + 0.5);
+    watch({&risen, &caw, &woke, &quiet, &left}, t.length + 0.5);
     EXPECT_NEAR(risen.at, 0.4, kSlack);
     EXPECT_NEAR(caw.at, t.call, kSlack);
+    EXPECT_NEAR(quiet.at, t.call + 1.0, kSlack);  // the effect goes when the crow looks back
     EXPECT_NEAR(woke.at, t.call, kSlack);
     EXPECT_NEAR(left.at, t.length, kSlack);
     EXPECT_FALSE(play()->getIsBirdAppearing());
@@ -92,9 +130,24 @@ TEST_P(CrowSceneTest, CawsAndLeavesOnTime)
     EXPECT_FALSE(play()->isScheduled(&ZVNGameMainLayer::onAppearBird));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, CrowSceneTest,
-                         ::testing::Values(SceneTiming{0, 4.4, 7.0}, SceneTiming{1, 3.9, 7.0},
-                                           SceneTiming{2, 5.4, 7.7}));
+// Look (02), caw (03), look back (02), rest (01), each at its time.
+TEST_P(CrowSceneTest, ShowsItsFramesInTurn)
+{
+    const SceneTiming& t = GetParam();
+    forceVariant(t.variant);
+    play()->appearCrow();
+    checkFrames(node(ZVNGameMainLayer::kTagCrow), "ps_game_crow", t.frames, t.length + 0.3);
+    EXPECT_FALSE(node(ZVNGameMainLayer::kTagCrow)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, CrowSceneTest,
+    ::testing::Values(
+        SceneTiming{0, 4.4, 7.0, {{0, "01"}, {3.4, "02"}, {4.4, "03"}, {5.4, "02"}, {6.2, "01"}}},
+        SceneTiming{1, 3.9, 7.0, {{0, "01"}, {3.4, "02"}, {3.9, "03"}, {4.9, "02"}, {5.7, "01"}}},
+        SceneTiming{2, 5.4, 7.7,
+                    {{0, "01"}, {0.9, "02"}, {1.4, "01"}, {4.4, "02"}, {5.4, "03"}, {6.4, "02"}, {6.9, "01"}}}),
+    variantName);
 
 TEST_P(ChickenSceneTest, CallsAndLeavesOnTime)
 {
@@ -128,9 +181,27 @@ TEST_P(ChickenSceneTest, CallsAndLeavesOnTime)
     EXPECT_EQ(awakenings(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, ChickenSceneTest,
-                         ::testing::Values(SceneTiming{0, 4.1, 7.7}, SceneTiming{1, 1.6, 3.5},
-                                           SceneTiming{2, 2.1, 6.5}));
+// Pecks (02 for 0.25 s), long pecks (03 for 1 s), the call (04 for 0.5 s), each at its time.
+TEST_P(ChickenSceneTest, ShowsItsFramesInTurn)
+{
+    const SceneTiming& t = GetParam();
+    forceVariant(t.variant);
+    play()->appearChicken();
+    checkFrames(node(ZVNGameMainLayer::kTagChicken), "ps_game_chicken", t.frames, t.length + 0.3);
+    EXPECT_FALSE(node(ZVNGameMainLayer::kTagChicken)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, ChickenSceneTest,
+    ::testing::Values(SceneTiming{0, 4.1, 7.7,
+                                  {{0, "01"}, {1.4, "03"}, {2.4, "01"}, {3.4, "02"}, {3.65, "01"}, {4.1, "04"},
+                                   {4.6, "01"}, {5.1, "02"}, {5.35, "01"}, {5.8, "02"}, {6.05, "01"}, {6.8, "02"},
+                                   {7.05, "01"}}},
+                      SceneTiming{1, 1.6, 3.5, {{0, "01"}, {0.9, "02"}, {1.15, "01"}, {1.6, "04"}, {2.1, "01"}}},
+                      SceneTiming{2, 2.1, 6.5,
+                                  {{0, "01"}, {1.4, "02"}, {1.65, "01"}, {2.1, "04"}, {2.6, "01"}, {3.6, "03"},
+                                   {4.6, "01"}}}),
+    variantName);
 
 TEST_P(FlySceneTest, LandsBuzzesAndLeaves)
 {
@@ -177,7 +248,8 @@ TEST_P(FlySceneTest, LandsBuzzesAndLeaves)
     EXPECT_FALSE(play()->getIsFlyAppearing());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, FlySceneTest, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Variants, FlySceneTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Variant" + std::to_string(info.param); });
 
 TEST_F(VisitorsTest, NoVisitorsAtLevelOne)
 {
@@ -216,7 +288,9 @@ TEST_F(VisitorsTest, SkippedAppearanceStillAdvancesTheOrder)
     play()->onAppearBird(0);
     EXPECT_EQ(play()->getBirdIndex(), 1);
     const int second = play()->getBirdOrder()[1];
-    if (second != first) EXPECT_FALSE(node(second)->isVisible());
+    if (second != first) {
+        EXPECT_FALSE(node(second)->isVisible());
+    }
     stepUntil([&] { return !play()->getIsBirdAppearing(); }, 9.0);
     play()->onAppearBird(0);
     EXPECT_EQ(play()->getBirdIndex(), 2);
