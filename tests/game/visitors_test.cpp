@@ -394,3 +394,36 @@ TEST_F(VisitorsTest, NoiseWhileHoldingATreatEndsTheGame)
     EXPECT_FALSE(play()->getIsPlaying());
     EXPECT_TRUE(play()->getIsCaught());
 }
+
+// A pause holds a visitor's scene and the pending appearances; the resume goes on where they stopped.
+TEST_F(VisitorsTest, PauseHoldsTheScenesAndTheTimers)
+{
+    forceVariant(0);
+    play()->appearCrow();              // caws 4.4 s into its scene
+    play()->updateLevel(kGameLevel6);  // the fly is due 1 s from now
+    eng::Node* crow = node(ZVNGameMainLayer::kTagCrow);
+    eng::Node* crowEffect = node(ZVNGameMainLayer::kTagCrowEffect);
+    advance(0.2);  // half way up its hop
+    scene_->onPause();
+    const eng::Point at = crow->getPosition();
+    EXPECT_GT(at.y, 140.f);
+    EXPECT_LT(at.y, 240.f);
+    advance(10.0);
+    EXPECT_EQ(crow->getPosition(), at);
+    EXPECT_TRUE(play()->getIsBirdAppearing());
+    EXPECT_FALSE(play()->getIsFlyAppearing());
+    EXPECT_FALSE(crowEffect->isVisible());
+    EXPECT_EQ(effects("game_crow"), 0u);
+
+    scene_->onResume();
+    advance(0.75);
+    EXPECT_FALSE(play()->getIsFlyAppearing());
+    EXPECT_EQ(crow->getPosition(), eng::Point(160, 240));  // the hop went on and ended
+    advance(0.1);
+    EXPECT_TRUE(play()->getIsFlyAppearing());
+    advance(3.3);  // the crow's scene is 4.35 s in
+    EXPECT_FALSE(crowEffect->isVisible());
+    advance(0.1);
+    EXPECT_TRUE(crowEffect->isVisible());
+    EXPECT_EQ(effects("game_crow"), 1u);
+}
