@@ -25,6 +25,74 @@ TEST_F(ApplicationTest, LaunchRunsTheTitleWithTheDirectorSetUp)
     EXPECT_NE(runningSceneAs<ZVNTopScene>(), nullptr) << "the title stays up by itself";
 }
 
+TEST_F(ApplicationTest, EachSheetIsRegisteredWithItsOwnTexture)
+{
+    // A frame of each sheet and the texture it must be cut from.
+    const std::pair<const char*, const char*> sheets[] = {
+        {"cmm_btn_back_w_u.png", "cmm_parts1.png"},   {"ps_game_bg_cloud01.png", "game_parts1.png"},
+        {"ps_game_cat_tail01.png", "game_parts2.png"}, {"game_control_10sec.png", "game_parts3.png"},
+        {"howto_bg.png", "other_parts1.png"},
+    };
+    for (const auto& sheet : sheets) {
+        const eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().spriteFrameByName(sheet.first);
+        ASSERT_NE(frame, nullptr) << sheet.first;
+        ASSERT_NE(frame->getTexture(), nullptr) << sheet.first;
+        const std::string& path = frame->getTexture()->path();
+        const std::string expectedEnd = std::string("sd/") + sheet.second;
+        EXPECT_EQ(path.size() >= expectedEnd.size() ? path.substr(path.size() - expectedEnd.size()) : path, expectedEnd)
+            << sheet.first << " comes from " << path;
+        EXPECT_GT(frame->getTexture()->pixelSize().width, 0) << path << " was read";
+    }
+}
+
+// A package without its data files: the engine reports each missing file and
+// the launch still runs the title, which keeps running.
+class MissingResourcesTest : public GameFixture {
+protected:
+    eng::HeadlessOptions options() override
+    {
+        eng::HeadlessOptions opts = GameFixture::options();
+        opts.resourceRoot = emptyRoot_.path();
+        return opts;
+    }
+    game_test::TempFolder emptyRoot_;
+};
+
+TEST_F(MissingResourcesTest, LaunchStillRunsTheTitle)
+{
+    EXPECT_NE(runningSceneAs<ZVNTopScene>(), nullptr);
+    EXPECT_EQ(eng::SpriteFrameCache::instance().frameCount(), 0u);
+    step(30);
+    EXPECT_NE(runningSceneAs<ZVNTopScene>(), nullptr);
+}
+
+// The engine's reports of the missing files show the launch's order: the
+// saved data, the sounds, the five sheets in their order, then the title.
+TEST_F(MissingResourcesTest, LaunchOrderSeenThroughTheMissingFiles)
+{
+    std::vector<std::string> steps;
+    auto once = [&steps](const std::string& step) {
+        if (steps.empty() || steps.back() != step) steps.push_back(step);
+    };
+    const std::string missingFile = "FileUtils: file \"";
+    for (const std::string& line : logLines()) {
+        if (line.rfind("loadDataWithJsonString()", 0) == 0) {
+            once("load");
+        } else if (line.rfind("Audio: ", 0) == 0) {
+            once("sounds");
+        } else if (line.rfind(missingFile, 0) == 0 && line.find(".plist\"") != std::string::npos) {
+            once(line.substr(missingFile.size(), line.find('"', missingFile.size()) - missingFile.size()));
+        } else if (line.rfind("SpriteFrameCache: frame", 0) == 0) {
+            once("title");
+        }
+    }
+    const std::vector<std::string> expected = {
+        "load", "sounds", "cmm_parts1.plist", "game_parts1.plist", "game_parts2.plist",
+        "game_parts3.plist", "other_parts1.plist", "title",
+    };
+    EXPECT_EQ(steps, expected);
+}
+
 // Log lines, audio requests and host requests of the launch, in one timeline.
 class LaunchOrderTest : public GameFixture {
 protected:
