@@ -167,6 +167,9 @@ struct WindowSize {
     int width, height;
 };
 
+// Keeps the test list readable (and the same from build to build).
+void PrintTo(const WindowSize& window, std::ostream* out) { *out << window.size; }
+
 class WindowSizeTest : public WindowPlayTest, public ::testing::WithParamInterface<WindowSize> {};
 
 // The default window, and one of another shape: the design area is
