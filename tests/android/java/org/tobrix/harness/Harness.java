@@ -24,7 +24,8 @@ import java.util.stream.Stream;
  *
  * "full" plays the library built for the game's host class from the title
  * through a short game to its result; "lacking" runs the variant library whose
- * host class has no showMyBanner and whose dialog throws. Exits non-zero when
+ * host class has no showMyBanner (nor the five services the game never calls)
+ * and whose dialog throws, through a short game as well. Exits non-zero when
  * a check fails.
  */
 public final class Harness {
@@ -192,6 +193,28 @@ public final class Harness {
         tapButton("cmm_btn_start_u.png");
         step(30);
         checkCalls(mark, "hideMyBanner still reaches the host", "hideMyBanner");
+
+        // A whole game on the older host: the services it has are all reached.
+        tapButton("cmm_btn_short_u.png");
+        step(30);
+        tapButton("cmm_btn_start_u.png");
+        step(30);
+        mark = HostCalls.mark();
+        captureOneTreat();
+        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
+        List<HostCalls.Call> gameOver = HostCalls.since(mark);
+        checkNames(gameOver, "game over on the older host: both submissions, then the icon",
+                   "submitRankData", "submitRankData", "showIcon");
+        checkSubmission(gameOver.get(0), ".score1min", "the short board gets the best of 1");
+
+        mark = HostCalls.mark();
+        tapButton("cmm_btn_more_games_u.png");
+        step(10);
+        tapButton("cmm_btn_top_w_u.png");
+        step(30);
+        // The title enters again: its showMyBanner stays silent, hideIcon arrives.
+        checkCalls(mark, "more games and back to the title on the older host",
+                   "showAdGameFeatView", "hideIcon", "hideIcon");
         checkOneThread();
     }
 
