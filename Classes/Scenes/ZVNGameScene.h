@@ -70,5 +70,6 @@ public:
 private:
     GameState state_ = kGameStateReady;
     bool isGameStarted_ = false;
+    bool isGameOver_ = false;  // this scene's game has ended (onGameover ran)
     bool isLeaving_ = false;
 };

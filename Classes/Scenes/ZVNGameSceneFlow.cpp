@@ -65,7 +65,9 @@ void ZVNGameScene::onResume()
     }
     if (auto* hud = getInfoLayer()) hud->resumeGame();
     updateLayer(kGameStatePlaying);
-    state_ = kGameStatePlaying;
+    // A pause taken while the game-over label runs must not bring the ended
+    // game back to life: the label goes on and hands over to the result.
+    state_ = isGameOver_ ? kGameStateOver : kGameStatePlaying;
 }
 
 void ZVNGameScene::onGameover()
@@ -75,6 +77,7 @@ void ZVNGameScene::onGameover()
     if (auto* hud = getInfoLayer()) hud->showLabelGameover();
     endGame();
     isGameStarted_ = false;
+    isGameOver_ = true;
     state_ = kGameStateOver;
 }
 

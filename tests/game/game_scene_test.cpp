@@ -250,6 +250,32 @@ TEST_F(GameSceneTest, GameOverBooksSavesSubmitsThenShowsTheResult)
     EXPECT_EQ(hostRequests().back(), "showIcon");
 }
 
+// Pausing while the game-over label runs, then resuming, leaves the game
+// ended: the label still hands over to the result, where the back key asks
+// the host to quit instead of pausing a finished game.
+TEST_F(GameSceneTest, AResumeDuringTheGameOverLabelKeepsTheGameOver)
+{
+    playUntilStarted();
+    scene_->onGameover();
+    step(10);
+    scene_->onPause();
+    EXPECT_EQ(overlays(), "-P-");
+    scene_->onResume();
+
+    EXPECT_EQ(scene_->getState(), kGameStateOver);
+    EXPECT_EQ(overlays(), "H--");
+    EXPECT_FALSE(scene_->getMainLayer()->getIsPlaying());
+    for (int i = 0; i < 600 && !scene_->getResultLayer()->isVisible(); ++i) step();
+    EXPECT_EQ(overlays(), "--R");
+
+    platform().clearLog();
+    platform().backKey();
+    step();
+    EXPECT_EQ(scene_->getState(), kGameStateOver);
+    EXPECT_EQ(overlays(), "--R");
+    EXPECT_EQ(logCount("戻るボタン：アプリを終了します。"), 1u);
+}
+
 TEST_F(GameSceneTest, ShortModeGameOverBooksTheShortRecord)
 {
     manager()->setMode(kGameModeShort);
