@@ -303,11 +303,96 @@ class Skyline:
         return x, y
 
 
+class MaxRects:
+    """Maximal-rectangles packer for a fixed bin: keeps every maximal free
+    rectangle and places each new rectangle by a scoring rule."""
+
+    def __init__(self, w, h, rule="short_side"):
+        self.w, self.h, self.rule = w, h, rule
+        self.free = [(0, 0, w, h)]
+
+    def _score(self, fx, fy, fw, fh, w, h):
+        if self.rule == "short_side":
+            return (min(fw - w, fh - h), max(fw - w, fh - h))
+        if self.rule == "area":
+            return (fw * fh - w * h, min(fw - w, fh - h))
+        return (fy + h, fx)  # bottom-left
+
+    def insert(self, w, h):
+        best = None
+        for fx, fy, fw, fh in self.free:
+            if w <= fw and h <= fh:
+                s = self._score(fx, fy, fw, fh, w, h)
+                if best is None or s < best[0]:
+                    best = (s, fx, fy)
+        if best is None:
+            return None
+        _, x, y = best
+        self._place(x, y, w, h)
+        return x, y
+
+    def _place(self, x, y, w, h):
+        kept, added = [], []
+        for f in self.free:
+            fx, fy, fw, fh = f
+            if x >= fx + fw or x + w <= fx or y >= fy + fh or y + h <= fy:
+                kept.append(f)
+                continue
+            if x > fx:
+                added.append((fx, fy, x - fx, fh))
+            if x + w < fx + fw:
+                added.append((x + w, fy, fx + fw - x - w, fh))
+            if y > fy:
+                added.append((fx, fy, fw, y - fy))
+            if y + h < fy + fh:
+                added.append((fx, y + h, fw, fy + fh - y - h))
+
+        def inside(a, b):
+            return a[0] >= b[0] and a[1] >= b[1] and a[0] + a[2] <= b[0] + b[2] and a[1] + a[3] <= b[1] + b[3]
+
+        fresh = []
+        for i, a in enumerate(added):
+            if any(inside(a, b) for b in kept):
+                continue
+            if any(inside(a, b) and (a != b or j < i) for j, b in enumerate(added) if j != i):
+                continue
+            fresh.append(a)
+        kept = [b for b in kept if not any(inside(b, a) for a in fresh)]
+        self.free = kept + fresh
+
+
+# Orders in which the packers take the rectangles, and the ways they place them.
+PACK_ORDERS = {
+    "height": lambda s: (-s[1], -s[0]),
+    "width": lambda s: (-s[0], -s[1]),
+    "area": lambda s: (-s[0] * s[1], -s[1]),
+    "side": lambda s: (-max(s), -min(s)),
+}
+PACKERS = {
+    "skyline": lambda w, h: Skyline(w, h),
+    "short_side": lambda w, h: MaxRects(w, h, "short_side"),
+    "area": lambda w, h: MaxRects(w, h, "area"),
+    "bottom_left": lambda w, h: MaxRects(w, h, "bottom_left"),
+}
+
+
+def pack_into(tw, th, sizes, packer, order):
+    """Places of all rectangles in a tw x th bin, or None when they do not fit."""
+    bin_ = PACKERS[packer](tw, th)
+    result = [None] * len(sizes)
+    for i in sorted(range(len(sizes)), key=lambda i: PACK_ORDERS[order](sizes[i])):
+        p = bin_.insert(*sizes[i])
+        if p is None:
+            return None
+        result[i] = p
+    return result
+
+
 def pack(sizes, max_side=MAX_TEXTURE):
     """Places rectangles (w, h) in the smallest texture that holds them all:
-    a power-of-two width and a height rounded up to 16 pixels. Returns
-    ((TW, TH), [(x, y), ...]) or raises."""
-    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0]))
+    a power-of-two width and a height rounded up to 16 pixels. Every packer
+    and order is tried; for each the least height that fits is searched by
+    halving. Returns ((TW, TH), [(x, y), ...]) or raises."""
     area = sum(w * h for w, h in sizes)
     widest = max(w for w, _ in sizes)
     tallest = max(h for _, h in sizes)
@@ -315,23 +400,25 @@ def pack(sizes, max_side=MAX_TEXTURE):
     tw = 256
     while tw <= max_side:
         if tw >= widest:
-            th = max(64, tallest, -(-area // tw))
-            th = -(-th // 16) * 16
-            while th <= max_side and (best is None or tw * th < best[0]):
-                sky = Skyline(tw, th)
-                places = []
-                for i in order:
-                    p = sky.insert(*sizes[i])
-                    if p is None:
-                        break
-                    places.append((i, p))
-                if len(places) == len(sizes):
-                    result = [None] * len(sizes)
-                    for i, p in places:
-                        result[i] = p
-                    best = (tw * th, (tw, th), result)
-                    break
-                th += 16
+            low = -(-max(64, tallest, -(-area // tw)) // 16) * 16
+            for packer in PACKERS:
+                for order in PACK_ORDERS:
+                    high = max_side if best is None else min(max_side, best[0] // tw // 16 * 16)
+                    if low > high:
+                        continue
+                    places = pack_into(tw, high, sizes, packer, order)
+                    if places is None:
+                        continue
+                    lo, hi = low, high
+                    while lo < hi:
+                        mid = (lo + hi) // 32 * 16
+                        tried = pack_into(tw, mid, sizes, packer, order)
+                        if tried is None:
+                            lo = mid + 16
+                        else:
+                            hi, places = mid, tried
+                    if best is None or tw * hi < best[0]:
+                        best = (tw * hi, (tw, hi), places)
         tw *= 2
     if best is None:
         raise RuntimeError("frames do not fit in %dx%d" % (max_side, max_side))

@@ -21,7 +21,9 @@ from artlib import build_sheet  # noqa: E402
 def sheet_of(name):
     """Which sheet a frame goes to. The play screen draws from game_parts1
     (scenery, cat, treats, visitors) and game_parts2 (tail, fly, effects,
-    the punch); its HUD and overlays come from game_parts3 and cmm_parts1."""
+    the punch); its HUD and overlays come from game_parts3 and cmm_parts1.
+    The title's score board fills space left over in game_parts3, so that
+    other_parts1 holds just the three full-screen backgrounds."""
     if name.startswith("cmm_"):
         return "cmm_parts1"
     if name.startswith(("ps_game_cat_tail", "ps_game_fly", "ps_game_eff_fly",
@@ -29,7 +31,7 @@ def sheet_of(name):
         return "game_parts2"
     if name.startswith("ps_game_"):
         return "game_parts1"
-    if name.startswith(("game_", "result_")):
+    if name.startswith(("game_", "result_", "top_score")):
         return "game_parts3"
     return "other_parts1"
 

@@ -149,15 +149,18 @@ def speaker(on):
 # ---------------------------------------------------------------- HUD
 
 def mode_badge(label, colours):
-    c = Canvas(92, 20)
+    """A slim pill hung from the top right corner (the sprite's anchor): the
+    HUD's score label's letters reach to about 13 px below that corner, so
+    the badge keeps to the 11 px above them."""
+    c = Canvas(70, 11)
     ctx = c.ctx
-    rounded_rect_path(ctx, 1, 1, 90, 18, 9)
-    ctx.set_source(face_gradient(1, 19, colours, False))
+    rounded_rect_path(ctx, 0.75, 0.75, 68.5, 9.5, 4.75)
+    ctx.set_source(face_gradient(0.75, 10.25, colours, False))
     ctx.fill_preserve()
     ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(2)
+    ctx.set_line_width(1.5)
     ctx.stroke()
-    text(ctx, label, 46, 10, 11, lw=2.4)
+    text(ctx, label, 35, 5.5, 8, lw=1.7)
     return c
 
 
@@ -584,7 +587,7 @@ def share_hint():
 
 def black_backdrop():
     c = Canvas(SCREEN_W, SCREEN_H)
-    c.ctx.set_source_rgba(0, 0, 0, 0.6)
+    c.ctx.set_source_rgba(0, 0, 0, 0.74)
     c.ctx.paint()
     return c
 
