@@ -2,6 +2,7 @@
     /usr/bin/python3 -m unittest discover -s tools/art -p 'test_*.py'
 """
 
+import math
 import os
 import plistlib
 import re
@@ -40,20 +41,45 @@ class TrimTest(unittest.TestCase):
                 self.assertEqual((2 * y + th - h) % 2, 0)
 
 
+def assert_apart_inside(test, boxes, tw, th):
+    for x, y, w, h in boxes:
+        test.assertTrue(0 <= x and x + w <= tw and 0 <= y and y + h <= th, (x, y, w, h))
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            apart = (a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or
+                     a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1])
+            test.assertTrue(apart, (a, b))
+
+
 class PackTest(unittest.TestCase):
     def test_rects_fit_without_overlap(self):
         rng = np.random.default_rng(1)
         sizes = [(int(a), int(b)) for a, b in rng.integers(4, 300, size=(80, 2))]
         (tw, th), places = artlib.pack(sizes)
         self.assertLessEqual(max(tw, th), artlib.MAX_TEXTURE)
-        boxes = [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)]
-        for x, y, w, h in boxes:
-            self.assertTrue(0 <= x and x + w <= tw and 0 <= y and y + h <= th)
-        for i, a in enumerate(boxes):
-            for b in boxes[i + 1:]:
-                apart = (a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or
-                         a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1])
-                self.assertTrue(apart, (a, b))
+        self.assertEqual(tw & (tw - 1), 0)
+        self.assertEqual(th % 16, 0)
+        assert_apart_inside(self, [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)], tw, th)
+
+    def test_every_packer_keeps_rects_apart(self):
+        rng = np.random.default_rng(2)
+        sizes = [(int(a), int(b)) for a, b in rng.integers(2, 200, size=(60, 2))]
+        for packer in artlib.PACKERS:
+            for order in artlib.PACK_ORDERS:
+                with self.subTest(packer=packer, order=order):
+                    places = artlib.pack_into(1024, 1024, sizes, packer, order)
+                    self.assertIsNotNone(places)
+                    assert_apart_inside(self, [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)],
+                                        1024, 1024)
+
+    def test_a_full_bin_is_filled_exactly(self):
+        # four quarters and sixteen sixteenths of 256 x 256 leave no room to spare
+        sizes = [(128, 128)] * 3 + [(32, 32)] * 16
+        self.assertEqual(artlib.pack(sizes)[0], (256, 256))
+        for packer in artlib.PACKERS:
+            with self.subTest(packer=packer):
+                self.assertIsNotNone(artlib.pack_into(256, 256, sizes, packer, "area"))
+                self.assertIsNone(artlib.pack_into(256, 256, sizes + [(2, 2)], packer, "area"))
 
     def test_too_big_is_refused(self):
         with self.assertRaises(RuntimeError):
@@ -110,13 +136,35 @@ class ShapeTest(unittest.TestCase):
     def test_ground_leaves_the_spawn_points_free(self):
         # new treats appear at (298 - 5i, 102 + 5i) with radius 19.2
         for i in range(3):
-            cx, cy = 298 - 5 * i, 102 + 5 * i
-            for poly in shapes.GROUND_SCREEN.values():
-                xs = [p[0] for p in poly]
-                ys = [p[1] for p in poly]
-                inside = (min(xs) - 19.2 < cx < max(xs) + 19.2 and
-                          min(ys) - 19.2 < cy < max(ys) + 19.2)
-                self.assertFalse(inside, (i, poly))
+            centre = (298 - 5 * i, 102 + 5 * i)
+            for poly in shapes.GROUND_SCREEN:
+                with self.subTest(i=i, poly=poly):
+                    self.assertGreaterEqual(shapes.distance_to_polygon(centre, poly), shapes.TREAT_RADIUS)
+
+    def pile_points(self, scale):
+        """Points round the pile's oval scaled by `scale`, left of where the right wall takes over."""
+        cx, cy, a, b = shapes.PILE
+        pts = [(cx + scale * a * math.cos(t), cy + scale * b * math.sin(t))
+               for t in (2 * math.pi * k / 180 for k in range(180))]
+        return [p for p in pts if p[0] <= shapes.RIGHT_WALL_X - shapes.TREAT_RADIUS]
+
+    def test_pile_lies_on_the_plate(self):
+        # the plate as drawn: centre (258, 368) y down, radii 80 x 40
+        px, py, rx, ry = 258, 480 - 368, 80, 40
+        for x, y in self.pile_points(1.0):
+            self.assertLess(((x - px) / rx) ** 2 + ((y - py) / ry) ** 2, 0.8, (x, y))
+
+    def test_walls_hold_a_treat_on_the_pile_and_stop_one_past_it(self):
+        # on the oval a treat is free (the straight pieces cut in by less than a
+        # pixel); a little past it, anywhere round, it meets a wall
+        for scale, touches in ((1.0, False), (1.08, True)):
+            for p in self.pile_points(scale):
+                nearest = min(shapes.distance_to_polygon(p, poly) for poly in shapes.GROUND_SCREEN)
+                with self.subTest(scale=scale, p=p):
+                    if touches:
+                        self.assertLess(nearest, shapes.TREAT_RADIUS)
+                    else:
+                        self.assertGreater(nearest, shapes.TREAT_RADIUS - 1)
 
 
 if __name__ == "__main__":
