@@ -192,6 +192,65 @@ TEST_F(ShippedGameTest, ShortGameRunsOutOfTime)
     expectNoMissingData("the short games");
 }
 
+// The plate as the room picture draws it (design pixels, y up).
+constexpr float kPlateX = 258, kPlateY = 112, kPlateRadiusX = 80, kPlateRadiusY = 40;
+
+// Refill after refill, the pusher leaves every treat's centre well inside the plate's rim.
+TEST_F(ShippedGameTest, SweptTreatsRestOnThePlate)
+{
+    startFromTheTitle("cmm_btn_endless_u.png");
+    for (int refill = 0; refill < 6; ++refill) {
+        SCOPED_TRACE(refill);
+        waitForPile();
+        advance(1.0);
+        for (const auto& treat : play()->getItems()) {
+            const eng::Point p = treat->getPosition();
+            const float dx = (p.x - kPlateX) / kPlateRadiusX, dy = (p.y - kPlateY) / kPlateRadiusY;
+            EXPECT_LT(dx * dx + dy * dy, 0.8f) << "a treat rests at (" << p.x << ", " << p.y << "), off the plate";
+        }
+        for (int i = 0; i < 3; ++i) dragOutOfThePile();
+    }
+    EXPECT_EQ(play()->getScore(), 18.0);
+}
+
+bool overlaps(const eng::Rect& a, const eng::Rect& b)
+{
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The mode badge hangs above the HUD's score label, clear of its letters, however long the score.
+TEST_F(ShippedGameTest, ModeBadgeClearsTheScoreLabel)
+{
+    for (const char* mode : {"cmm_btn_endless_u.png", "cmm_btn_short_u.png"}) {
+        SCOPED_TRACE(mode);
+        startFromTheTitle(mode);
+        if (HasFatalFailure()) return;
+        const char* badgeFrame = manager()->getMode() == kGameModeShort ? "game_mode_short.png" : "game_mode_endless.png";
+        const std::vector<eng::Sprite*> badges = screen_test::findSprites(game()->getInfoLayer(), badgeFrame);
+        ASSERT_EQ(badges.size(), 1u);
+        const eng::Rect badge = screen_test::worldRect(badges[0]);
+        auto* label = dynamic_cast<eng::LabelBMFont*>(game()->getInfoLayer()->getChildByTag(ZVNGameInfoLayer::kTagScoreLabel));
+        ASSERT_TRUE(label);
+        for (const char* text : {"0item", "1234item"}) {
+            label->setString(text);
+            ASSERT_FALSE(label->glyphs().empty()) << text;
+            for (const auto& glyph : label->glyphs()) {
+                const eng::Point a = label->convertToWorldSpace(glyph.quad.origin);
+                const eng::Point b = label->convertToWorldSpace(
+                    {glyph.quad.origin.x + glyph.quad.size.width, glyph.quad.origin.y + glyph.quad.size.height});
+                const eng::Rect letter(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+                EXPECT_FALSE(overlaps(letter, badge))
+                    << text << ": a letter at y " << letter.minY() << ".." << letter.maxY() << ", x "
+                    << letter.minX() << ".." << letter.maxX() << " runs into the badge at y " << badge.minY()
+                    << ".." << badge.maxY() << ", x " << badge.minX() << ".." << badge.maxX();
+            }
+        }
+        // Back to the title for the other mode.
+        tapButton("cmm_icon_pause_u.png", game()->getInfoLayer());
+        tapAndWait("cmm_btn_top_u.png", game()->getPauseLayer());
+    }
+}
+
 // The log check above must recognise the engine's own lines: each kind of
 // missing data, provoked here, is spotted; ordinary lines are not.
 TEST_F(ShippedFixture, MissingDataLinesAreSpotted)
