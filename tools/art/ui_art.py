@@ -232,7 +232,11 @@ def paw_print(ctx, x, y, s):
         ctx.fill()
 
 
-def sleeping_cat(ctx, x, y, s):
+SNORES = ((-6, -40, 12), (6, -54, 15), (20, -70, 18))   # the Zz: offset x, y and size, unscaled
+LOW_SNORES = ((4, -30, 11), (16, -39, 13), (30, -47, 15))  # for a cat with text close above it
+
+
+def sleeping_cat(ctx, x, y, s, snores=SNORES):
     """A small curled-up sleeping cat (for menus), centred on (x, y)."""
     ctx.save()
     ctx.translate(x, y)
@@ -281,7 +285,7 @@ def sleeping_cat(ctx, x, y, s):
     fill_stroke(ctx, P.PINK, lw=1)
     ctx.restore()
     # Zz
-    for i, (dx, dy, sz) in enumerate(((-6, -40, 12), (6, -54, 15), (20, -70, 18))):
+    for dx, dy, sz in snores:
         text(ctx, "z", x + dx * s, y + dy * s, sz * s, fill=rgb("6f8fd8"), lw=2.5 * s)
 
 
@@ -328,7 +332,7 @@ def top_bg():
     text(ctx, "steal the treats, don't wake the cat!", 160, 84, 10,
          fill=rgb("5a3d2b"), outline=None)
     # the sleeping cat with a little heap of treats
-    sleeping_cat(ctx, 120, 128, 0.75)
+    sleeping_cat(ctx, 120, 128, 0.75, LOW_SNORES)   # the Zz stay below the motto
     for i, (x, y) in enumerate(((208, 134), (232, 136), (220, 120))):
         t = P.treat((i * 3) % 10 + 1)
         ctx.save()
