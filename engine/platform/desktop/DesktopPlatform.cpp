@@ -194,8 +194,12 @@ Point DesktopPlatform::windowFromDesign(Point design) const {
 
 void DesktopPlatform::queueTouch(TouchPhase phase, Point design) {
     if (!window_) return;
+    // The event goes through SDL's queue like a click, at the nearest window
+    // point; the game gets the exact design point, so a script plays the same
+    // game in any window as headless (a round trip through window pixels
+    // moves points by a float step, which the pile's physics magnifies).
     Point at = windowFromDesign(design);
-    scriptedPoints_.push_back(at);
+    scriptedPoints_.push_back(design);
     SDL_Event event{};
     if (phase == TouchPhase::Move) {
         event.type = SDL_MOUSEMOTION;
@@ -255,22 +259,21 @@ bool DesktopPlatform::pumpEvents() {
     return !quit_;
 }
 
-Point DesktopPlatform::mousePoint(std::uint32_t mouse, int windowX, int windowY) {
+Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY) {
     if (mouse == kScriptedMouse && !scriptedPoints_.empty()) {
         Point exact = scriptedPoints_.front();
         scriptedPoints_.pop_front();
         return exact;
     }
-    return {static_cast<float>(windowX), static_cast<float>(windowY)};
-}
-
-void DesktopPlatform::handleMouse(TouchPhase phase, Point window) {
     // Mouse events come in screen coordinates; the view works in drawable pixels.
     int windowWidth = 1, windowHeight = 1;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     Size frame = View::shared().getFrameSize();
-    Point pixel{window.x * (frame.width / std::max(1, windowWidth)), window.y * (frame.height / std::max(1, windowHeight))};
-    Point design = View::shared().convertToDesign(pixel);
+    Point pixel{windowX * (frame.width / std::max(1, windowWidth)), windowY * (frame.height / std::max(1, windowHeight))};
+    return View::shared().convertToDesign(pixel);
+}
+
+void DesktopPlatform::handleMouse(TouchPhase phase, Point design) {
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
     switch (phase) {
     case TouchPhase::Down: touches.touchBegan(design); break;
@@ -295,7 +298,7 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEBUTTONDOWN: {
-        Point at = mousePoint(event.button.which, event.button.x, event.button.y);
+        Point at = designPoint(event.button.which, event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT && !inBackground_) {
             mouseDown_ = true;
             handleMouse(TouchPhase::Down, at);
@@ -303,12 +306,12 @@ void DesktopPlatform::handleEvent(const SDL_Event& event) {
         break;
     }
     case SDL_MOUSEMOTION: {
-        Point at = mousePoint(event.motion.which, event.motion.x, event.motion.y);
+        Point at = designPoint(event.motion.which, event.motion.x, event.motion.y);
         if (mouseDown_) handleMouse(TouchPhase::Move, at);
         break;
     }
     case SDL_MOUSEBUTTONUP: {
-        Point at = mousePoint(event.button.which, event.button.x, event.button.y);
+        Point at = designPoint(event.button.which, event.button.x, event.button.y);
         if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
             handleMouse(TouchPhase::Up, at);

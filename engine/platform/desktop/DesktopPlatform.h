@@ -101,8 +101,9 @@ private:
     bool open();
     void updateFrameSize();
     void handleEvent(const SDL_Event& event);
-    void handleMouse(TouchPhase phase, Point window);
-    Point mousePoint(std::uint32_t mouse, int windowX, int windowY);
+    void handleMouse(TouchPhase phase, Point design);
+    // The design point of a mouse event: a scripted one's own, else converted.
+    Point designPoint(std::uint32_t mouse, int windowX, int windowY);
     void setBackground(bool background);
     void askBeforeQuit();
     Point windowFromDesign(Point design) const;
@@ -122,8 +123,8 @@ private:
     bool mouseDown_ = false;
     bool inBackground_ = false;
     double clock_ = 0;
-    // Scripted events carry whole window coordinates; the exact ones wait here
-    // in queue order so a replay sees the same design points as tobrix-sim.
+    // Scripted events carry whole window coordinates; their exact design points
+    // wait here in queue order so a replay sees the same points as tobrix-sim.
     std::deque<Point> scriptedPoints_;
     std::string notice_;
     double noticeUntil_ = 0;
