@@ -136,6 +136,7 @@ struct DamagedCase {
     const char* name;
     const char* bytes;
 };
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 class DamagedSettingsTest : public SettingsTest, public testing::WithParamInterface<DamagedCase> {};
 

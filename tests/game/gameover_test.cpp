@@ -230,6 +230,7 @@ struct OverlayCase {
     const char* ending;
     bool caught;
 };
+void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.ending; }
 
 class OverlayFadeTest : public GameoverTest, public ::testing::WithParamInterface<OverlayCase> {};
 

@@ -24,6 +24,7 @@ struct GrabCase {
     eng::Point offset;
     bool grabbed;
 };
+void PrintTo(const GrabCase& c, std::ostream* out) { *out << "offset (" << c.offset.x << ", " << c.offset.y << ")"; }
 
 class GrabDistanceTest : public PlayLayerTest, public ::testing::WithParamInterface<GrabCase> {};
 
@@ -92,6 +93,7 @@ struct LimitCase {
     eng::Point finger;  // where the finger ends up (it starts on the treat + offset)
     eng::Point treat;   // where the held treat's body is then
 };
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.what; }
 
 class DragLimitTest : public PlayLayerTest, public ::testing::WithParamInterface<LimitCase> {};
 

@@ -72,6 +72,7 @@ struct ThresholdCase {
     CatState cat;
     bool ends;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* out) { *out << "level " << c.level << ", " << c.rise << " px in 0.25 s"; }
 
 class SpeedThresholdTest : public SpeedTest, public ::testing::WithParamInterface<ThresholdCase> {};
 

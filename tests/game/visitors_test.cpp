@@ -85,6 +85,7 @@ struct SceneTiming {
     double length;  // seconds from the start to the departure
     std::vector<FrameChange> frames;  // every change of the bird's picture, the first at 0
 };
+void PrintTo(const SceneTiming& c, std::ostream* out) { *out << "variant " << c.variant; }
 
 std::string variantName(const ::testing::TestParamInfo<SceneTiming>& info)
 {
