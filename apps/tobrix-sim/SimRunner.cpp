@@ -11,13 +11,41 @@ SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE*
 
 void SimRunner::print(const std::string& line)
 {
+    printMessageBoxes();
+    write(line);
+}
+
+void SimRunner::write(const std::string& line)
+{
     std::fputs(line.c_str(), out_);
     std::fputc('\n', out_);
+}
+
+// The platform records message boxes without telling anyone; each is printed
+// before the next output line and at the end of the command that raised it,
+// so it keeps its place among the other lines.
+void SimRunner::printMessageBoxes()
+{
+    const auto& boxes = platform_.messageBoxes();
+    for (; messageBoxesPrinted_ < boxes.size(); ++messageBoxesPrinted_) {
+        const auto& [text, title] = boxes[messageBoxesPrinted_];
+        write("host: messageBox " + title + " " + text);
+    }
+}
+
+bool SimRunner::coversTooManyFrames(int lineNumber, const char* command, double seconds)
+{
+    if (seconds / platform_.dt() <= kMaxFrames) return false;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s: %g seconds are more than 10000000 frames of the step", command, seconds);
+    reportError(lineNumber, text);
+    return true;
 }
 
 void SimRunner::reportError(int lineNumber, const std::string& message)
 {
     ++errors_;
+    printMessageBoxes();
     std::fflush(out_);  // keep the error in order with what was printed before it
     std::fprintf(err_, "tobrix-sim: line %d: %s\n", lineNumber, message.c_str());
     std::fflush(err_);
@@ -33,6 +61,7 @@ bool SimRunner::runLine(int lineNumber, const std::string& line)
     }
     if (command.kind == SimCommand::Kind::Quit) return false;
     run(lineNumber, command);
+    printMessageBoxes();
     return true;
 }
 
@@ -42,14 +71,18 @@ void SimRunner::run(int lineNumber, const SimCommand& c)
     switch (c.kind) {
         case K::Nothing:
         case K::Quit: break;
-        case K::Wait: platform_.advance(c.seconds); break;
+        case K::Wait:
+            if (!coversTooManyFrames(lineNumber, "wait", c.seconds)) platform_.advance(c.seconds);
+            break;
         case K::Frames: platform_.step(c.frames); break;
         case K::Down: platform_.touchDown(c.from); break;
         case K::Move: platform_.touchMove(c.from); break;
         case K::Up: platform_.touchUp(c.from); break;
         case K::Cancel: platform_.touchCancel(); break;
         case K::Tap: platform_.tap(c.from); break;
-        case K::Drag: platform_.drag(c.from, c.to, c.seconds); break;
+        case K::Drag:
+            if (!coversTooManyFrames(lineNumber, "drag", c.seconds)) platform_.drag(c.from, c.to, c.seconds);
+            break;
         case K::Back: platform_.backKey(); break;
         case K::Background: platform_.enterBackground(); break;
         case K::Foreground: platform_.enterForeground(); break;

@@ -19,15 +19,24 @@ public:
     bool runLine(int lineNumber, const std::string& line);
     int errorCount() const { return errors_; }
 
-    // Prints one output line (log lines as they are, other kinds with their prefix).
+    // Prints one output line (log lines as they are, other kinds with their
+    // prefix), after any message box raised since the last line.
     void print(const std::string& line);
     void reportError(int lineNumber, const std::string& message);
 
+    // The longest a `wait` or `drag` may run, in frames (as `frames N`).
+    static constexpr double kMaxFrames = 1e7;
+
 private:
     void run(int lineNumber, const SimCommand& command);
+    void write(const std::string& line);
+    void printMessageBoxes();
+    // Reports the line when `seconds` of the fixed step exceed kMaxFrames.
+    bool coversTooManyFrames(int lineNumber, const char* command, double seconds);
 
     eng::HeadlessPlatform& platform_;
     std::FILE* out_;
     std::FILE* err_;
     int errors_ = 0;
+    std::size_t messageBoxesPrinted_ = 0;
 };

@@ -118,6 +118,7 @@ value describeManager()
         m["common"] = value(c);
     }
     m["isAnimating"] = value(manager->getIsAnimating());
+    m["stoppedControl"] = number(manager->getStoppedControl());
     return value(m);
 }
 

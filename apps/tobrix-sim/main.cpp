@@ -3,12 +3,13 @@
 //
 // Output, one line each, in the order things happen: the engine's log lines
 // as they are, "sound: REQUEST" for every audio request, "host: REQUEST" for
-// every host-service request, "state: JSON" for `state`. Errors go to standard
-// error as "tobrix-sim: ...".
+// every host-service request and message box, "state: JSON" for `state`.
+// Errors go to standard error as "tobrix-sim: ...".
 //
 // Exit status: 0 when every line ran; 1 when some script line was bad or a
 // shot failed (those lines are reported and skipped, the run goes on);
-// 2 when the command line is wrong or the script cannot be read (nothing runs).
+// 2 when the command line is wrong, the script cannot be read or a folder
+// given is unusable (nothing runs).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,11 @@ int main(int argc, char** argv)
         }
     }
     std::istream& script = fromStdin ? std::cin : file;
+    std::error_code noFolder;
+    if (!options.resourceDir.empty() && !std::filesystem::is_directory(options.resourceDir, noFolder)) {
+        std::fprintf(stderr, "tobrix-sim: --resources: %s is not a folder\n", options.resourceDir.c_str());
+        return 2;
+    }
 
     TemporaryDataFolder temporary;
     if (options.dataDir.empty()) {
@@ -81,8 +87,13 @@ int main(int argc, char** argv)
         }
         options.dataDir = temporary.path();
     } else {
+        // Settings that cannot be stored would be lost without a word: refuse the run.
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
+        if (!std::filesystem::is_directory(options.dataDir, ec)) {
+            std::fprintf(stderr, "tobrix-sim: --data: cannot make the folder %s\n", options.dataDir.c_str());
+            return 2;
+        }
     }
 
     eng::HeadlessOptions headless;
