@@ -20,13 +20,17 @@ import java.util.stream.Stream;
  * of the host arrives in the recording host classes and is checked here.
  *
  *   java -Xcheck:jni -Djava.library.path=DIR -cp CLASSES org.tobrix.harness.Harness
- *        full|lacking LIBRARY RESOURCES_DIR
+ *        full|lacking|relaunch LIBRARY RESOURCES_DIR [DATA_DIR]
  *
  * "full" plays the library built for the game's host class from the title
- * through a short game to its result; "lacking" runs the variant library whose
- * host class has no showMyBanner (nor the five services the game never calls)
- * and whose dialog throws, through a short game as well. Exits non-zero when
- * a check fails.
+ * through a short game to its result, restarts and plays a second one;
+ * "lacking" runs the variant library whose host class has no showMyBanner (nor
+ * the five services the game never calls) and whose dialog throws, through a
+ * short game as well; "relaunch" starts the library again on the data folder
+ * a "full" run left and checks that the saved records were read back. Without
+ * DATA_DIR a fresh temporary folder is used and removed; with it "full" and
+ * "lacking" empty it first and leave what they saved. Exits non-zero when a
+ * check fails.
  */
 public final class Harness {
     // A common phone surface; exact fit stretches the 320 x 480 design area over it.
@@ -50,8 +54,8 @@ public final class Harness {
     int passed, failed;
 
     public static void main(String[] args) throws Exception {
-        if (args.length != 3) {
-            System.err.println("usage: Harness full|lacking LIBRARY RESOURCES_DIR");
+        if (args.length != 3 && args.length != 4) {
+            System.err.println("usage: Harness full|lacking|relaunch LIBRARY RESOURCES_DIR [DATA_DIR]");
             System.exit(2);
         }
         Harness h = new Harness();
@@ -62,14 +66,21 @@ public final class Harness {
             h.dialogs.add(Arrays.asList(title, message));
             if (dialogThrows) throw new IllegalStateException("dialog service is down");
         });
-        Path dataDir = Files.createTempDirectory("tobrix-android-");
+        final boolean keepData = args.length == 4;
+        final boolean relaunch = args[0].equals("relaunch");
+        Path dataDir = keepData ? Path.of(args[3]) : Files.createTempDirectory("tobrix-android-");
+        if (keepData && !relaunch) {
+            if (Files.exists(dataDir)) deleteTree(dataDir);
+            Files.createDirectories(dataDir);
+        }
         try {
             if (args[0].equals("full")) h.playFullGame(dataDir, args[2]);
+            else if (relaunch) h.relaunch(dataDir, args[2]);
             else h.runLackingHost(dataDir, args[2]);
         } catch (Stop stop) {
             System.out.println("stopped: later steps depend on \"" + stop.getMessage() + "\"");
         } finally {
-            deleteTree(dataDir);
+            if (!keepData) deleteTree(dataDir);
         }
         System.out.println("host calls: " + HostCalls.all());
         System.out.println(h.passed + " passed, " + h.failed + " failed");
@@ -87,7 +98,9 @@ public final class Harness {
         checkCalls(mark, "the title enters: banner shown, then icon hidden", "showMyBanner", "hideIcon");
 
         mark = HostCalls.mark();
-        renderer.surfaceCreated(SURFACE_W, SURFACE_H);  // the surface is re-created
+        // The surface is re-created, here with other sides: the game runs on as it
+        // was, so the taps below, mapped for the first surface, still land.
+        renderer.surfaceCreated(SURFACE_H, SURFACE_W);
         step(10);
         checkCalls(mark, "a second nativeInit starts no second application");
 
@@ -99,6 +112,7 @@ public final class Harness {
         checkCalls(mark, "the back key calls no host service");
         check(findSprites("cmm_btn_start_u.png").length == 2, "the back key leaves the title showing", "");
 
+        checkSharing("the title");
         mark = HostCalls.mark();
         tapButton("cmm_icon_tw_u.png");
         List<HostCalls.Call> shares = HostCalls.since(mark);
@@ -142,6 +156,7 @@ public final class Harness {
               "both boards belong to the same application id", prefixShort + " / " + prefixTotal);
         check(settingsMention(dataDir, "app_data"), "the saved game lands in the host's data folder", dataDir);
 
+        checkSharing("the result");
         mark = HostCalls.mark();
         tapButton("cmm_icon_tw_u.png");
         shares = HostCalls.since(mark);
@@ -154,10 +169,25 @@ public final class Harness {
         mark = HostCalls.mark();
         tapButton("cmm_btn_more_games_u.png");  // this host method throws
         step(10);
+        tapButton("cmm_btn_retry_w_u.png");
+        step(30);
+        checkCalls(mark, "a throwing host method leaves the game running: the restart hides the icon",
+                   "showAdGameFeatView", "hideIcon");
+
+        // The second game captures nothing; its game over resubmits the best and the total.
+        mark = HostCalls.mark();
+        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
+        gameOver = HostCalls.since(mark);
+        checkNames(gameOver, "the second game over: both boards again, then the icon",
+                   "submitRankData", "submitRankData", "showIcon");
+        checkSubmission(gameOver.get(0), ".score1min", "the short board gets the unchanged best of 1");
+        checkSubmission(gameOver.get(1), ".totalScore", "the total board gets the unchanged total of 1");
+
+        mark = HostCalls.mark();
         tapButton("cmm_btn_top_w_u.png");
         step(30);
-        checkCalls(mark, "a throwing host method leaves the game running: back to the title",
-                   "showAdGameFeatView", "hideIcon", "showMyBanner", "hideIcon");
+        checkCalls(mark, "back to the title: the icon hidden, the title's banner shown and its icon hidden",
+                   "hideIcon", "showMyBanner", "hideIcon");
 
         mark = HostCalls.mark();
         renderer.pause();
@@ -215,6 +245,30 @@ public final class Harness {
         // The title enters again: its showMyBanner stays silent, hideIcon arrives.
         checkCalls(mark, "more games and back to the title on the older host",
                    "showAdGameFeatView", "hideIcon", "hideIcon");
+        checkOneThread();
+    }
+
+    /** A later launch on the folder a "full" run saved into: its short game of 1 was kept. */
+    void relaunch(Path dataDir, String resources) throws IOException {
+        check(settingsMention(dataDir, "app_data"), "the earlier run left its saved game in the data folder",
+              dataDir);
+        int mark = start(dataDir, resources);
+        checkCalls(mark, "the title enters", "showMyBanner", "hideIcon");
+        tapButton("cmm_btn_start_u.png");
+        step(30);
+        // The how-to screen was seen in the earlier run: the mode button starts the game.
+        tapButton("cmm_btn_short_u.png");
+        step(30);
+        mark = HostCalls.mark();
+        captureOneTreat();
+        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
+        List<HostCalls.Call> gameOver = HostCalls.since(mark);
+        checkNames(gameOver, "game over after the relaunch: both boards, then the icon",
+                   "submitRankData", "submitRankData", "showIcon");
+        checkSubmission(gameOver.get(0), ".score1min", "the short board keeps the saved best of 1");
+        HostCalls.Call total = gameOver.get(1);
+        check(total.args.size() == 2 && total.args.get(0).endsWith(".totalScore") && total.args.get(1).equals("2"),
+              "the total board gets the saved 1 plus this game's 1", total.args);
         checkOneThread();
     }
 
@@ -332,6 +386,13 @@ public final class Harness {
     void checkSubmission(HostCalls.Call call, String boardSuffix, String what) {
         check(call.args.size() == 2 && call.args.get(0).endsWith(boardSuffix) && call.args.get(1).equals("1"),
               what + " (identifier first, score second)", call.args);
+    }
+
+    /** The Android sharing manager offers Twitter and not Facebook: only one share button shows. */
+    void checkSharing(String screen) {
+        int twitter = findSprites("cmm_icon_tw_u.png").length / 2, facebook = findSprites("cmm_icon_fb_u.png").length / 2;
+        check(twitter == 1 && facebook == 0, screen + " shows the Twitter button and hides the Facebook one",
+              twitter + " Twitter, " + facebook + " Facebook");
     }
 
     /** Every host call came on the thread that drives the game. */

@@ -22,7 +22,9 @@ public class TobrixSurfaceView extends GLSurfaceView {
         setEGLContextClientVersion(2);
         // The library's textures live in this context; keep it while paused.
         setPreserveEGLContextOnPause(true);
+        // The back key reaches onKeyDown only while the view has the focus.
         setFocusableInTouchMode(true);
+        requestFocus();
         final Object assets = context.getAssets();
         setRenderer(new Renderer() {
             private long lastFrameNanos;

@@ -53,6 +53,10 @@ public class TobrixActivity extends Activity {
     protected void onDestroy() {
         if (current == this) current = null;
         super.onDestroy();
+        // The library lives as long as the process and starts only once: a later
+        // launch in this process would find the game running with textures of a
+        // GL context that is gone. Leaving the game therefore ends the process.
+        if (isFinishing()) System.exit(0);
     }
 
     // The back key on the front-end screens arrives as the command "ExitAd".
