@@ -33,7 +33,9 @@ const char* playerUsage() {
            "  --fullscreen     fill the screen\n"
            "  --size WxH       window size (default 640x960)\n"
            "  --script FILE    play the input commands of FILE (as tobrix-sim reads them, plus\n"
-           "                   `shot FILE`) with a fixed frame step, then exit\n"
+           "                   `click X Y`: a tap as a plain mouse click, and `answer quit|stay`:\n"
+           "                   the reply when the back key asks whether to quit) with a fixed\n"
+           "                   frame step, then exit\n"
            "  --data DIR       keep the stored settings in DIR (default: $XDG_DATA_HOME/tobrix)\n"
            "  --seed N         fixed seed for the random source\n";
 }

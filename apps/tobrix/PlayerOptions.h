@@ -1,7 +1,7 @@
 // The desktop player's command line.
 //   tobrix [--resources DIR] [--fullscreen] [--size WxH]
 //          [--script FILE] [--data DIR] [--seed N]
-// --script plays a file of tobrix-sim input commands (plus `shot FILE`) with
+// --script plays a file of tobrix-sim input commands (plus `click` and `answer`) with
 // a fixed frame step and exits; --data keeps the stored settings in DIR
 // instead of the user's data folder; --seed fixes the random source.
 #pragma once

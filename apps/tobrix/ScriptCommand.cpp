@@ -23,7 +23,8 @@ const std::map<std::string, Shape>& shapes() {
         {"tap", {Kind::Tap, "pp"}},       {"drag", {Kind::Drag, "ppppp"}},
         {"back", {Kind::Back, ""}},       {"background", {Kind::Background, ""}},
         {"foreground", {Kind::Foreground, ""}}, {"shot", {Kind::Shot, "f"}},
-        {"quit", {Kind::Quit, ""}},
+        {"quit", {Kind::Quit, ""}},       {"click", {Kind::Click, "pp"}},
+        {"answer", {Kind::Answer, "f"}},
     };
     return table;
 }
@@ -82,7 +83,8 @@ bool parseScriptLine(const std::string& text, ScriptCommand& command, std::strin
     case Kind::Down:
     case Kind::Move:
     case Kind::Up:
-    case Kind::Tap: command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])}; break;
+    case Kind::Tap:
+    case Kind::Click: command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])}; break;
     case Kind::Drag:
         command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
         command.to = {static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
@@ -93,6 +95,13 @@ bool parseScriptLine(const std::string& text, ScriptCommand& command, std::strin
         command.seconds = numbers[4];
         break;
     case Kind::Shot: command.file = words[0]; break;
+    case Kind::Answer:
+        if (words[0] != "quit" && words[0] != "stay") {
+            error = "\"answer\" takes quit or stay, not \"" + words[0] + "\"";
+            return false;
+        }
+        command.quit = words[0] == "quit";
+        break;
     default: break;
     }
     return true;

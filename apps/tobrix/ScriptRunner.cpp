@@ -34,8 +34,10 @@ void ScriptRunner::runFrames(int count) {
 
 int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     int result = 0;
-    auto touchNow = [this](TouchPhase phase, eng::Point at) {
-        platform_.queueTouch(phase, at);
+    bool answerQuit = false;
+    platform_.setQuitQuestion([&answerQuit](const std::string&) { return answerQuit; });
+    auto touchNow = [this](TouchPhase phase, eng::Point at, bool exact = true) {
+        platform_.queueTouch(phase, at, exact);
         platform_.pumpEvents();  // touches reach the game between frames, at once
     };
     for (const ScriptCommand& command : commands) {
@@ -51,6 +53,11 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             touchNow(TouchPhase::Down, command.from);
             runFrames(1);
             touchNow(TouchPhase::Up, command.from);
+            break;
+        case Kind::Click:
+            touchNow(TouchPhase::Down, command.from, false);
+            runFrames(1);
+            touchNow(TouchPhase::Up, command.from, false);
             break;
         case Kind::Drag: {
             // As tobrix-sim drags: a frame, then the finger one step further.
@@ -85,9 +92,11 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
             }
             break;
         case Kind::Quit: platform_.requestQuit(); break;
+        case Kind::Answer: answerQuit = command.quit; break;
         case Kind::Nothing: break;
         }
     }
+    platform_.setQuitQuestion(nullptr);  // the answers go with the script
     return result;
 }
 

@@ -17,6 +17,12 @@ struct FolderCase {
     const char* expected;
 };
 
+// Keeps the test list readable: the two values, not the case's bytes.
+void PrintTo(const FolderCase& c, std::ostream* out) {
+    *out << "XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
+         << " HOME=" << (c.home ? c.home : "(unset)");
+}
+
 class DataFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(DataFolderTest, FollowsXdgDataHomeThenTheHomeFolder) {

@@ -69,6 +69,7 @@ struct LineCase {
     double seconds;
     int frames;
     const char* file;
+    bool quit = false;
 };
 
 class ScriptLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -84,6 +85,7 @@ TEST_P(ScriptLineTest, ReadsTheCommandAndItsArguments) {
     EXPECT_DOUBLE_EQ(command.seconds, c.seconds) << c.text;
     EXPECT_EQ(command.frames, c.frames) << c.text;
     EXPECT_EQ(command.file, c.file) << c.text;
+    EXPECT_EQ(command.quit, c.quit) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"background", Kind::Background, {}, {}, 0, 0, ""},
                       LineCase{"foreground", Kind::Foreground, {}, {}, 0, 0, ""},
                       LineCase{"shot out/title.png", Kind::Shot, {}, {}, 0, 0, "out/title.png"},
-                      LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""}),
+                      LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""},
+                      LineCase{"click 160 138", Kind::Click, {160, 138}, {}, 0, 0, ""},
+                      LineCase{"answer quit", Kind::Answer, {}, {}, 0, 0, "", true},
+                      LineCase{"answer stay", Kind::Answer, {}, {}, 0, 0, "", false}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
         std::string word;
         for (char ch : std::string(info.param.text)) {
@@ -126,6 +131,9 @@ TEST(ScriptLine, BadLinesAreRefusedWithAReason) {
         {"move nan 3", "not a number"},
         {"shot", "takes 1 argument, got 0"},
         {"quit now", "takes 0 arguments, got 1"},
+        {"click 160", "takes 2 arguments, got 1"},
+        {"answer", "takes 1 argument, got 0"},
+        {"answer yes", "\"answer\" takes quit or stay, not \"yes\""},
     };
     for (const auto& c : cases) {
         ScriptCommand command;

@@ -1,6 +1,7 @@
 #include "DesktopPlatform.h"
 
 #include "SettingsLocation.h"
+#include "WindowMapping.h"
 
 #include "FramebufferReader.h"
 #include "GLES2Renderer.h"
@@ -98,9 +99,21 @@ bool DesktopPlatform::open() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, options_.windowWidth), std::max(1, options_.windowHeight), flags);
+    int width = std::max(1, options_.windowWidth), height = std::max(1, options_.windowHeight);
+    if (options_.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the screen's size from the start: SDL reports the screen's
+        // size for a full-screen window at once, but the window itself only
+        // grows when a window manager does it, and without one the picture
+        // would be drawn for a screen-sized surface into the smaller window.
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+            width = screen.w;
+            height = screen.h;
+        }
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -147,12 +160,7 @@ void DesktopPlatform::showMessageBox(const std::string& text, const std::string&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
 }
 
-void DesktopPlatform::askBeforeQuit() {
-    if (options_.fixedStep || !window_) {
-        // A scripted run has nobody to answer; it goes on playing.
-        writeLog("DesktopPlatform: ExitAd: would ask whether to quit (not asked in a scripted run)");
-        return;
-    }
+bool DesktopPlatform::askInADialog(const std::string& question) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
@@ -160,16 +168,32 @@ void DesktopPlatform::askBeforeQuit() {
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION;
     box.window = window_;
-    box.title = "tobrix";
-    box.message = "Quit tobrix?";
+    box.title = options_.title.c_str();
+    box.message = question.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
     int chosen = 0;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         log("DesktopPlatform: cannot ask before quitting (%s); keeps running", SDL_GetError());
-        return;
+        return false;
     }
-    if (chosen == 1) requestQuit();
+    return chosen == 1;
+}
+
+void DesktopPlatform::askBeforeQuit() {
+    const std::string question = "Quit " + options_.title + "?";
+    bool quit = false;
+    if (quitQuestion_) {
+        quit = quitQuestion_(question);
+    } else if (options_.fixedStep || !window_) {
+        // A scripted run with no answer given has nobody to ask; it goes on playing.
+        writeLog("DesktopPlatform: ExitAd: would ask whether to quit (not asked in a scripted run)");
+        return;
+    } else {
+        quit = askInADialog(question);
+    }
+    writeLog("DesktopPlatform: ExitAd: asked \"" + question + "\": " + (quit ? "quit" : "keep playing"));
+    if (quit) requestQuit();
 }
 
 void DesktopPlatform::showNotice(const std::string& text) {
@@ -179,38 +203,33 @@ void DesktopPlatform::showNotice(const std::string& text) {
     if (window_) SDL_SetWindowTitle(window_, (options_.title + " \xe2\x80\x94 " + text).c_str());
 }
 
-Point DesktopPlatform::windowFromDesign(Point design) const {
-    const View& view = View::shared();
-    Rect viewport = view.getViewportRect();
-    Size frame = view.getFrameSize();
-    float pixelX = viewport.minX() + design.x * view.getScaleX();
-    float pixelYUp = viewport.minY() + design.y * view.getScaleY();
-    int windowWidth = 1, windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    float perPointX = frame.width > 0 ? frame.width / windowWidth : 1.f;
-    float perPointY = frame.height > 0 ? frame.height / windowHeight : 1.f;
-    return {pixelX / perPointX, (frame.height - pixelYUp) / perPointY};
+Size DesktopPlatform::windowPoints() const {
+    int width = 0, height = 0;
+    if (window_) SDL_GetWindowSize(window_, &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void DesktopPlatform::queueTouch(TouchPhase phase, Point design) {
+void DesktopPlatform::queueTouch(TouchPhase phase, Point design, bool exact) {
     if (!window_) return;
     // The event goes through SDL's queue like a click, at the nearest window
-    // point; the game gets the exact design point, so a script plays the same
-    // game in any window as headless (a round trip through window pixels
-    // moves points by a float step, which the pile's physics magnifies).
-    Point at = windowFromDesign(design);
-    scriptedPoints_.push_back(design);
+    // point. An exact one hands the game the design point itself, so a script
+    // plays the same game in any window as headless (a round trip through
+    // window points moves points by a float step, which the pile's physics
+    // magnifies); any other is converted back like the mouse's.
+    Point at = windowPointFromDesign(View::shared(), windowPoints(), design);
+    const Uint32 mouse = exact ? kScriptedMouse : 0;
+    if (exact) scriptedPoints_.push_back(design);
     SDL_Event event{};
     if (phase == TouchPhase::Move) {
         event.type = SDL_MOUSEMOTION;
-        event.motion.which = kScriptedMouse;
+        event.motion.which = mouse;
         event.motion.windowID = SDL_GetWindowID(window_);
         event.motion.state = SDL_BUTTON_LMASK;
         event.motion.x = static_cast<Sint32>(std::lround(at.x));
         event.motion.y = static_cast<Sint32>(std::lround(at.y));
     } else {
         event.type = phase == TouchPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.which = kScriptedMouse;
+        event.button.which = mouse;
         event.button.windowID = SDL_GetWindowID(window_);
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = phase == TouchPhase::Down ? SDL_PRESSED : SDL_RELEASED;
@@ -265,12 +284,8 @@ Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY
         scriptedPoints_.pop_front();
         return exact;
     }
-    // Mouse events come in screen coordinates; the view works in drawable pixels.
-    int windowWidth = 1, windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    Size frame = View::shared().getFrameSize();
-    Point pixel{windowX * (frame.width / std::max(1, windowWidth)), windowY * (frame.height / std::max(1, windowHeight))};
-    return View::shared().convertToDesign(pixel);
+    return designFromWindowPoint(View::shared(), windowPoints(),
+                                 {static_cast<float>(windowX), static_cast<float>(windowY)});
 }
 
 void DesktopPlatform::handleMouse(TouchPhase phase, Point design) {

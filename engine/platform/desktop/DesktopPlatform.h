@@ -78,12 +78,19 @@ public:
 
     // Scripted input, queued as the SDL events the mouse, keyboard and window
     // manager would send (design pixels converted to window coordinates).
-    void queueTouch(TouchPhase phase, Point design);
+    // `exact`: the game gets `design` itself rather than the design point of
+    // the nearest window point, the mouse's.
+    void queueTouch(TouchPhase phase, Point design, bool exact = true);
     void queueBackKey();
     // Cancels a touch in progress (as a system gesture would take it).
     void cancelTouch();
     void queueBackground();
     void queueForeground();
+
+    // How the back key's "ExitAd" command asks whether to quit: true quits.
+    // Unset: a dialog in the window (a scripted run asks nobody, keeps playing).
+    using QuitQuestion = std::function<bool(const std::string& question)>;
+    void setQuitQuestion(QuitQuestion ask) { quitQuestion_ = std::move(ask); }
 
     // A short notice (a host request on the desktop): a bar over the top of
     // the picture and the window title, for two seconds of play.
@@ -106,7 +113,8 @@ private:
     Point designPoint(std::uint32_t mouse, int windowX, int windowY);
     void setBackground(bool background);
     void askBeforeQuit();
-    Point windowFromDesign(Point design) const;
+    bool askInADialog(const std::string& question);
+    Size windowPoints() const;
 
     DesktopOptions options_;
     std::string settingsFile_;
@@ -128,6 +136,7 @@ private:
     std::deque<Point> scriptedPoints_;
     std::string notice_;
     double noticeUntil_ = 0;
+    QuitQuestion quitQuestion_;
 };
 
 }  // namespace eng
