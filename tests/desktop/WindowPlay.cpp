@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <picojson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,11 +86,24 @@ protected:
     }
 
     int runWindow(const fs::path& script, const std::string& size) {
-        std::string command = "cd '" + folder_.string() +
-                              "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
-                              "' --size " + size + " --seed 7 --data '" + (folder_ / "window-data").string() +
-                              "' --script '" + script.string() + "'";
-        return run(command, folder_ / "window.log");
+        return runPlayer("", "--size " + size + " --data '" + (folder_ / "window-data").string() + "' --script '" +
+                                 script.string() + "'",
+                         folder_ / "window.log");
+    }
+
+    // tobrix under Xvfb (an 800 x 1000 screen) with `environment` set and `arguments`.
+    int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log) {
+        std::string command = "cd '" + folder_.string() + "' && env " + environment +
+                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE "' --seed 7 " +
+                              arguments;
+        return run(command, log);
+    }
+
+    eng::RgbaImage readShot(const std::string& name) {
+        eng::RgbaImage image;
+        std::string error;
+        EXPECT_TRUE(eng::decodePng(readFile(folder_ / name), image, error)) << name << ": " << error;
+        return image;
     }
 
     static picojson::object lastState(const std::string& log) {
@@ -172,6 +186,18 @@ void PrintTo(const WindowSize& window, std::ostream* out) { *out << window.size;
 
 class WindowSizeTest : public WindowPlayTest, public ::testing::WithParamInterface<WindowSize> {};
 
+// Mean brightness (0..255) of the rows [top, bottom) of an image.
+double bandBrightness(const eng::RgbaImage& image, int top, int bottom) {
+    double sum = 0;
+    std::size_t count = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height); ++y)
+        for (int x = 0; x < image.width; ++x, ++count) {
+            const std::uint8_t* p = image.at(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    return count ? sum / static_cast<double>(count) : 0;
+}
+
 // The default window, and one of another shape: the design area is
 // stretched (exact fit) and every click is converted back through it.
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
@@ -220,6 +246,112 @@ TEST_F(WindowPlayTest, MinimisingPausesTheGameAndRestoringResumesIt) {
     // Play time stood still while minimised: 4 s to the game, then 0.5 s of play after coming back.
     double time = after["game"].get("time").get<double>();
     EXPECT_LT(time, 3.5) << "the two minimised seconds were played";
+}
+
+TEST_F(WindowPlayTest, FullScreenFillsTheScreenAndPlainClicksReachTheGame) {
+    // Plain clicks (converted back from window points, as the mouse's are)
+    // through the screens, on the whole 800 x 1000 screen: the design area
+    // stretched 2.5 x 2.08.
+    std::string script = kToTheGame;
+    for (std::size_t at = script.find("tap "); at != std::string::npos; at = script.find("tap ", at))
+        script.replace(at, 4, "click ");
+    script += "shot full.png\n";
+    int status = runPlayer("", "--fullscreen --data '" + (folder_ / "data").string() + "' --script '" +
+                                   write("full.script", script).string() + "'",
+                           folder_ / "full.log");
+    const std::string log = readFile(folder_ / "full.log");
+    ASSERT_EQ(status, 0) << log;
+    eng::RgbaImage shot = readShot("full.png");
+    EXPECT_EQ(shot.width, 800) << "the full-screen window covers the screen";
+    EXPECT_EQ(shot.height, 1000);
+    EXPECT_NE(log.find("ZVNGameMainLayer::startGame()"), std::string::npos) << "the clicks did not reach the game\n"
+                                                                            << log;
+    // Stretched, not letter-boxed: the game's picture reaches every edge.
+    EXPECT_GT(bandBrightness(shot, 0, 4), 40);
+    EXPECT_GT(bandBrightness(shot, 996, 1000), 40);
+}
+
+TEST_F(WindowPlayTest, TheBackKeyAsksBeforeQuitting) {
+    const struct {
+        const char* answer;  // script line before the back key
+        const char* asked;
+        bool quits;
+    } cases[] = {
+        {"answer quit\n", "DesktopPlatform: ExitAd: asked \"Quit tobrix?\": quit", true},
+        {"answer stay\n", "DesktopPlatform: ExitAd: asked \"Quit tobrix?\": keep playing", false},
+        {"", "DesktopPlatform: ExitAd: asked \"Quit tobrix?\": keep playing", false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder_ / "after.png");
+        const std::string script = std::string("frames 10\n") + c.answer + "back\nwait 0.5\nshot after.png\n";
+        int status = runPlayer("", "--data '" + (folder_ / "data").string() + "' --script '" +
+                                       write("back.script", script).string() + "'",
+                               folder_ / "back.log");
+        const std::string log = readFile(folder_ / "back.log");
+        EXPECT_EQ(status, 0) << log;
+        const std::size_t back = log.find("keyBackClicked()");
+        const std::size_t asked = log.find(c.asked);
+        ASSERT_NE(back, std::string::npos) << log;
+        ASSERT_NE(asked, std::string::npos) << c.answer << log;
+        EXPECT_LT(back, asked);
+        EXPECT_EQ(fs::exists(folder_ / "after.png"), !c.quits) << c.answer << "the script went on after the answer";
+    }
+}
+
+TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds) {
+    // RANKING on the title opens the leaderboards: on the desktop a dark bar
+    // with a line of text over the top of the picture, and a log line.
+    // The launch's own requests (banner, icons) have had their notices by then.
+    const std::string script = "frames 10\nwait 2.5\nshot before.png\ntap 160 85\nwait 0.5\nshot notice.png\nwait 2\nshot gone.png\n";
+    int status = runPlayer("", "--data '" + (folder_ / "data").string() + "' --script '" +
+                                   write("notice.script", script).string() + "'",
+                           folder_ / "notice.log");
+    const std::string log = readFile(folder_ / "notice.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("host: showRankView"), std::string::npos) << log;
+    eng::RgbaImage before = readShot("before.png"), notice = readShot("notice.png"), gone = readShot("gone.png");
+    ASSERT_EQ(notice.height, 960);
+    // The bar: the top 24 design pixels, 48 window pixels.
+    EXPECT_LT(bandBrightness(notice, 4, 44), bandBrightness(before, 4, 44) * 0.5) << "no dark bar at the top";
+    EXPECT_NEAR(bandBrightness(notice, 60, 900), bandBrightness(before, 60, 900), 2) << "below the bar unchanged";
+    std::size_t bright = 0;  // the notice's letters
+    for (int y = 8; y < 40; ++y)
+        for (int x = 0; x < notice.width; ++x)
+            if (notice.at(x, y)[0] > 180 && notice.at(x, y)[1] > 180 && notice.at(x, y)[2] > 180) ++bright;
+    EXPECT_GT(bright, 100u) << "no text in the bar";
+    EXPECT_NEAR(bandBrightness(gone, 4, 44), bandBrightness(before, 4, 44), 2) << "the notice stayed";
+}
+
+TEST_F(WindowPlayTest, SettingsAreKeptInTheUsersDataFolderAcrossRuns) {
+    // The sound switch on the title saves the settings; a second run finds
+    // them (no fresh start) and, with the sound off, START clicks silently.
+    const std::string toggle = write("toggle.script", "frames 10\ntap 42 205\nframes 10\n").string();
+    const std::string start = write("start.script", "frames 10\ntap 160 138\nwait 1\n").string();
+    const struct {
+        std::string environment;
+        fs::path settings;
+    } cases[] = {
+        {"XDG_DATA_HOME='" + (folder_ / "xdg").string() + "' HOME='" + (folder_ / "home1").string() + "'",
+         folder_ / "xdg" / "tobrix" / "settings.json"},
+        {"-u XDG_DATA_HOME HOME='" + (folder_ / "home2").string() + "'",
+         folder_ / "home2" / ".local" / "share" / "tobrix" / "settings.json"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(runPlayer(c.environment, "--script '" + toggle + "'", folder_ / "toggle.log"), 0)
+            << readFile(folder_ / "toggle.log");
+        EXPECT_NE(readFile(folder_ / "toggle.log").find("sound: playEffect cmm_click.mp3"), std::string::npos)
+            << "the switch clicks while the sound is still on";
+        ASSERT_TRUE(fs::exists(c.settings)) << c.environment;
+        EXPECT_NE(readFile(c.settings).find("app_data"), std::string::npos) << readFile(c.settings);
+
+        ASSERT_EQ(runPlayer(c.environment, "--script '" + start + "'", folder_ / "start.log"), 0)
+            << readFile(folder_ / "start.log");
+        const std::string second = readFile(folder_ / "start.log");
+        EXPECT_EQ(second.find("データが初期状態"), std::string::npos) << "the saved data was not found again\n" << second;
+        EXPECT_NE(second.find("host: hideMyBanner"), std::string::npos) << "START was not taken\n" << second;
+        EXPECT_EQ(second.find("sound: playEffect cmm_click.mp3"), std::string::npos)
+            << c.environment << ": the second run did not keep the sound off\n" << second;
+    }
 }
 
 TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly) {
