@@ -68,4 +68,38 @@ TEST(SimScreens, EveryScreenIsWrittenAsAPng) {
     fs::remove_all(folder);
 }
 
+// Mean brightness of the column x over the whole image.
+double columnBrightness(const eng::RgbaImage& image, int x) {
+    double sum = 0;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* p = image.at(x, y);
+        sum += (p[0] + p[1] + p[2]) / 3.0;
+    }
+    return sum / image.height;
+}
+
+TEST(SimScreens, ShowAllLetterBoxesTheDesignArea) {
+    // An iPad frame of 768 x 1024 shows the 320 x 480 design area whole:
+    // scaled 2.13 to 682.7 x 1024, centred, black bars of 42.7 pixels beside it.
+    char pattern[] = "/tmp/tobrix-simbars-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    std::ofstream(folder / "bars.script") << "frames 10\nshot title.png\ntap 160 138\nwait 1\nshot mode.png\n";
+    const std::string command = "cd '" + folder.string() + "' && '" TOBRIX_SIM_EXE "' --platform ipad --data '" +
+                                (folder / "data").string() + "' bars.script > sim.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder / "sim.log");
+    for (const char* screen : {"title.png", "mode.png"}) {
+        eng::RgbaImage image;
+        std::string error;
+        ASSERT_TRUE(eng::decodePng(readFile(folder / screen), image, error)) << screen << ": " << error;
+        ASSERT_EQ(image.width, 768) << screen;
+        ASSERT_EQ(image.height, 1024) << screen;
+        for (int x : {0, 20, 41, 727, 747, 767})
+            EXPECT_EQ(columnBrightness(image, x), 0) << screen << ": bar column " << x << " is not black";
+        for (int x : {44, 384, 723})
+            EXPECT_GT(columnBrightness(image, x), 40) << screen << ": column " << x << " of the design area";
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
