@@ -54,7 +54,14 @@ std::unique_ptr<eng::AndroidPlatform>& installedPlatform() {
     return platform;
 }
 
+// Whether the installed platform has the host's folders (not a stand-in).
+bool& pathsFromHost() {
+    static bool fromHost = false;
+    return fromHost;
+}
+
 void installPlatform(const std::string& dataDir) {
+    eng::setPlatform(nullptr);
     installedPlatform() = std::make_unique<eng::AndroidPlatform>(dataDir);
     eng::setPlatform(installedPlatform().get());
 }
@@ -70,7 +77,8 @@ void installRenderer() {
 }
 #endif
 
-// Entries that need the log before the host named its folders still get one.
+// Entries that need the log before the host named its folders get a stand-in
+// platform; nativeSetPaths replaces it as long as the game has not started.
 void ensurePlatform(const char* entry) {
     if (installedPlatform()) return;
     installPlatform("");
@@ -95,13 +103,14 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 
 JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetPaths(
     JNIEnv* env, jobject /*thiz*/, jstring dataDir, jstring resourceDir) {
-    if (installedPlatform()) {
+    if (pathsFromHost() || started()) {
         // The activity was re-created while the process lived: the first folders stay.
         eng::log("TobrixRenderer.nativeSetPaths: paths already set, keeping %s",
-                 installedPlatform()->dataDir().c_str());
+                 installedPlatform() ? installedPlatform()->dataDir().c_str() : "");
         return;
     }
     installPlatform(eng::JniHelper::jstringToString(env, dataDir));
+    pathsFromHost() = true;
     eng::FileUtils::instance().setResourceRoot(eng::JniHelper::jstringToString(env, resourceDir));
 }
 

@@ -201,7 +201,10 @@ public final class Harness {
         checkOneThread();
     }
 
-    void runLackingHost(Path dataDir, String resources) {
+    void runLackingHost(Path dataDir, String resources) throws IOException {
+        // Out of order: the assets before the folders. The library makes do
+        // without folders until they come, then takes them.
+        renderer.setAssets(null);
         int mark = start(dataDir, resources);
         checkCalls(mark, "without showMyBanner the title still hides the icon", "hideIcon");
 
@@ -236,6 +239,8 @@ public final class Harness {
         checkNames(gameOver, "game over on the older host: both submissions, then the icon",
                    "submitRankData", "submitRankData", "showIcon");
         checkSubmission(gameOver.get(0), ".score1min", "the short board gets the best of 1");
+        check(settingsMention(dataDir, "app_data"),
+              "folders given after the assets still take effect: the game is saved in the data folder", dataDir);
 
         mark = HostCalls.mark();
         tapButton("cmm_btn_more_games_u.png");
