@@ -10,7 +10,7 @@ class ZVNGameInfoLayer;
 class ZVNGamePauseLayer;
 class ZVNGameResultLayer;
 
-enum GameState {
+enum GameState : int {
     kGameStateReady = 0,
     kGameStatePlaying = 1,
     kGameStatePaused = 2,
