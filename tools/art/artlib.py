@@ -18,6 +18,10 @@ import numpy as np
 SCALE = 2          # texture pixels per design pixel
 MAX_TEXTURE = 2048
 SCREEN_W, SCREEN_H = 320, 480
+# Screen backgrounds are drawn for the tallest screen the game lays out around
+# its centre (320 x 568): the 320 x 480 picture plus BLEED rows above and below.
+TALL_H = 568
+BLEED = (TALL_H - SCREEN_H) // 2
 
 OUTLINE = (0.23, 0.16, 0.12)
 FONT = "DejaVu Sans"
@@ -44,6 +48,17 @@ class Canvas:
         buf = np.frombuffer(self.surface.get_data(), dtype=np.uint8).reshape(h, stride)
         bgra = buf[:, : w * 4].reshape(h, w, 4)
         return bgra[:, :, [2, 1, 0, 3]].copy()
+
+
+def screen_canvas(h=TALL_H):
+    """A full-width canvas h design pixels tall, centred on the screen centre.
+    Drawing coordinates are those of the 320 x 480 screen (y 0..480); the rows
+    a taller canvas adds lie at negative y above and past 480 below."""
+    c = Canvas(SCREEN_W, h)
+    bleed = (h - SCREEN_H) / 2
+    c.ctx.translate(0, bleed)
+    c.top, c.bottom = -bleed, SCREEN_H + bleed   # drawing y of the canvas's edges
+    return c
 
 
 def rgb(hexstr):

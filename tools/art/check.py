@@ -59,8 +59,14 @@ def frame_names():
 
 
 # Frames that are drawn on one common centre with the cat, the screen centre.
-FULL_AREA_PREFIXES = ("ps_game_cat_", "ps_game_eff_awake", "ps_game_curtain", "ps_game_bg_",
+FULL_AREA_PREFIXES = ("ps_game_cat_", "ps_game_eff_awake", "ps_game_curtain",
                       "ps_game_over", "ps_game_crow", "ps_game_chicken")
+# Screen backgrounds, also centred there, drawn for the tallest screen (320 x 568),
+# and those of them that must reach all four edges of it.
+TALL_AREA_PREFIXES = ("ps_game_bg_", "top_bg", "mode_bg", "howto_bg", "result_bg", "game_bg_black")
+EDGE_TO_EDGE = ("ps_game_bg_room.png", "top_bg.png", "mode_bg.png", "howto_bg.png",
+                "game_bg_black.png")
+FULL_AREA, TALL_AREA = (640, 960), (640, 1136)
 
 SOUNDS = ["game_bgm", "cmm_click", "game_start", "game_stop", "game_result_score",
           "game_handclap", "game_get", "game_cat", "game_crow", "game_chicken", "game_fly",
@@ -130,8 +136,12 @@ def check_sheets(d):
                 problem("%s: trimmed rect outside the source" % name)
             if (ox, oy) != (sx + sw / 2 - W / 2, H / 2 - (sy + sh / 2)):
                 problem("%s: offset does not match the trim" % name)
-            if name.startswith(FULL_AREA_PREFIXES) and (W, H) != (640, 960):
+            if name.startswith(FULL_AREA_PREFIXES) and (W, H) != FULL_AREA:
                 problem("%s: source size %sx%s, expected the full 640x960 area" % (name, W, H))
+            if name.startswith(TALL_AREA_PREFIXES) and (W, H) != TALL_AREA:
+                problem("%s: source size %sx%s, expected the tall 640x1136 area" % (name, W, H))
+            if name in EDGE_TO_EDGE and (sx, sy, sw, sh) != (0, 0) + TALL_AREA:
+                problem("%s: drawn over %s, not the whole 640x1136 area" % (name, (sx, sy, sw, sh)))
             rects.setdefault((x, y, w, h), []).append(name)
         placed = sorted(rects)
         for i, a in enumerate(placed):

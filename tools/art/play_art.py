@@ -4,13 +4,16 @@ tail, the treats, the visitors, effects and the game-over punch.
 Full-screen frames are drawn on a 320 x 480 design canvas whose centre is the
 screen centre, so that a sprite placed at the centre shows them where they
 are drawn here. Coordinates are design pixels, y down (screen y = 480 - y).
+The scenery (sky, clouds, room) is drawn on a canvas artlib.BLEED pixels taller
+at the top and at the bottom (320 x 568), so that the wall and the rug also
+reach the edges of a taller screen; its 480 middle rows are the 320 x 480 picture.
 """
 
 import math
 
-from artlib import (OUTLINE, SCREEN_H, SCREEN_W, Canvas, bezier_points,
-                    ellipse_path, fill_stroke, lerp, lerp_pt, rgb,
-                    rounded_rect_path, set_font, text)
+from artlib import (OUTLINE, SCREEN_H, SCREEN_W, TALL_H, Canvas,
+                    bezier_points, ellipse_path, fill_stroke, lerp, lerp_pt,
+                    rgb, rounded_rect_path, screen_canvas, set_font, text)
 
 CAT = rgb("f4a55a")
 CAT_DARK = rgb("d47a36")
@@ -34,8 +37,8 @@ def screen_y(y_up):
 
 # ---------------------------------------------------------------- scenery
 
-def sky():
-    c = full()
+def sky(h=TALL_H):
+    c = screen_canvas(h)
     ctx = c.ctx
     x0, y0, x1, y1 = WINDOW
     x0, y0, x1, y1 = x0 - 8, y0 - 8, x1 + 8, y1 + 14
@@ -75,8 +78,8 @@ def sky():
     return c
 
 
-def cloud(index):
-    c = full()
+def cloud(index, h=TALL_H):
+    c = screen_canvas(h)
     ctx = c.ctx
     if index == 1:
         cx, cy, s = 160, 70, 1.0
@@ -147,16 +150,17 @@ def curtain(k):
     return c
 
 
-def room():
+def room(h=TALL_H):
     import cairo
-    c = full()
+    c = screen_canvas(h)
     ctx = c.ctx
-    # wall with a soft stripe paper
-    ctx.rectangle(0, 0, SCREEN_W, 252)
+    top, bottom = c.top, c.bottom
+    # wall with a soft stripe paper, up to the top of the tallest screen
+    ctx.rectangle(0, top, SCREEN_W, 252 - top)
     ctx.set_source_rgb(*rgb("f4e4c4"))
     ctx.fill()
     for x in range(0, SCREEN_W, 20):
-        ctx.rectangle(x + 6, 0, 8, 252)
+        ctx.rectangle(x + 6, top, 8, 252 - top)
     ctx.set_source_rgba(*rgb("ead5ae"), 0.6)
     ctx.fill()
     # picture frame on the wall
@@ -195,7 +199,7 @@ def room():
     g = cairo.LinearGradient(0, 252, 0, SCREEN_H)
     g.add_color_stop_rgb(0, *rgb("c28755"))
     g.add_color_stop_rgb(1, *rgb("d9a06a"))
-    ctx.rectangle(0, 252, SCREEN_W, SCREEN_H - 252)
+    ctx.rectangle(0, 252, SCREEN_W, bottom - 252)
     ctx.set_source(g)
     ctx.fill()
     ctx.set_source_rgba(*rgb("9c6439"), 0.55)
@@ -240,12 +244,15 @@ def room():
     ctx.set_line_width(1.5)
     ctx.stroke()
     # the rug at the bottom: a treat brought onto it is stolen
+    # On a taller screen the rug goes on down, its stripes repeated at the bottom edge.
     rug_y = screen_y(40) - 4
-    ctx.rectangle(0, rug_y, SCREEN_W, SCREEN_H - rug_y)
+    ctx.rectangle(0, rug_y, SCREEN_W, bottom - rug_y)
     ctx.set_source_rgb(*rgb("4d8fc4"))
     ctx.fill()
     for i, col in enumerate(("f6d36b", "ffffff", "f6d36b")):
         ctx.rectangle(0, rug_y + 8 + i * 10, SCREEN_W, 3)
+        if bottom - 31 >= SCREEN_H:
+            ctx.rectangle(0, bottom - 11 - i * 10, SCREEN_W, 3)
         ctx.set_source_rgba(*rgb(col), 0.8)
         ctx.fill()
     ctx.set_source_rgb(*rgb("f0e6d0"))
@@ -725,11 +732,6 @@ def t_cheese(ctx):
     ctx.line_to(10, 8)
     ctx.close_path()
     fill_stroke(ctx, rgb("f9d64a"))
-    ctx.move_to(4, 30)
-    ctx.line_to(40, 16)
-    ctx.set_source_rgba(*rgb("d9ad22"), 1)
-    ctx.set_line_width(1.2)
-    ctx.stroke()
     for x, y, r in ((30, 24, 3), (18, 24, 2.2), (34, 19, 1.6), (14, 16, 1.8)):
         ctx.arc(x, y, r, 0, 2 * math.pi)
         fill_stroke(ctx, rgb("e0b52c"), lw=1)

@@ -12,7 +12,9 @@ import unittest
 import numpy as np
 
 import artlib
+import play_art
 import shapes
+import ui_art
 
 
 def image(w, h, box):
@@ -123,6 +125,39 @@ class PngTest(unittest.TestCase):
         px = c.rgba()[0, 0]
         self.assertAlmostEqual(int(px[3]), 128, delta=1)
         self.assertAlmostEqual(int(px[0]), int(px[3]), delta=1)
+
+
+class TallBackgroundTest(unittest.TestCase):
+    # name, drawing function, whether every pixel of it is drawn
+    BACKGROUNDS = [
+        ("ps_game_bg_sky", play_art.sky, False),
+        ("ps_game_bg_cloud01", lambda h: play_art.cloud(1, h), False),
+        ("ps_game_bg_room", play_art.room, True),
+        ("top_bg", ui_art.top_bg, True),
+        ("mode_bg", ui_art.mode_bg, True),
+        ("howto_bg", ui_art.howto_bg, True),
+        ("result_bg", ui_art.result_bg, False),
+        ("game_bg_black", ui_art.black_backdrop, True),
+    ]
+
+    def test_middle_rows_are_the_usual_screen_and_the_rest_is_filled(self):
+        s = artlib.SCALE
+        pad = artlib.BLEED * s
+        for name, make, opaque in self.BACKGROUNDS:
+            with self.subTest(frame=name):
+                usual = make(artlib.SCREEN_H).rgba()
+                tall = make(artlib.TALL_H).rgba()
+                self.assertEqual(usual.shape, (artlib.SCREEN_H * s, artlib.SCREEN_W * s, 4))
+                self.assertEqual(tall.shape, (artlib.TALL_H * s, artlib.SCREEN_W * s, 4))
+                # nothing drawn for the taller screen reaches into the usual one
+                self.assertTrue(np.array_equal(tall[pad:pad + usual.shape[0]], usual))
+                if opaque:
+                    bands = np.concatenate([tall[:pad], tall[-pad:]])
+                    self.assertEqual(bands[..., 3].min(), usual[..., 3].max())
+                else:
+                    # a picture with see-through parts gains nothing above or below
+                    self.assertEqual(tall[:pad].max(), 0)
+                    self.assertEqual(tall[-pad:].max(), 0)
 
 
 class ShapeTest(unittest.TestCase):

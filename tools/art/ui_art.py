@@ -1,13 +1,18 @@
 """Frames of the menus and overlays: buttons, icons, the HUD, centre labels and
-the screen backgrounds. Design pixels, y down (screen y = 480 - y)."""
+the screen backgrounds. Design pixels, y down (screen y = 480 - y).
+
+The screen backgrounds and the dark backdrop are drawn 320 x 568, centred on
+the 320 x 480 screen (artlib.screen_canvas): the paper and the sky go on
+artlib.BLEED pixels above and below it, so that a taller screen shows no bands."""
 
 import math
 
 import cairo
 
 import play_art as P
-from artlib import (OUTLINE, SCREEN_H, SCREEN_W, Canvas, ellipse_path,
-                    fill_stroke, rgb, rounded_rect_path, text)
+from artlib import (OUTLINE, SCREEN_H, SCREEN_W, TALL_H, Canvas,
+                    ellipse_path, fill_stroke, rgb, rounded_rect_path,
+                    screen_canvas, text)
 
 WHITE = (1, 1, 1)
 
@@ -212,12 +217,15 @@ def control_label(label, fill, size=46, sub=None):
 
 # ---------------------------------------------------------------- screens
 
-def paper_bg(ctx, colour=rgb("fbe9c8"), dots=rgb("f3d9aa")):
-    ctx.rectangle(0, 0, SCREEN_W, SCREEN_H)
+def paper_bg(c, colour=rgb("fbe9c8"), dots=rgb("f3d9aa")):
+    """Paw-print paper over the whole of a screen canvas; the rows keep their
+    20 px pitch above and below the 480 rows of the usual screen."""
+    ctx = c.ctx
+    ctx.rectangle(0, c.top, SCREEN_W, c.bottom - c.top)
     ctx.set_source_rgb(*colour)
     ctx.fill()
     ctx.set_source_rgb(*dots)
-    for j in range(0, 26):
+    for j in range(math.floor(c.top / 20) - 1, math.ceil(c.bottom / 20) + 2):
         for i in range(0, 18):
             x = i * 20 + (10 if j % 2 else 0)
             y = j * 20
@@ -308,15 +316,15 @@ def title_logo(ctx, cx, cy, size):
         x += widths[i] + size * 0.02
 
 
-def top_bg():
-    c = Canvas(SCREEN_W, SCREEN_H)
+def top_bg(h=TALL_H):
+    c = screen_canvas(h)
     ctx = c.ctx
-    paper_bg(ctx)
-    # a sunny band behind the title and the cat
+    paper_bg(c)
+    # a sunny band behind the title and the cat, up to the top of a tall screen
     g = cairo.LinearGradient(0, 0, 0, 160)
     g.add_color_stop_rgb(0, *rgb("8fd3f7"))
     g.add_color_stop_rgb(1, *rgb("d8f1fb"))
-    ctx.rectangle(0, 0, SCREEN_W, 160)
+    ctx.rectangle(0, c.top, SCREEN_W, 160 - c.top)
     ctx.set_source(g)
     ctx.fill()
     ctx.move_to(0, 160)
@@ -375,10 +383,10 @@ def top_score():
     return c
 
 
-def mode_bg():
-    c = Canvas(SCREEN_W, SCREEN_H)
+def mode_bg(h=TALL_H):
+    c = screen_canvas(h)
     ctx = c.ctx
-    paper_bg(ctx)
+    paper_bg(c)
     rounded_rect_path(ctx, 40, 40, 240, 64, 18)
     fill_stroke(ctx, rgb("fff7e6"), lw=3)
     text(ctx, "SELECT MODE", 160, 66, 24, fill=rgb("ff8c42"), lw=4.5)
@@ -487,10 +495,10 @@ def pic_letgo(ctx, x, y):
     ctx.restore()
 
 
-def howto_bg():
-    c = Canvas(SCREEN_W, SCREEN_H)
+def howto_bg(h=TALL_H):
+    c = screen_canvas(h)
     ctx = c.ctx
-    paper_bg(ctx)
+    paper_bg(c)
     text(ctx, "HOW TO PLAY", 160, 34, 26, fill=rgb("ff8c42"), lw=5, shadow=True)
     howto_panel(ctx, 56, 1, "Drag a treat down",
                 ["Touch a treat beside", "the cat and pull it", "down onto the rug."], pic_drag)
@@ -504,8 +512,8 @@ def howto_bg():
 PANEL = (12, 20, 308, 320)   # result panel, y down: screen y 460 .. 160
 
 
-def result_bg():
-    c = Canvas(SCREEN_W, SCREEN_H)
+def result_bg(h=TALL_H):
+    c = screen_canvas(h)
     ctx = c.ctx
     x0, y0, x1, y1 = PANEL
     rounded_rect_path(ctx, x0, y0, x1 - x0, y1 - y0, 18)
@@ -589,8 +597,8 @@ def share_hint():
     return c
 
 
-def black_backdrop():
-    c = Canvas(SCREEN_W, SCREEN_H)
+def black_backdrop(h=TALL_H):
+    c = screen_canvas(h)
     c.ctx.set_source_rgba(0, 0, 0, 0.74)
     c.ctx.paint()
     return c
