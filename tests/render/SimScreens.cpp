@@ -102,4 +102,50 @@ TEST(SimScreens, ShowAllLetterBoxesTheDesignArea) {
     fs::remove_all(folder);
 }
 
+// Mean brightness of the row y over the whole width.
+double rowBrightness(const eng::RgbaImage& image, int y) {
+    double sum = 0;
+    for (int x = 0; x < image.width; ++x) {
+        const std::uint8_t* p = image.at(x, y);
+        sum += (p[0] + p[1] + p[2]) / 3.0;
+    }
+    return sum / image.width;
+}
+
+TEST(SimScreens, TallPhoneScreensFillTheFrameToTheEdges) {
+    // A 640 x 1136 iPhone frame gives a 320 x 568 design area; every screen is
+    // laid out around its centre (160, 284), and its background must reach the
+    // top and bottom rows instead of leaving black bands.
+    char pattern[] = "/tmp/tobrix-simtall-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    const char* const script =
+        "frames 10\nshot title.png\n"
+        "tap 160 182\nwait 1\nshot mode.png\n"
+        "tap 160 306\nwait 1\nshot howto.png\n"  // SHORT; the first game shows how to play
+        "tap 160 131\nwait 4\nshot game.png\n"
+        "tap 32 488\nwait 1\nshot pause.png\n"   // the pause button
+        "tap 80 80\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
+    std::ofstream(folder / "tall.script") << script;
+    const std::string command = "cd '" + folder.string() + "' && '" TOBRIX_SIM_EXE
+                                "' --seed 7 --platform iphone --frame 640x1136 --data '" +
+                                (folder / "data").string() + "' tall.script > sim.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder / "sim.log");
+    const std::string log = readFile(folder / "sim.log");
+    for (const char* step : {"ZVNGameMainLayer::startGame()", "ZVNGameMainLayer::pauseGame()", "ZVNGameMainLayer::stopGame()"})
+        EXPECT_NE(log.find(step), std::string::npos) << "the taps missed their buttons: no " << step;
+
+    for (const char* screen : {"title", "mode", "howto", "game", "pause", "result"}) {
+        eng::RgbaImage image;
+        std::string error;
+        ASSERT_TRUE(eng::decodePng(readFile(folder / (std::string(screen) + ".png")), image, error))
+            << screen << ": " << error;
+        ASSERT_EQ(image.width, 640) << screen;
+        ASSERT_EQ(image.height, 1136) << screen;
+        for (int y : {0, 40, 86, 1049, 1095, 1135})
+            EXPECT_GT(rowBrightness(image, y), 8) << screen << ": row " << y << " is black";
+    }
+    fs::remove_all(folder);
+}
+
 }  // namespace
