@@ -34,10 +34,37 @@ double meanDifference(const eng::RgbaImage& a, const eng::RgbaImage& b) {
     return sum / static_cast<double>(a.pixels.size());
 }
 
+// One tobrix-sim run of `script` with `options`, in a fresh folder that goes
+// with the object; the run's settings stay in that folder too.
+class SimRun {
+public:
+    SimRun(const std::string& options, const std::string& script) {
+        char pattern[] = "/tmp/tobrix-simshots-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        folder_ = pattern;
+        std::ofstream(folder_ / "run.script") << script;
+        const std::string command = "cd '" + folder_.string() + "' && '" TOBRIX_SIM_EXE "' " + options +
+                                    " --data '" + (folder_ / "data").string() + "' run.script > sim.log 2>&1";
+        status_ = std::system(command.c_str());
+        log_ = readFile(folder_ / "sim.log");
+    }
+    ~SimRun() {
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+    bool succeeded() const { return !folder_.empty() && status_ == 0; }
+    const std::string& log() const { return log_; }
+    // The screenshot `name` decoded; false with `error` set when it cannot be.
+    bool shot(const std::string& name, eng::RgbaImage& image, std::string& error) const {
+        return eng::decodePng(readFile(folder_ / name), image, error);
+    }
+
+private:
+    fs::path folder_;
+    int status_ = -1;
+    std::string log_;
+};
+
 TEST(SimScreens, EveryScreenIsWrittenAsAPng) {
-    char pattern[] = "/tmp/tobrix-simshots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
     const char* const script =
         "frames 10\nshot title.png\n"
         "tap 160 138\nwait 1\nshot mode.png\n"
@@ -45,17 +72,15 @@ TEST(SimScreens, EveryScreenIsWrittenAsAPng) {
         "tap 160 87\nwait 4\nshot game.png\n"
         "tap 32 400\nwait 1\nshot pause.png\n"   // the pause button
         "tap 80 36\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
-    std::ofstream(folder / "screens.script") << script;
-    const std::string command = "cd '" + folder.string() + "' && '" TOBRIX_SIM_EXE "' --seed 7 --data '" +
-                                (folder / "data").string() + "' screens.script > sim.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder / "sim.log");
+    const SimRun run("--seed 7", script);
+    ASSERT_TRUE(run.succeeded()) << run.log();
 
     const std::vector<std::string> screens = {"title", "mode", "howto", "game", "pause", "result"};
     std::vector<eng::RgbaImage> shots;
     for (const std::string& screen : screens) {
         eng::RgbaImage image;
         std::string error;
-        ASSERT_TRUE(eng::decodePng(readFile(folder / (screen + ".png")), image, error)) << screen << ": " << error;
+        ASSERT_TRUE(run.shot(screen + ".png", image, error)) << screen << ": " << error;
         EXPECT_EQ(image.width, 320) << screen;
         EXPECT_EQ(image.height, 480) << screen;
         EXPECT_GT(meanBrightness(image), 40) << screen << " is (nearly) black";
@@ -65,7 +90,6 @@ TEST(SimScreens, EveryScreenIsWrittenAsAPng) {
         EXPECT_GT(meanDifference(shots[i - 1], shots[i]), 5) << screens[i] << " looks like " << screens[i - 1];
     // The pause overlay dims the game behind it.
     EXPECT_LT(meanBrightness(shots[4]), meanBrightness(shots[3]) - 10);
-    fs::remove_all(folder);
 }
 
 // Mean brightness of the column x over the whole image.
@@ -81,17 +105,12 @@ double columnBrightness(const eng::RgbaImage& image, int x) {
 TEST(SimScreens, ShowAllLetterBoxesTheDesignArea) {
     // An iPad frame of 768 x 1024 shows the 320 x 480 design area whole:
     // scaled 2.13 to 682.7 x 1024, centred, black bars of 42.7 pixels beside it.
-    char pattern[] = "/tmp/tobrix-simbars-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
-    std::ofstream(folder / "bars.script") << "frames 10\nshot title.png\ntap 160 138\nwait 1\nshot mode.png\n";
-    const std::string command = "cd '" + folder.string() + "' && '" TOBRIX_SIM_EXE "' --platform ipad --data '" +
-                                (folder / "data").string() + "' bars.script > sim.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder / "sim.log");
+    const SimRun run("--platform ipad", "frames 10\nshot title.png\ntap 160 138\nwait 1\nshot mode.png\n");
+    ASSERT_TRUE(run.succeeded()) << run.log();
     for (const char* screen : {"title.png", "mode.png"}) {
         eng::RgbaImage image;
         std::string error;
-        ASSERT_TRUE(eng::decodePng(readFile(folder / screen), image, error)) << screen << ": " << error;
+        ASSERT_TRUE(run.shot(screen, image, error)) << screen << ": " << error;
         ASSERT_EQ(image.width, 768) << screen;
         ASSERT_EQ(image.height, 1024) << screen;
         for (int x : {0, 20, 41, 727, 747, 767})
@@ -99,7 +118,6 @@ TEST(SimScreens, ShowAllLetterBoxesTheDesignArea) {
         for (int x : {44, 384, 723})
             EXPECT_GT(columnBrightness(image, x), 40) << screen << ": column " << x << " of the design area";
     }
-    fs::remove_all(folder);
 }
 
 // Mean brightness of the row y over the whole width.
@@ -116,9 +134,6 @@ TEST(SimScreens, TallPhoneScreensFillTheFrameToTheEdges) {
     // A 640 x 1136 iPhone frame gives a 320 x 568 design area; every screen is
     // laid out around its centre (160, 284), and its background must reach the
     // top and bottom rows instead of leaving black bands.
-    char pattern[] = "/tmp/tobrix-simtall-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path folder = pattern;
     const char* const script =
         "frames 10\nshot title.png\n"
         "tap 160 182\nwait 1\nshot mode.png\n"
@@ -126,26 +141,21 @@ TEST(SimScreens, TallPhoneScreensFillTheFrameToTheEdges) {
         "tap 160 131\nwait 4\nshot game.png\n"
         "tap 32 488\nwait 1\nshot pause.png\n"   // the pause button
         "tap 80 80\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
-    std::ofstream(folder / "tall.script") << script;
-    const std::string command = "cd '" + folder.string() + "' && '" TOBRIX_SIM_EXE
-                                "' --seed 7 --platform iphone --frame 640x1136 --data '" +
-                                (folder / "data").string() + "' tall.script > sim.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder / "sim.log");
-    const std::string log = readFile(folder / "sim.log");
+    const SimRun run("--seed 7 --platform iphone --frame 640x1136", script);
+    ASSERT_TRUE(run.succeeded()) << run.log();
+    const std::string& log = run.log();
     for (const char* step : {"ZVNGameMainLayer::startGame()", "ZVNGameMainLayer::pauseGame()", "ZVNGameMainLayer::stopGame()"})
         EXPECT_NE(log.find(step), std::string::npos) << "the taps missed their buttons: no " << step;
 
     for (const char* screen : {"title", "mode", "howto", "game", "pause", "result"}) {
         eng::RgbaImage image;
         std::string error;
-        ASSERT_TRUE(eng::decodePng(readFile(folder / (std::string(screen) + ".png")), image, error))
-            << screen << ": " << error;
+        ASSERT_TRUE(run.shot(std::string(screen) + ".png", image, error)) << screen << ": " << error;
         ASSERT_EQ(image.width, 640) << screen;
         ASSERT_EQ(image.height, 1136) << screen;
         for (int y : {0, 40, 86, 1049, 1095, 1135})
             EXPECT_GT(rowBrightness(image, y), 8) << screen << ": row " << y << " is black";
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -142,10 +142,7 @@ public final class Harness {
         step(30);
         checkCalls(mark, "mode select and how-to call no host service");
 
-        mark = HostCalls.mark();
-        captureOneTreat();
-        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
-        List<HostCalls.Call> gameOver = HostCalls.since(mark);
+        List<HostCalls.Call> gameOver = playShortGameToItsResult();
         checkNames(gameOver, "game over: one submission per leaderboard, then the icon on the result",
                    "submitRankData", "submitRankData", "showIcon");
         checkSubmission(gameOver.get(0), ".score1min", "the short board gets the best of 1");
@@ -232,10 +229,7 @@ public final class Harness {
         step(30);
         tapButton("cmm_btn_start_u.png");
         step(30);
-        mark = HostCalls.mark();
-        captureOneTreat();
-        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
-        List<HostCalls.Call> gameOver = HostCalls.since(mark);
+        List<HostCalls.Call> gameOver = playShortGameToItsResult();
         checkNames(gameOver, "game over on the older host: both submissions, then the icon",
                    "submitRankData", "submitRankData", "showIcon");
         checkSubmission(gameOver.get(0), ".score1min", "the short board gets the best of 1");
@@ -264,10 +258,7 @@ public final class Harness {
         // The how-to screen was seen in the earlier run: the mode button starts the game.
         tapButton("cmm_btn_short_u.png");
         step(30);
-        mark = HostCalls.mark();
-        captureOneTreat();
-        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
-        List<HostCalls.Call> gameOver = HostCalls.since(mark);
+        List<HostCalls.Call> gameOver = playShortGameToItsResult();
         checkNames(gameOver, "game over after the relaunch: both boards, then the icon",
                    "submitRankData", "submitRankData", "showIcon");
         checkSubmission(gameOver.get(0), ".score1min", "the short board keeps the saved best of 1");
@@ -288,6 +279,14 @@ public final class Harness {
         return mark;
     }
 
+    /** One capture, then the short game runs out; returns the host calls up to the result's showIcon. */
+    List<HostCalls.Call> playShortGameToItsResult() {
+        int mark = HostCalls.mark();
+        captureOneTreat();
+        waitForCall("showIcon", 75 * FRAMES_PER_SECOND);
+        return HostCalls.since(mark);
+    }
+
     /** Waits for the pile, grabs the lowest treat and drags it slowly past the capture line. */
     void captureOneTreat() {
         float[] treat = null;
@@ -298,7 +297,7 @@ public final class Harness {
         if (treat == null) throw stop("no treat appeared within 10 s of the game start");
         step(2 * FRAMES_PER_SECOND);  // let the tail sweep the pile into place
         treat = lowestTreat();
-        // Off the centre: a touch exactly on a treat's centre counts as no candidate.
+        // A little off the centre, as a finger lands.
         float x = treat[0] + 3, y = treat[1] + 3;
         float captureLineY = DESIGN_H / 2 - 200;
         renderer.touchBegan(surfaceX(x), surfaceY(y));
