@@ -22,9 +22,9 @@
 //
 // The NDK build defines TOBRIX_ANDROID_GLES and draws with the GLES 2.0
 // renderer; the Linux build used by the JVM harness has no surface and draws nothing.
-#include "App/ZVNApplication.h"
 #include "AndroidAssetSource.h"
 #include "AndroidPlatform.h"
+#include "App/ZVNApplication.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -49,18 +49,21 @@ namespace {
 
 constexpr jint kJniVersion = 0x10004;  // JNI_VERSION_1_4
 
-std::unique_ptr<eng::AndroidPlatform>& installedPlatform() {
+std::unique_ptr<eng::AndroidPlatform>& installedPlatform()
+{
     static std::unique_ptr<eng::AndroidPlatform> platform;
     return platform;
 }
 
 // Whether the installed platform has the host's folders (not a stand-in).
-bool& pathsFromHost() {
+bool& pathsFromHost()
+{
     static bool fromHost = false;
     return fromHost;
 }
 
-void installPlatform(const std::string& dataDir) {
+void installPlatform(const std::string& dataDir)
+{
     eng::setPlatform(nullptr);
     installedPlatform() = std::make_unique<eng::AndroidPlatform>(dataDir);
     eng::setPlatform(installedPlatform().get());
@@ -69,7 +72,8 @@ void installPlatform(const std::string& dataDir) {
 #if defined(TOBRIX_ANDROID_GLES)
 // Made once on the GL thread with the surface's context current. The host keeps
 // that context across pauses (GLSurfaceView.setPreserveEGLContextOnPause).
-void installRenderer() {
+void installRenderer()
+{
     static std::unique_ptr<eng::GLES2Renderer> renderer;
     if (renderer) return;
     renderer = std::make_unique<eng::GLES2Renderer>();
@@ -79,7 +83,8 @@ void installRenderer() {
 
 // Entries that need the log before the host named its folders get a stand-in
 // platform; nativeSetPaths replaces it as long as the game has not started.
-void ensurePlatform(const char* entry) {
+void ensurePlatform(const char* entry)
+{
     if (installedPlatform()) return;
     installPlatform("");
     eng::log("TobrixRenderer.%s: no paths from the host yet; settings go to the working folder", entry);
@@ -88,21 +93,21 @@ void ensurePlatform(const char* entry) {
 // Input and frames before the application exists have nothing to reach.
 bool started() { return eng::Application::shared() != nullptr; }
 
-eng::Point toDesign(jfloat x, jfloat y) {
-    return eng::View::shared().convertToDesign(eng::Point(x, y));
-}
+eng::Point toDesign(jfloat x, jfloat y) { return eng::View::shared().convertToDesign(eng::Point(x, y)); }
 
 }  // namespace
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
+{
     eng::JniHelper::setJavaVM(vm);
     return kJniVersion;
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetPaths(
-    JNIEnv* env, jobject /*thiz*/, jstring dataDir, jstring resourceDir) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetPaths(JNIEnv* env, jobject /*thiz*/,
+                                                                            jstring dataDir, jstring resourceDir)
+{
     if (pathsFromHost() || started()) {
         // The activity was re-created while the process lived: the first folders stay.
         eng::log("TobrixRenderer.nativeSetPaths: paths already set, keeping %s",
@@ -114,8 +119,9 @@ JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetPaths(
     eng::FileUtils::instance().setResourceRoot(eng::JniHelper::jstringToString(env, resourceDir));
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetAssetManager(
-    JNIEnv* env, jobject /*thiz*/, jobject assetManager) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetAssetManager(JNIEnv* env, jobject /*thiz*/,
+                                                                                   jobject assetManager)
+{
     ensurePlatform("nativeSetAssetManager");
 #if defined(__ANDROID__)
     // The native manager is valid only while the Java one lives: keep it for good.
@@ -130,12 +136,14 @@ JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetAssetManag
 #else
     (void)env;
     (void)assetManager;
-    eng::log("TobrixRenderer.nativeSetAssetManager: package assets exist only on a device; resources come from the folder");
+    eng::log(
+        "TobrixRenderer.nativeSetAssetManager: package assets exist only on a device; resources come from the folder");
 #endif
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeInit(
-    JNIEnv* /*env*/, jobject /*thiz*/, jint width, jint height) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeInit(JNIEnv* /*env*/, jobject /*thiz*/, jint width,
+                                                                        jint height)
+{
     // The surface was re-created while the process lived: the game runs on.
     // (The engine's director holds the shared view from the start, so the
     // application, made once below, is what tells a first call from a later one.)
@@ -149,50 +157,53 @@ JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeInit(
     eng::Application::shared()->run();
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeRender(
-    JNIEnv* /*env*/, jobject /*thiz*/, jfloat dt) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeRender(JNIEnv* /*env*/, jobject /*thiz*/, jfloat dt)
+{
     if (!started()) return;
     eng::Director::instance().mainLoop(dt);
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchBegan(
-    JNIEnv* /*env*/, jobject /*thiz*/, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchBegan(JNIEnv* /*env*/, jobject /*thiz*/,
+                                                                              jfloat x, jfloat y)
+{
     if (!started()) return;
     eng::Director::instance().getTouchDispatcher().touchBegan(toDesign(x, y));
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchMoved(
-    JNIEnv* /*env*/, jobject /*thiz*/, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchMoved(JNIEnv* /*env*/, jobject /*thiz*/,
+                                                                              jfloat x, jfloat y)
+{
     if (!started()) return;
     eng::Director::instance().getTouchDispatcher().touchMoved(toDesign(x, y));
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchEnded(
-    JNIEnv* /*env*/, jobject /*thiz*/, jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchEnded(JNIEnv* /*env*/, jobject /*thiz*/,
+                                                                              jfloat x, jfloat y)
+{
     if (!started()) return;
     eng::Director::instance().getTouchDispatcher().touchEnded(toDesign(x, y));
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchCancelled(
-    JNIEnv* /*env*/, jobject /*thiz*/) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeTouchCancelled(JNIEnv* /*env*/, jobject /*thiz*/)
+{
     if (!started()) return;
     eng::Director::instance().getTouchDispatcher().touchCancelled();
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeBackKey(
-    JNIEnv* /*env*/, jobject /*thiz*/) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeBackKey(JNIEnv* /*env*/, jobject /*thiz*/)
+{
     if (!started()) return;
     eng::Director::instance().getKeypadDispatcher().backKeyPressed();
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeOnPause(
-    JNIEnv* /*env*/, jobject /*thiz*/) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeOnPause(JNIEnv* /*env*/, jobject /*thiz*/)
+{
     if (!started()) return;
     eng::Application::shared()->applicationDidEnterBackground();
 }
 
-JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeOnResume(
-    JNIEnv* /*env*/, jobject /*thiz*/) {
+JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeOnResume(JNIEnv* /*env*/, jobject /*thiz*/)
+{
     if (!started()) return;
     eng::Application::shared()->applicationWillEnterForeground();
 }

@@ -16,10 +16,8 @@ const double kAnimationInterval = 1.0 / 60;
 
 // The sheets every sprite of the game is cut from, in registration order.
 const char* const kSpriteSheets[][2] = {
-    {"cmm_parts1.plist", "cmm_parts1.png"},
-    {"game_parts1.plist", "game_parts1.png"},
-    {"game_parts2.plist", "game_parts2.png"},
-    {"game_parts3.plist", "game_parts3.png"},
+    {"cmm_parts1.plist", "cmm_parts1.png"},     {"game_parts1.plist", "game_parts1.png"},
+    {"game_parts2.plist", "game_parts2.png"},   {"game_parts3.plist", "game_parts3.png"},
     {"other_parts1.plist", "other_parts1.png"},
 };
 

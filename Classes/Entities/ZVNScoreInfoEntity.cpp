@@ -28,10 +28,7 @@ bool roundToInt(double value, int& out)
 }
 }  // namespace
 
-ZVNScoreInfoEntity::ZVNScoreInfoEntity()
-{
-    order_ = ASC;
-}
+ZVNScoreInfoEntity::ZVNScoreInfoEntity() { order_ = ASC; }
 
 int ZVNScoreInfoEntity::getPlayCount() const { return playCount_; }
 void ZVNScoreInfoEntity::setPlayCount(int count) { playCount_ = count; }

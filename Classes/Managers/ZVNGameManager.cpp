@@ -68,13 +68,11 @@ int ZVNGameManager::getPlayCount() const
 {
     // Wide enough for two counts; an edited document may hold huge ones.
     const long long sum = static_cast<long long>(endlessScoreEt_->getPlayCount()) + shortScoreEt_->getPlayCount();
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::string ZVNGameManager::getHashString(std::string /*data*/)
-{
-    return GameConfig::kIntegrityMarker;
-}
+std::string ZVNGameManager::getHashString(std::string /*data*/) { return GameConfig::kIntegrityMarker; }
 
 std::string ZVNGameManager::integrityValueOf(const std::string& document)
 {
@@ -139,7 +137,4 @@ void ZVNGameManager::saveData()
     eng::log("【HASH】 %s", hash.c_str());
 }
 
-bool ZVNGameManager::updateOverScore()
-{
-    return false;
-}
+bool ZVNGameManager::updateOverScore() { return false; }

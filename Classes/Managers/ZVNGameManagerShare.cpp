@@ -78,10 +78,7 @@ eng::Scene* ZVNGameManager::getTransition(eng::Scene* scene)
     return eng::TransitionCrossFade::create(kTransitionSeconds, scene);
 }
 
-float ZVNGameManager::getScale() const
-{
-    return eng::Director::instance().getContentScaleFactor() / 2;
-}
+float ZVNGameManager::getScale() const { return eng::Director::instance().getContentScaleFactor() / 2; }
 
 void ZVNGameManager::stopAnimation(kControlType control)
 {

@@ -106,14 +106,8 @@ void ZVNSoundBaseManager::playEff(int soundId)
     eng::Audio::instance().playEffect(entry->getFileName(), false);
 }
 
-ZVNSoundEntity* ZVNSoundBaseManager::getSoundBgmEntity(int soundId) const
-{
-    return findById(bgmEntities_, soundId);
-}
+ZVNSoundEntity* ZVNSoundBaseManager::getSoundBgmEntity(int soundId) const { return findById(bgmEntities_, soundId); }
 
-ZVNSoundEntity* ZVNSoundBaseManager::getSoundEntity(int soundId) const
-{
-    return findById(effectEntities_, soundId);
-}
+ZVNSoundEntity* ZVNSoundBaseManager::getSoundEntity(int soundId) const { return findById(effectEntities_, soundId); }
 
 void ZVNSoundBaseManager::setBgmVolume(double /*volume*/) {}

@@ -13,12 +13,9 @@ struct PartSpec {
 
 // Creation order of the parts; each part's z-order equals its tag.
 constexpr PartSpec kParts[] = {
-    {ZVNCatSprite::kTagBody, "ps_game_cat_body01.png"},
-    {ZVNCatSprite::kTagFace, "ps_game_cat_sleep.png"},
-    {ZVNCatSprite::kTagMouth, "ps_game_cat_mouth01.png"},
-    {ZVNCatSprite::kTagEar, "ps_game_cat_ear01.png"},
-    {ZVNCatSprite::kTagForeleg, "ps_game_cat_foreleg01.png"},
-    {ZVNCatSprite::kTagHindleg, "ps_game_cat_hindleg01.png"},
+    {ZVNCatSprite::kTagBody, "ps_game_cat_body01.png"},       {ZVNCatSprite::kTagFace, "ps_game_cat_sleep.png"},
+    {ZVNCatSprite::kTagMouth, "ps_game_cat_mouth01.png"},     {ZVNCatSprite::kTagEar, "ps_game_cat_ear01.png"},
+    {ZVNCatSprite::kTagForeleg, "ps_game_cat_foreleg01.png"}, {ZVNCatSprite::kTagHindleg, "ps_game_cat_hindleg01.png"},
     {ZVNCatSprite::kTagAwakeEffect, "ps_game_eff_awake.png"},
 };
 
@@ -143,10 +140,7 @@ void ZVNCatSprite::awakeAndSleep(float seconds)
     scheduleOnce(&ZVNCatSprite::onSleep, seconds);
 }
 
-void ZVNCatSprite::onSleep(float)
-{
-    sleep();
-}
+void ZVNCatSprite::onSleep(float) { sleep(); }
 
 void ZVNCatSprite::pause()
 {

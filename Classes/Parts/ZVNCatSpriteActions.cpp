@@ -50,10 +50,10 @@ void ZVNCatSprite::initAction()
     preAwakeAction_ = eng::Repeat::create(
         ZVNFrameAnimation::create("ps_game_cat_preawake%s.png", preAwakeNumbers(), kFrameDelay), 10);
 
-    runForever(getChildByTag(kTagForeleg),
-               withPause(ZVNFrameAnimation::create("ps_game_cat_foreleg%s.png", ZVNFrameAnimation::range(1, 10),
-                                                   kFrameDelay),
-                         10.f));
+    runForever(
+        getChildByTag(kTagForeleg),
+        withPause(ZVNFrameAnimation::create("ps_game_cat_foreleg%s.png", ZVNFrameAnimation::range(1, 10), kFrameDelay),
+                  10.f));
     const Numbers hindleg = {"01", "02", "02", "02", "01", "01", "01", "02", "02", "01"};
     runForever(getChildByTag(kTagHindleg),
                withPause(ZVNFrameAnimation::create("ps_game_cat_hindleg%s.png", hindleg, kFrameDelay), 14.f));

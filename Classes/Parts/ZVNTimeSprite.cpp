@@ -75,8 +75,7 @@ bool ZVNTimeSprite::init()
 eng::Color3B ZVNTimeSprite::tintForPercentage(float p) const
 {
     const float t = clampPercentage(p) * 0.01f;
-    return eng::Color3B(blendChannel(colorEmpty_.r, colorFull_.r, t),
-                        blendChannel(colorEmpty_.g, colorFull_.g, t),
+    return eng::Color3B(blendChannel(colorEmpty_.r, colorFull_.r, t), blendChannel(colorEmpty_.g, colorFull_.g, t),
                         blendChannel(colorEmpty_.b, colorFull_.b, t));
 }
 

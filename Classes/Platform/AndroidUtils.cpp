@@ -6,7 +6,8 @@
 
 #include <string>
 
-const char* AndroidUtils::hostClassName() {
+const char* AndroidUtils::hostClassName()
+{
 #if defined(TOBRIX_HOST_CLASS_OVERRIDE)
     return TOBRIX_HOST_CLASS_OVERRIDE;  // test builds that talk to another Java class
 #else
@@ -14,8 +15,9 @@ const char* AndroidUtils::hostClassName() {
 #endif
 }
 
-void AndroidUtils::callHost(const char* method, const char* signature,
-                            const std::string* first, const std::string* second) {
+void AndroidUtils::callHost(const char* method, const char* signature, const std::string* first,
+                            const std::string* second)
+{
     eng::JniMethodInfo info;
     if (!eng::JniHelper::getStaticMethodInfo(info, hostClassName(), method, signature)) {
         return;  // the bridge has logged the missing class or method
@@ -27,9 +29,15 @@ void AndroidUtils::callHost(const char* method, const char* signature,
     if (second) args[count++] = env->NewStringUTF(second->c_str());
 
     switch (count) {
-        case 0: env->CallStaticVoidMethod(info.classID, info.methodID); break;
-        case 1: env->CallStaticVoidMethod(info.classID, info.methodID, args[0]); break;
-        default: env->CallStaticVoidMethod(info.classID, info.methodID, args[0], args[1]); break;
+        case 0:
+            env->CallStaticVoidMethod(info.classID, info.methodID);
+            break;
+        case 1:
+            env->CallStaticVoidMethod(info.classID, info.methodID, args[0]);
+            break;
+        default:
+            env->CallStaticVoidMethod(info.classID, info.methodID, args[0], args[1]);
+            break;
     }
     // With an exception pending the next JNI call would abort the process.
     const std::string context = std::string("AndroidUtils: host method ") + method;
@@ -39,13 +47,12 @@ void AndroidUtils::callHost(const char* method, const char* signature,
     env->DeleteLocalRef(info.classID);
 }
 
-void AndroidUtils::postMsg(std::string text) {
-    callHost("postMsg", "(Ljava/lang/String;)V", &text);
-}
+void AndroidUtils::postMsg(std::string text) { callHost("postMsg", "(Ljava/lang/String;)V", &text); }
 void AndroidUtils::startGame() { callHost("startGame", "()V"); }
 void AndroidUtils::endGame() { callHost("endGame", "()V"); }
 void AndroidUtils::showRankView() { callHost("showRankView", "()V"); }
-void AndroidUtils::submitRankData(std::string leaderboardId, std::string score) {
+void AndroidUtils::submitRankData(std::string leaderboardId, std::string score)
+{
     callHost("submitRankData", "(Ljava/lang/String;Ljava/lang/String;)V", &leaderboardId, &score);
 }
 void AndroidUtils::showReviewView() { callHost("showReviewView", "()V"); }
@@ -56,6 +63,4 @@ void AndroidUtils::showMyBanner() { callHost("showMyBanner", "()V"); }
 void AndroidUtils::hideMyBanner() { callHost("hideMyBanner", "()V"); }
 void AndroidUtils::showIcon() { callHost("showIcon", "()V"); }
 void AndroidUtils::hideIcon() { callHost("hideIcon", "()V"); }
-void AndroidUtils::showAlert(std::string text) {
-    callHost("showAlert", "(Ljava/lang/String;)V", &text);
-}
+void AndroidUtils::showAlert(std::string text) { callHost("showAlert", "(Ljava/lang/String;)V", &text); }

@@ -34,6 +34,6 @@ public:
 
 private:
     // Calls hostClassName().method(signature) with up to two strings (null: absent).
-    static void callHost(const char* method, const char* signature,
-                         const std::string* first = nullptr, const std::string* second = nullptr);
+    static void callHost(const char* method, const char* signature, const std::string* first = nullptr,
+                         const std::string* second = nullptr);
 };

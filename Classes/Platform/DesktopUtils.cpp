@@ -8,10 +8,7 @@ DesktopUtils* DesktopUtils::sharedDesktopUtils()
     return utils;
 }
 
-OsUtils* OsUtils::sharedUtils()
-{
-    return DesktopUtils::sharedDesktopUtils();
-}
+OsUtils* OsUtils::sharedUtils() { return DesktopUtils::sharedDesktopUtils(); }
 
 std::size_t DesktopUtils::count(const std::string& request) const
 {

@@ -314,15 +314,9 @@ void ZVNGameMainLayer::onTouchMoved(const eng::Touch& touch)
     if (holdItem_) touchPoint_ = location;
 }
 
-void ZVNGameMainLayer::onTouchEnded(const eng::Touch&)
-{
-    releaseHold();
-}
+void ZVNGameMainLayer::onTouchEnded(const eng::Touch&) { releaseHold(); }
 
-void ZVNGameMainLayer::onTouchCancelled(const eng::Touch&)
-{
-    releaseHold();
-}
+void ZVNGameMainLayer::onTouchCancelled(const eng::Touch&) { releaseHold(); }
 
 void ZVNGameMainLayer::releaseHold()
 {

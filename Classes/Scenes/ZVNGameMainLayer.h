@@ -3,9 +3,9 @@
 // through the cat's tail, runs the visitors and the game-over sequence.
 #pragma once
 
-#include "engine/Engine.h"
 #include "Entities/ZVNSpeedEntity.h"
 #include "Parts/ZVNB2Sprite.h"
+#include "engine/Engine.h"
 
 #include <memory>
 #include <string>

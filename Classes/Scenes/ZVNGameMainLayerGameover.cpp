@@ -50,10 +50,7 @@ void ZVNGameMainLayer::onGameoverAct()
     if (cat) cat->setVisible(false);
 }
 
-void ZVNGameMainLayer::onGameoverPunch()
-{
-    playEffect(kSoundEffPunch);
-}
+void ZVNGameMainLayer::onGameoverPunch() { playEffect(kSoundEffPunch); }
 
 void ZVNGameMainLayer::onGameoverEnd()
 {

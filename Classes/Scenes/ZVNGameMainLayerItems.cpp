@@ -76,10 +76,7 @@ void ZVNGameMainLayer::createItems(int n)
     itemsAddedTime_ = static_cast<float>(time_);
 }
 
-bool ZVNGameMainLayer::sortItemY(ZVNB2Sprite* a, ZVNB2Sprite* b)
-{
-    return a->getPositionY() < b->getPositionY();
-}
+bool ZVNGameMainLayer::sortItemY(ZVNB2Sprite* a, ZVNB2Sprite* b) { return a->getPositionY() < b->getPositionY(); }
 
 void ZVNGameMainLayer::onUpdateSort(float)
 {

@@ -45,8 +45,8 @@ ZVNLevelParams ZVNGameMainLayer::levelTableRow(int level)
 
 ZVNLevelParams ZVNGameMainLayer::getLevelParams() const
 {
-    return {speedLimit_,   preAwakeSpeed_, awakeSpeed_,    preAwakeDuration_, awakeDuration_, awakeDelay_,
-            catchDelay_,   birdInterval_,  flyInterval_,   birdFirstDelay_,   flyFirstDelay_};
+    return {speedLimit_, preAwakeSpeed_, awakeSpeed_,  preAwakeDuration_, awakeDuration_, awakeDelay_,
+            catchDelay_, birdInterval_,  flyInterval_, birdFirstDelay_,   flyFirstDelay_};
 }
 
 void ZVNGameMainLayer::updateLevel(GameLevel level)
@@ -109,15 +109,15 @@ void ZVNGameMainLayer::updateCatStatus()
     }
     if (!cat) return;
     switch (cat->getState()) {
-    case kCatStateSleep:
-        if (speed >= preAwakeSpeed_) cat->preawakeAndSleep(static_cast<float>(preAwakeDuration_));
-        break;
-    case kCatStatePreAwake:
-        if (speed >= awakeSpeed_ &&
-            static_cast<double>(last->getTime() - cat->getLastPreAwakeTime()) >= awakeDelay_)
-            cat->awakeAndSleep(static_cast<float>(awakeDuration_));
-        break;
-    default:
-        break;
+        case kCatStateSleep:
+            if (speed >= preAwakeSpeed_) cat->preawakeAndSleep(static_cast<float>(preAwakeDuration_));
+            break;
+        case kCatStatePreAwake:
+            if (speed >= awakeSpeed_ &&
+                static_cast<double>(last->getTime() - cat->getLastPreAwakeTime()) >= awakeDelay_)
+                cat->awakeAndSleep(static_cast<float>(awakeDuration_));
+            break;
+        default:
+            break;
     }
 }

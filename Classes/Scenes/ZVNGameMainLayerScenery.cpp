@@ -23,10 +23,7 @@ eng::Sprite* sceneSprite(const char* frameName)
     return eng::Sprite::create();
 }
 
-eng::Point pusherHome()
-{
-    return eng::Point(kPusherHome.x, ZVNUtils::getCenterPos().y - 138.f);
-}
+eng::Point pusherHome() { return eng::Point(kPusherHome.x, ZVNUtils::getCenterPos().y - 138.f); }
 
 }  // namespace
 
@@ -80,8 +77,8 @@ void ZVNGameMainLayer::buildNodes()
     addNode(eng::Sprite::create(), kTagGameoverPicture, c);
     addNode(eng::Sprite::create(), kTagGameoverOverlay, c);
 
-    for (int tag : {kTagChicken, kTagChickenEffect, kTagCrow, kTagCrowEffect, kTagFly, kTagFlyEffect,
-                    kTagGameoverOverlay})
+    for (int tag :
+         {kTagChicken, kTagChickenEffect, kTagCrow, kTagCrowEffect, kTagFly, kTagFlyEffect, kTagGameoverOverlay})
         showNode(tag, false);
 }
 
@@ -107,7 +104,11 @@ void ZVNGameMainLayer::initAction()
     if (eng::Node* curtain = getChildByTag(kTagCurtain)) {
         auto swing = [] { return A::create("ps_game_curtain%s.png", A::range(1, 30), kFrameDelay); };
         curtain->runAction(eng::RepeatForever::create(eng::Sequence::create({
-            eng::DelayTime::create(5.f), swing(), eng::DelayTime::create(5.f), swing(), swing(),
+            eng::DelayTime::create(5.f),
+            swing(),
+            eng::DelayTime::create(5.f),
+            swing(),
+            swing(),
             eng::DelayTime::create(5.f),
         })));
     }

@@ -61,18 +61,18 @@ eng::Action* ZVNGameMainLayer::buildCrowScene(int variant)
 
     Steps steps;
     switch (variant) {
-    case 0:
-        steps = {hop(), wait(3), look(), wait(1), caw(), wait(1), lookBack(), wait(0.8f), rest(), wait(0.5f),
-                 drop(), leave()};
-        break;
-    case 1:
-        steps = {hop(), wait(3), look(), wait(0.5f), caw(), wait(1), lookBack(), wait(0.8f), rest(), wait(0.5f),
-                 wait(0.5f), drop(), leave()};
-        break;
-    default:
-        steps = {hop(), wait(0.5f), look(), wait(0.5f), rest(), wait(3), look(), wait(1), caw(), wait(1),
-                 lookBack(), wait(0.5f), rest(), wait(0.5f), drop(), leave()};
-        break;
+        case 0:
+            steps = {hop(),      wait(3),    look(), wait(1),    caw(),  wait(1),
+                     lookBack(), wait(0.8f), rest(), wait(0.5f), drop(), leave()};
+            break;
+        case 1:
+            steps = {hop(),      wait(3), look(),     wait(0.5f), caw(),  wait(1), lookBack(),
+                     wait(0.8f), rest(),  wait(0.5f), wait(0.5f), drop(), leave()};
+            break;
+        default:
+            steps = {hop(), wait(0.5f), look(),     wait(0.5f), rest(), wait(3),    look(), wait(1),
+                     caw(), wait(1),    lookBack(), wait(0.5f), rest(), wait(0.5f), drop(), leave()};
+            break;
     }
     return eng::Sequence::create(steps);
 }
@@ -97,22 +97,22 @@ eng::Action* ZVNGameMainLayer::buildChickenScene(int variant)
 
     Steps steps;
     switch (variant) {
-    case 0:
-        steps = {hopIn(), wait(0.5f), wait(0.5f), longPeck(), peck(), wait(0.2f)};
-        appendCall(steps);
-        steps.insert(steps.end(), {wait(0.5f), stepRight(), wait(0.2f), stepRight(), wait(0.5f), stepRight(),
-                                   hopOut(), leave()});
-        break;
-    case 1:
-        steps = {hopIn(), wait(0.5f), peck(), wait(0.2f)};
-        appendCall(steps);
-        steps.insert(steps.end(), {wait(0.5f), wait(0.5f), hopOut(), leave()});
-        break;
-    default:
-        steps = {hopIn(), wait(0.5f), wait(0.5f), peck(), wait(0.2f)};
-        appendCall(steps);
-        steps.insert(steps.end(), {wait(0.5f), wait(0.5f), longPeck(), wait(0.5f), hopOut(), leave()});
-        break;
+        case 0:
+            steps = {hopIn(), wait(0.5f), wait(0.5f), longPeck(), peck(), wait(0.2f)};
+            appendCall(steps);
+            steps.insert(steps.end(), {wait(0.5f), stepRight(), wait(0.2f), stepRight(), wait(0.5f), stepRight(),
+                                       hopOut(), leave()});
+            break;
+        case 1:
+            steps = {hopIn(), wait(0.5f), peck(), wait(0.2f)};
+            appendCall(steps);
+            steps.insert(steps.end(), {wait(0.5f), wait(0.5f), hopOut(), leave()});
+            break;
+        default:
+            steps = {hopIn(), wait(0.5f), wait(0.5f), peck(), wait(0.2f)};
+            appendCall(steps);
+            steps.insert(steps.end(), {wait(0.5f), wait(0.5f), longPeck(), wait(0.5f), hopOut(), leave()});
+            break;
     }
     return eng::Sequence::create(steps);
 }
@@ -126,33 +126,33 @@ eng::Action* ZVNGameMainLayer::buildFlyScene(int variant)
     };
     Path p;
     switch (variant) {
-    case 0:
-        p.start = {W + 20.f, c.y + 60.f};
-        p.end1 = {c.x - 60.f, c.y + 20.f};
-        p.control1a = p.start + eng::Point(-100.f, 0.f);
-        p.control1b = p.end1 + eng::Point(0.f, 10.f);
-        p.end2 = {-20.f, c.y + 60.f};
-        p.control2a = {c.x - 60.f, c.y + 20.f};
-        p.control2b = p.end2 + eng::Point(10.f, 0.f);
-        break;
-    case 1:
-        p.start = {-20.f, c.y - 120.f};
-        p.end1 = {c.x, c.y + 30.f};
-        p.control1a = p.start + eng::Point(80.f, 0.f);
-        p.control1b = p.end1 + eng::Point(-80.f, 0.f);
-        p.end2 = {W + 20.f, c.y + 100.f};
-        p.control2a = {c.x, c.y + 30.f};
-        p.control2b = p.end2 + eng::Point(-80.f, 0.f);
-        break;
-    default:
-        p.start = {W + 20.f, c.y - 60.f};
-        p.end1 = {c.x + 100.f, c.y + 30.f};
-        p.control1a = p.start + eng::Point(-50.f, 0.f);
-        p.control1b = p.end1 + eng::Point(0.f, 10.f);
-        p.end2 = {-20.f, c.y + 100.f};
-        p.control2a = {c.x + 100.f, c.y + 30.f};
-        p.control2b = p.end2 + eng::Point(0.f, 30.f);
-        break;
+        case 0:
+            p.start = {W + 20.f, c.y + 60.f};
+            p.end1 = {c.x - 60.f, c.y + 20.f};
+            p.control1a = p.start + eng::Point(-100.f, 0.f);
+            p.control1b = p.end1 + eng::Point(0.f, 10.f);
+            p.end2 = {-20.f, c.y + 60.f};
+            p.control2a = {c.x - 60.f, c.y + 20.f};
+            p.control2b = p.end2 + eng::Point(10.f, 0.f);
+            break;
+        case 1:
+            p.start = {-20.f, c.y - 120.f};
+            p.end1 = {c.x, c.y + 30.f};
+            p.control1a = p.start + eng::Point(80.f, 0.f);
+            p.control1b = p.end1 + eng::Point(-80.f, 0.f);
+            p.end2 = {W + 20.f, c.y + 100.f};
+            p.control2a = {c.x, c.y + 30.f};
+            p.control2b = p.end2 + eng::Point(-80.f, 0.f);
+            break;
+        default:
+            p.start = {W + 20.f, c.y - 60.f};
+            p.end1 = {c.x + 100.f, c.y + 30.f};
+            p.control1a = p.start + eng::Point(-50.f, 0.f);
+            p.control1b = p.end1 + eng::Point(0.f, 10.f);
+            p.end2 = {-20.f, c.y + 100.f};
+            p.control2a = {c.x + 100.f, c.y + 30.f};
+            p.control2b = p.end2 + eng::Point(0.f, 30.f);
+            break;
     }
     flyStarts_[variant] = p.start;
     auto call = [this](Callback fn) {
@@ -181,10 +181,7 @@ void ZVNGameMainLayer::onAppearBird(float)
         appearChicken();
 }
 
-void ZVNGameMainLayer::onAppearFly(float)
-{
-    appearFly();
-}
+void ZVNGameMainLayer::onAppearFly(float) { appearFly(); }
 
 void ZVNGameMainLayer::scheduleNextBird()
 {

@@ -22,10 +22,10 @@ bool ZVNGamePauseLayer::init()
 
     ZVNScreen::addSprite(this, "game_bg_black.png", {0.5f, 0.5f}, centerPoint_);
 
-    eng::MenuItemSprite* retry = makeButton("cmm_btn_retry_w_u.png", "cmm_btn_retry_w_d.png", {0.f, 0.f},
-                                            {5, -228}, [this](eng::MenuItem* s) { onRestartTapped(s); });
-    eng::MenuItemSprite* resume = makeButton("cmm_btn_back_w_u.png", "cmm_btn_back_w_d.png", {1.f, 0.f},
-                                             {-5, -228}, [this](eng::MenuItem* s) { onGameTapped(s); });
+    eng::MenuItemSprite* retry = makeButton("cmm_btn_retry_w_u.png", "cmm_btn_retry_w_d.png", {0.f, 0.f}, {5, -228},
+                                            [this](eng::MenuItem* s) { onRestartTapped(s); });
+    eng::MenuItemSprite* resume = makeButton("cmm_btn_back_w_u.png", "cmm_btn_back_w_d.png", {1.f, 0.f}, {-5, -228},
+                                             [this](eng::MenuItem* s) { onGameTapped(s); });
     // Centred above the two side-by-side buttons, 12 apart.
     const float resumeHeight = resume ? resume->getContentSize().height : 0.f;
     eng::MenuItemSprite* top = makeButton("cmm_btn_top_u.png", "cmm_btn_top_d.png", {0.5f, 0.f},

@@ -48,8 +48,8 @@ bool ZVNGameResultLayer::init()
     const eng::Point centre(0.5f, 0.5f);
     ZVNScreen::addSprite(this, "game_bg_black.png", centre, c);
     ZVNScreen::addSprite(this, "result_bg.png", centre, c);
-    ZVNScreen::addSprite(this, manager->getMode() == kGameModeShort ? "result_short.png" : "result_endless.png",
-                         centre, c);
+    ZVNScreen::addSprite(this, manager->getMode() == kGameModeShort ? "result_short.png" : "result_endless.png", centre,
+                         c);
 
     addMenu(this,
             {makeButton("cmm_btn_top_w_u.png", "cmm_btn_top_w_d.png", {1.f, 0.f}, {-5, -228},

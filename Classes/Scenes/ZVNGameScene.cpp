@@ -68,10 +68,7 @@ void ZVNGameScene::setIsLeaving(bool leaving) { isLeaving_ = leaving; }
 bool ZVNGameScene::getIsGameStarted() const { return isGameStarted_; }
 void ZVNGameScene::setIsGameStarted(bool started) { isGameStarted_ = started; }
 
-ZVNGameBgLayer* ZVNGameScene::getBgLayer() const
-{
-    return dynamic_cast<ZVNGameBgLayer*>(getChildByTag(kTagBgLayer));
-}
+ZVNGameBgLayer* ZVNGameScene::getBgLayer() const { return dynamic_cast<ZVNGameBgLayer*>(getChildByTag(kTagBgLayer)); }
 ZVNGameMainLayer* ZVNGameScene::getMainLayer() const
 {
     return dynamic_cast<ZVNGameMainLayer*>(getChildByTag(kTagMainLayer));

@@ -23,10 +23,7 @@ void replaceWithFade(eng::Scene* next)
 }
 }  // namespace
 
-void ZVNGameScene::onLoad()
-{
-    scheduleOnce(&ZVNGameScene::onReady, kReadyDelay);
-}
+void ZVNGameScene::onLoad() { scheduleOnce(&ZVNGameScene::onReady, kReadyDelay); }
 
 void ZVNGameScene::onReady(float /*dt*/)
 {
@@ -102,10 +99,7 @@ void ZVNGameScene::saveData()
     manager->submitRankData();
 }
 
-void ZVNGameScene::endGame()
-{
-    ZVNMainManager::getSoundManager()->stopBgm();
-}
+void ZVNGameScene::endGame() { ZVNMainManager::getSoundManager()->stopBgm(); }
 
 void ZVNGameScene::onRestart()
 {

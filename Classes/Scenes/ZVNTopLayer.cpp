@@ -50,14 +50,13 @@ bool ZVNTopLayer::init()
     ZVNScreen::addSprite(this, "top_bg.png", {0.5f, 0.5f}, c);
 
     const bool android = isAndroidBuild();
-    ZVNScreen::addMenu(
-        this,
-        {makeButton(android ? "cmm_btn_rank_and_u.png" : "cmm_btn_rank_u.png",
-                    android ? "cmm_btn_rank_and_d.png" : "cmm_btn_rank_d.png", {0.5f, 0.f}, mainMenuSlot(0),
-                    [this](eng::MenuItem* s) { onRankTapped(s); }),
-         makeButton("cmm_btn_start_u.png", "cmm_btn_start_d.png", {0.5f, 0.f}, mainMenuSlot(1),
-                    [this](eng::MenuItem* s) { onGameTapped(s); })},
-        c + eng::Point(0, -240));
+    ZVNScreen::addMenu(this,
+                       {makeButton(android ? "cmm_btn_rank_and_u.png" : "cmm_btn_rank_u.png",
+                                   android ? "cmm_btn_rank_and_d.png" : "cmm_btn_rank_d.png", {0.5f, 0.f},
+                                   mainMenuSlot(0), [this](eng::MenuItem* s) { onRankTapped(s); }),
+                        makeButton("cmm_btn_start_u.png", "cmm_btn_start_d.png", {0.5f, 0.f}, mainMenuSlot(1),
+                                   [this](eng::MenuItem* s) { onGameTapped(s); })},
+                       c + eng::Point(0, -240));
 
     const eng::Point leftMenuPos = c + eng::Point(-150, -60);
     ZVNScreen::addMenu(this,
@@ -141,8 +140,8 @@ void ZVNTopLayer::updateSoundStatus(bool isSound)
 {
     auto* status = dynamic_cast<eng::Sprite*>(getChildByTag(kTagSoundStatus));
     if (!status) return;
-    status->setDisplayFrame(eng::SpriteFrameCache::instance().spriteFrameByName(
-        isSound ? "cmm_icon_sound_on.png" : "cmm_icon_sound_off.png"));
+    status->setDisplayFrame(eng::SpriteFrameCache::instance().spriteFrameByName(isSound ? "cmm_icon_sound_on.png"
+                                                                                        : "cmm_icon_sound_off.png"));
 }
 
 void ZVNTopLayer::onGameTapped(eng::MenuItem*)

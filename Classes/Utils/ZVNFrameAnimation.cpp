@@ -41,8 +41,7 @@ std::string ZVNFrameAnimation::frameName(const std::string& pattern, const std::
     return name;
 }
 
-eng::Action* ZVNFrameAnimation::create(const std::string& pattern, const std::vector<std::string>& numbers,
-                                       float delay)
+eng::Action* ZVNFrameAnimation::create(const std::string& pattern, const std::vector<std::string>& numbers, float delay)
 {
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
     // One lookup per distinct name: a missing frame is logged once, however often it repeats.

@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-eng::Size ZVNUtils::getScreenSize()
-{
-    return eng::Director::instance().getWinSize();
-}
+eng::Size ZVNUtils::getScreenSize() { return eng::Director::instance().getWinSize(); }
 
 eng::Point ZVNUtils::getCenterPos()
 {
@@ -15,10 +12,7 @@ eng::Point ZVNUtils::getCenterPos()
     return eng::Point(size.width * 0.5f, size.height * 0.5f);
 }
 
-std::uint32_t ZVNUtils::nextRandom()
-{
-    return eng::arc4random();
-}
+std::uint32_t ZVNUtils::nextRandom() { return eng::arc4random(); }
 
 int ZVNUtils::getRandom(int min, int max)
 {

@@ -38,11 +38,24 @@ public:
 
 private:
     template <class A>
-    static auto countOf(const A& a) -> decltype(a.size(), std::size_t()) { return a.size(); }
+    static auto countOf(const A& a) -> decltype(a.size(), std::size_t())
+    {
+        return a.size();
+    }
     template <class A>
-    static auto countOf(const A& a) -> decltype(a.count(), std::size_t()) { return a.count(); }
+    static auto countOf(const A& a) -> decltype(a.count(), std::size_t())
+    {
+        return a.count();
+    }
     template <class A>
-    static auto swapAt(A& a, std::size_t i, std::size_t j) -> decltype(a.swap(i, j), void()) { a.swap(i, j); }
+    static auto swapAt(A& a, std::size_t i, std::size_t j) -> decltype(a.swap(i, j), void())
+    {
+        a.swap(i, j);
+    }
     template <class A>
-    static auto swapAt(A& a, std::size_t i, std::size_t j) -> decltype(a[i], void()) { using std::swap; swap(a[i], a[j]); }
+    static auto swapAt(A& a, std::size_t i, std::size_t j) -> decltype(a[i], void())
+    {
+        using std::swap;
+        swap(a[i], a[j]);
+    }
 };

@@ -6,7 +6,8 @@
 
 namespace {
 
-bool shootOffscreen(const std::string& file) {
+bool shootOffscreen(const std::string& file)
+{
     // Made on the first shot; runs that take none never touch EGL.
     static eng::OffscreenScreenshots shots;
     return shots.shoot(file);

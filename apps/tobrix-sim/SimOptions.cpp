@@ -40,9 +40,12 @@ bool parseFrame(const std::string& text, eng::Size& out)
 eng::Size defaultFrame(eng::TargetPlatform target)
 {
     switch (target) {
-        case eng::TargetPlatform::IPhone: return {640, 1136};
-        case eng::TargetPlatform::IPad: return {768, 1024};
-        default: return {320, 480};
+        case eng::TargetPlatform::IPhone:
+            return {640, 1136};
+        case eng::TargetPlatform::IPad:
+            return {768, 1024};
+        default:
+            return {320, 480};
     }
 }
 
@@ -87,9 +90,12 @@ bool parseSimOptions(int argc, const char* const argv[], SimOptions& options, st
             if (!value(options.resourceDir)) return false;
         } else if (arg == "--platform") {
             if (!value(v)) return false;
-            if (v == "android") options.target = eng::TargetPlatform::Android;
-            else if (v == "iphone") options.target = eng::TargetPlatform::IPhone;
-            else if (v == "ipad") options.target = eng::TargetPlatform::IPad;
+            if (v == "android")
+                options.target = eng::TargetPlatform::Android;
+            else if (v == "iphone")
+                options.target = eng::TargetPlatform::IPhone;
+            else if (v == "ipad")
+                options.target = eng::TargetPlatform::IPad;
             else {
                 error = "--platform: \"" + v + "\" is not android, iphone or ipad";
                 return false;

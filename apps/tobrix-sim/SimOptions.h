@@ -9,13 +9,13 @@
 
 struct SimOptions {
     std::uint32_t seed = 1;
-    std::string dataDir;        // "" : a fresh temporary folder, removed at the end
-    std::string resourceDir;    // "" : the source tree's resources
+    std::string dataDir;      // "" : a fresh temporary folder, removed at the end
+    std::string resourceDir;  // "" : the source tree's resources
     eng::TargetPlatform target = eng::TargetPlatform::Android;
     eng::Size frame{320, 480};
     bool frameGiven = false;
     float dt = 1.f / 60;
-    std::string scriptFile;     // "" or "-" : standard input
+    std::string scriptFile;  // "" or "-" : standard input
     bool help = false;
 };
 

@@ -6,8 +6,7 @@
 
 SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE* err)
     : platform_(platform), out_(out), err_(err)
-{
-}
+{}
 
 void SimRunner::print(const std::string& line)
 {
@@ -70,23 +69,44 @@ void SimRunner::run(int lineNumber, const SimCommand& c)
     using K = SimCommand::Kind;
     switch (c.kind) {
         case K::Nothing:
-        case K::Quit: break;
+        case K::Quit:
+            break;
         case K::Wait:
             if (!coversTooManyFrames(lineNumber, "wait", c.seconds)) platform_.advance(c.seconds);
             break;
-        case K::Frames: platform_.step(c.frames); break;
-        case K::Down: platform_.touchDown(c.from); break;
-        case K::Move: platform_.touchMove(c.from); break;
-        case K::Up: platform_.touchUp(c.from); break;
-        case K::Cancel: platform_.touchCancel(); break;
-        case K::Tap: platform_.tap(c.from); break;
+        case K::Frames:
+            platform_.step(c.frames);
+            break;
+        case K::Down:
+            platform_.touchDown(c.from);
+            break;
+        case K::Move:
+            platform_.touchMove(c.from);
+            break;
+        case K::Up:
+            platform_.touchUp(c.from);
+            break;
+        case K::Cancel:
+            platform_.touchCancel();
+            break;
+        case K::Tap:
+            platform_.tap(c.from);
+            break;
         case K::Drag:
             if (!coversTooManyFrames(lineNumber, "drag", c.seconds)) platform_.drag(c.from, c.to, c.seconds);
             break;
-        case K::Back: platform_.backKey(); break;
-        case K::Background: platform_.enterBackground(); break;
-        case K::Foreground: platform_.enterForeground(); break;
-        case K::State: print("state: " + describeState()); break;
+        case K::Back:
+            platform_.backKey();
+            break;
+        case K::Background:
+            platform_.enterBackground();
+            break;
+        case K::Foreground:
+            platform_.enterForeground();
+            break;
+        case K::State:
+            print("state: " + describeState());
+            break;
         case K::Shot: {
             auto& handler = simScreenshotHandler();
             if (!handler) {

@@ -27,13 +27,20 @@ const std::map<std::string, Shape>& shapes()
 {
     using K = SimCommand::Kind;
     static const std::map<std::string, Shape> table = {
-        {"wait", {K::Wait, "SECONDS", 1}},      {"frames", {K::Frames, "N", 1}},
-        {"down", {K::Down, "X Y", 2}},          {"move", {K::Move, "X Y", 2}},
-        {"up", {K::Up, "X Y", 2}},              {"cancel", {K::Cancel, "", 0}},
-        {"tap", {K::Tap, "X Y", 2}},            {"drag", {K::Drag, "X1 Y1 X2 Y2 SECONDS", 5}},
-        {"back", {K::Back, "", 0}},             {"background", {K::Background, "", 0}},
-        {"foreground", {K::Foreground, "", 0}}, {"state", {K::State, "", 0}},
-        {"shot", {K::Shot, "FILE", 1}},         {"quit", {K::Quit, "", 0}},
+        {"wait", {K::Wait, "SECONDS", 1}},
+        {"frames", {K::Frames, "N", 1}},
+        {"down", {K::Down, "X Y", 2}},
+        {"move", {K::Move, "X Y", 2}},
+        {"up", {K::Up, "X Y", 2}},
+        {"cancel", {K::Cancel, "", 0}},
+        {"tap", {K::Tap, "X Y", 2}},
+        {"drag", {K::Drag, "X1 Y1 X2 Y2 SECONDS", 5}},
+        {"back", {K::Back, "", 0}},
+        {"background", {K::Background, "", 0}},
+        {"foreground", {K::Foreground, "", 0}},
+        {"state", {K::State, "", 0}},
+        {"shot", {K::Shot, "FILE", 1}},
+        {"quit", {K::Quit, "", 0}},
     };
     return table;
 }

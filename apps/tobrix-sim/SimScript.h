@@ -13,12 +13,28 @@
 #include "engine/Geometry.h"
 
 struct SimCommand {
-    enum class Kind { Nothing, Wait, Frames, Down, Move, Up, Cancel, Tap, Drag, Back, Background, Foreground, State, Shot, Quit };
+    enum class Kind {
+        Nothing,
+        Wait,
+        Frames,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Tap,
+        Drag,
+        Back,
+        Background,
+        Foreground,
+        State,
+        Shot,
+        Quit
+    };
     Kind kind = Kind::Nothing;
-    eng::Point from, to;   // Down/Move/Up/Tap use `from`; Drag goes from `from` to `to`
-    double seconds = 0;    // Wait, Drag
-    int frames = 0;        // Frames
-    std::string file;      // Shot
+    eng::Point from, to;  // Down/Move/Up/Tap use `from`; Drag goes from `from` to `to`
+    double seconds = 0;   // Wait, Drag
+    int frames = 0;       // Frames
+    std::string file;     // Shot
 };
 
 // Parses one line; false with the reason in `error` (unknown command, wrong

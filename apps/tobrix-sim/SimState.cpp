@@ -33,10 +33,14 @@ const char* sceneKind(eng::Scene* scene)
 const char* stateName(GameState state)
 {
     switch (state) {
-        case kGameStateReady: return "ready";
-        case kGameStatePlaying: return "playing";
-        case kGameStatePaused: return "paused";
-        case kGameStateOver: return "over";
+        case kGameStateReady:
+            return "ready";
+        case kGameStatePlaying:
+            return "playing";
+        case kGameStatePaused:
+            return "paused";
+        case kGameStateOver:
+            return "over";
     }
     return "unknown";
 }
@@ -44,10 +48,14 @@ const char* stateName(GameState state)
 const char* catName(CatState state)
 {
     switch (state) {
-        case kCatStateNone: return "none";
-        case kCatStateSleep: return "sleep";
-        case kCatStatePreAwake: return "preawake";
-        case kCatStateAwake: return "awake";
+        case kCatStateNone:
+            return "none";
+        case kCatStateSleep:
+            return "sleep";
+        case kCatStatePreAwake:
+            return "preawake";
+        case kCatStateAwake:
+            return "awake";
     }
     return "unknown";
 }

@@ -8,7 +8,8 @@
 
 namespace tobrix {
 
-std::string describeHostRequest(const std::string& request) {
+std::string describeHostRequest(const std::string& request)
+{
     std::size_t space = request.find(' ');
     std::string name = request.substr(0, space);
     std::string rest = space == std::string::npos ? "" : request.substr(space + 1);
@@ -38,7 +39,8 @@ std::string describeHostRequest(const std::string& request) {
     return rest.empty() ? found->second : found->second + ": " + rest;
 }
 
-void showHostRequestsAsNotices(eng::DesktopPlatform& platform) {
+void showHostRequestsAsNotices(eng::DesktopPlatform& platform)
+{
     DesktopUtils::sharedDesktopUtils()->onRequest = [&platform](const std::string& request) {
         platform.writeLog("host: " + request);  // worded as tobrix-sim prints it
         platform.showNotice(describeHostRequest(request));

@@ -6,7 +6,8 @@
 namespace tobrix {
 namespace {
 
-bool parseSize(const std::string& text, int& width, int& height) {
+bool parseSize(const std::string& text, int& width, int& height)
+{
     int w = 0, h = 0;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
@@ -16,7 +17,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool parseSeed(const std::string& text, std::uint32_t& seed) {
+bool parseSeed(const std::string& text, std::uint32_t& seed)
+{
     char* end = nullptr;
     unsigned long long value = std::strtoull(text.c_str(), &end, 10);
     if (text.empty() || text[0] == '-' || *end != '\0' || value > 0xffffffffULL) return false;
@@ -26,7 +28,8 @@ bool parseSeed(const std::string& text, std::uint32_t& seed) {
 
 }  // namespace
 
-const char* playerUsage() {
+const char* playerUsage()
+{
     return "usage: tobrix [--resources DIR] [--fullscreen] [--size WxH] [--script FILE] [--data DIR] [--seed N]\n"
            "  --resources DIR  the game's resources folder (default: resources/ next to the program,\n"
            "                   then the source tree's)\n"
@@ -40,7 +43,8 @@ const char* playerUsage() {
            "  --seed N         fixed seed for the random source\n";
 }
 
-bool parsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, std::string& error) {
+bool parsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, std::string& error)
+{
     options = PlayerOptions{};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];

@@ -7,13 +7,14 @@
 
 namespace tobrix {
 
-bool isResourceFolder(const std::string& folder) {
+bool isResourceFolder(const std::string& folder)
+{
     struct stat info {};
     return !folder.empty() && stat((folder + "/sd").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string findResourceFolder(const std::string& given, const std::vector<std::string>& defaults,
-                               std::string& error) {
+std::string findResourceFolder(const std::string& given, const std::vector<std::string>& defaults, std::string& error)
+{
     if (!given.empty()) {
         if (isResourceFolder(given)) return given;
         error = "no game resources in " + given + " (it should hold the sd/ folder)";
@@ -30,7 +31,8 @@ std::string findResourceFolder(const std::string& given, const std::vector<std::
     return "";
 }
 
-std::string executableFolder() {
+std::string executableFolder()
+{
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
     if (length <= 0) return "";

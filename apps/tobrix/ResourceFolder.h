@@ -13,8 +13,7 @@ bool isResourceFolder(const std::string& folder);
 
 // The first usable folder; "" with `error` naming every place looked at.
 // A folder given explicitly is the only candidate.
-std::string findResourceFolder(const std::string& given, const std::vector<std::string>& defaults,
-                               std::string& error);
+std::string findResourceFolder(const std::string& given, const std::vector<std::string>& defaults, std::string& error);
 
 // Folder of the running executable ("" when it cannot be told).
 std::string executableFolder();

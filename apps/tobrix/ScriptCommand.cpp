@@ -15,21 +15,30 @@ struct Shape {
     const char* arguments;  // p: a number, n: a whole number >= 0, f: a file name
 };
 
-const std::map<std::string, Shape>& shapes() {
+const std::map<std::string, Shape>& shapes()
+{
     static const std::map<std::string, Shape> table = {
-        {"wait", {Kind::Wait, "p"}},      {"frames", {Kind::Frames, "n"}},
-        {"down", {Kind::Down, "pp"}},     {"move", {Kind::Move, "pp"}},
-        {"up", {Kind::Up, "pp"}},         {"cancel", {Kind::Cancel, ""}},
-        {"tap", {Kind::Tap, "pp"}},       {"drag", {Kind::Drag, "ppppp"}},
-        {"back", {Kind::Back, ""}},       {"background", {Kind::Background, ""}},
-        {"foreground", {Kind::Foreground, ""}}, {"shot", {Kind::Shot, "f"}},
-        {"quit", {Kind::Quit, ""}},       {"click", {Kind::Click, "pp"}},
+        {"wait", {Kind::Wait, "p"}},
+        {"frames", {Kind::Frames, "n"}},
+        {"down", {Kind::Down, "pp"}},
+        {"move", {Kind::Move, "pp"}},
+        {"up", {Kind::Up, "pp"}},
+        {"cancel", {Kind::Cancel, ""}},
+        {"tap", {Kind::Tap, "pp"}},
+        {"drag", {Kind::Drag, "ppppp"}},
+        {"back", {Kind::Back, ""}},
+        {"background", {Kind::Background, ""}},
+        {"foreground", {Kind::Foreground, ""}},
+        {"shot", {Kind::Shot, "f"}},
+        {"quit", {Kind::Quit, ""}},
+        {"click", {Kind::Click, "pp"}},
         {"answer", {Kind::Answer, "f"}},
     };
     return table;
 }
 
-bool toNumber(const std::string& word, double& value) {
+bool toNumber(const std::string& word, double& value)
+{
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
     return end && *end == '\0' && !word.empty() && std::isfinite(value);
@@ -37,7 +46,8 @@ bool toNumber(const std::string& word, double& value) {
 
 }  // namespace
 
-bool parseScriptLine(const std::string& text, ScriptCommand& command, std::string& error) {
+bool parseScriptLine(const std::string& text, ScriptCommand& command, std::string& error)
+{
     command = ScriptCommand{};
     std::istringstream in(text.substr(0, text.find('#')));
     std::string name;
@@ -72,42 +82,50 @@ bool parseScriptLine(const std::string& text, ScriptCommand& command, std::strin
     }
     command.kind = shape.kind;
     switch (shape.kind) {
-    case Kind::Wait:
-        if (numbers[0] < 0) {
-            error = "cannot wait a negative time";
-            return false;
-        }
-        command.seconds = numbers[0];
-        break;
-    case Kind::Frames: command.frames = static_cast<int>(numbers[0]); break;
-    case Kind::Down:
-    case Kind::Move:
-    case Kind::Up:
-    case Kind::Tap:
-    case Kind::Click: command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])}; break;
-    case Kind::Drag:
-        command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
-        command.to = {static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
-        if (numbers[4] < 0) {
-            error = "a drag cannot take a negative time";
-            return false;
-        }
-        command.seconds = numbers[4];
-        break;
-    case Kind::Shot: command.file = words[0]; break;
-    case Kind::Answer:
-        if (words[0] != "quit" && words[0] != "stay") {
-            error = "\"answer\" takes quit or stay, not \"" + words[0] + "\"";
-            return false;
-        }
-        command.quit = words[0] == "quit";
-        break;
-    default: break;
+        case Kind::Wait:
+            if (numbers[0] < 0) {
+                error = "cannot wait a negative time";
+                return false;
+            }
+            command.seconds = numbers[0];
+            break;
+        case Kind::Frames:
+            command.frames = static_cast<int>(numbers[0]);
+            break;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Tap:
+        case Kind::Click:
+            command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
+            break;
+        case Kind::Drag:
+            command.from = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
+            command.to = {static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
+            if (numbers[4] < 0) {
+                error = "a drag cannot take a negative time";
+                return false;
+            }
+            command.seconds = numbers[4];
+            break;
+        case Kind::Shot:
+            command.file = words[0];
+            break;
+        case Kind::Answer:
+            if (words[0] != "quit" && words[0] != "stay") {
+                error = "\"answer\" takes quit or stay, not \"" + words[0] + "\"";
+                return false;
+            }
+            command.quit = words[0] == "quit";
+            break;
+        default:
+            break;
     }
     return true;
 }
 
-bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::vector<std::string>& errors) {
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, std::vector<std::string>& errors)
+{
     commands.clear();
     errors.clear();
     std::istringstream in(text);

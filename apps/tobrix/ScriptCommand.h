@@ -21,15 +21,30 @@ namespace tobrix {
 
 struct ScriptCommand {
     enum class Kind {
-        Nothing, Wait, Frames, Down, Move, Up, Cancel, Tap, Click, Drag, Back, Background, Foreground, Shot, Quit, Answer
+        Nothing,
+        Wait,
+        Frames,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Tap,
+        Click,
+        Drag,
+        Back,
+        Background,
+        Foreground,
+        Shot,
+        Quit,
+        Answer
     };
     Kind kind = Kind::Nothing;
-    eng::Point from, to;   // Down/Move/Up/Tap/Click use `from`; Drag goes from `from` to `to`
-    double seconds = 0;    // Wait, Drag
-    int frames = 0;        // Frames
-    std::string file;      // Shot
-    bool quit = false;     // Answer
-    int line = 0;          // 1-based line in the script
+    eng::Point from, to;  // Down/Move/Up/Tap/Click use `from`; Drag goes from `from` to `to`
+    double seconds = 0;   // Wait, Drag
+    int frames = 0;       // Frames
+    std::string file;     // Shot
+    bool quit = false;    // Answer
+    int line = 0;         // 1-based line in the script
 };
 
 // Parses one line; false with the reason in `error` for an unknown command

@@ -13,26 +13,30 @@ namespace tobrix {
 using Kind = ScriptCommand::Kind;
 using eng::TouchPhase;
 
-float ScriptRunner::frameStep() const {
+float ScriptRunner::frameStep() const
+{
     double interval = eng::Director::instance().getAnimationInterval();
     return static_cast<float>(interval > 0 ? interval : 1.0 / 60);
 }
 
-int ScriptRunner::framesFor(double seconds) const {
+int ScriptRunner::framesFor(double seconds) const
+{
     // Whole frames that cover the time; a thousandth of a frame is forgiven
     // (float steps do not add up exactly), as tobrix-sim counts them.
     if (seconds <= 0) return 0;
     return static_cast<int>(std::ceil(seconds / frameStep() - 1e-3));
 }
 
-void ScriptRunner::runFrames(int count) {
+void ScriptRunner::runFrames(int count)
+{
     for (int i = 0; i < count && !platform_.isQuitting(); ++i) {
         platform_.pumpEvents();
         platform_.runFrame(frameStep());
     }
 }
 
-int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
+int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
+{
     int result = 0;
     bool answerQuit = false;
     platform_.setQuitQuestion([&answerQuit](const std::string&) { return answerQuit; });
@@ -43,57 +47,74 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
     for (const ScriptCommand& command : commands) {
         if (platform_.isQuitting()) break;
         switch (command.kind) {
-        case Kind::Wait: runFrames(framesFor(command.seconds)); break;
-        case Kind::Frames: runFrames(command.frames); break;
-        case Kind::Down: touchNow(TouchPhase::Down, command.from); break;
-        case Kind::Move: touchNow(TouchPhase::Move, command.from); break;
-        case Kind::Up: touchNow(TouchPhase::Up, command.from); break;
-        case Kind::Cancel: platform_.cancelTouch(); break;
-        case Kind::Tap:
-            touchNow(TouchPhase::Down, command.from);
-            runFrames(1);
-            touchNow(TouchPhase::Up, command.from);
-            break;
-        case Kind::Click:
-            touchNow(TouchPhase::Down, command.from, false);
-            runFrames(1);
-            touchNow(TouchPhase::Up, command.from, false);
-            break;
-        case Kind::Drag: {
-            // As tobrix-sim drags: a frame, then the finger one step further.
-            int moves = std::max(1, framesFor(command.seconds));
-            touchNow(TouchPhase::Down, command.from);
-            for (int i = 1; i <= moves && !platform_.isQuitting(); ++i) {
+            case Kind::Wait:
+                runFrames(framesFor(command.seconds));
+                break;
+            case Kind::Frames:
+                runFrames(command.frames);
+                break;
+            case Kind::Down:
+                touchNow(TouchPhase::Down, command.from);
+                break;
+            case Kind::Move:
+                touchNow(TouchPhase::Move, command.from);
+                break;
+            case Kind::Up:
+                touchNow(TouchPhase::Up, command.from);
+                break;
+            case Kind::Cancel:
+                platform_.cancelTouch();
+                break;
+            case Kind::Tap:
+                touchNow(TouchPhase::Down, command.from);
                 runFrames(1);
-                float t = static_cast<float>(i) / static_cast<float>(moves);
-                touchNow(TouchPhase::Move, command.from + (command.to - command.from) * t);
+                touchNow(TouchPhase::Up, command.from);
+                break;
+            case Kind::Click:
+                touchNow(TouchPhase::Down, command.from, false);
+                runFrames(1);
+                touchNow(TouchPhase::Up, command.from, false);
+                break;
+            case Kind::Drag: {
+                // As tobrix-sim drags: a frame, then the finger one step further.
+                int moves = std::max(1, framesFor(command.seconds));
+                touchNow(TouchPhase::Down, command.from);
+                for (int i = 1; i <= moves && !platform_.isQuitting(); ++i) {
+                    runFrames(1);
+                    float t = static_cast<float>(i) / static_cast<float>(moves);
+                    touchNow(TouchPhase::Move, command.from + (command.to - command.from) * t);
+                }
+                touchNow(TouchPhase::Up, command.to);
+                break;
             }
-            touchNow(TouchPhase::Up, command.to);
-            break;
-        }
-        case Kind::Back:
-            platform_.queueBackKey();
-            platform_.pumpEvents();
-            break;
-        case Kind::Background:
-            platform_.queueBackground();
-            platform_.pumpEvents();
-            break;
-        case Kind::Foreground:
-            platform_.queueForeground();
-            platform_.pumpEvents();
-            break;
-        case Kind::Shot:
-            if (platform_.saveScreenshot(command.file)) {
-                eng::log("script: shot %s", command.file.c_str());
-            } else {
-                eng::log("script: line %d: could not write the shot %s", command.line, command.file.c_str());
-                result = 1;
-            }
-            break;
-        case Kind::Quit: platform_.requestQuit(); break;
-        case Kind::Answer: answerQuit = command.quit; break;
-        case Kind::Nothing: break;
+            case Kind::Back:
+                platform_.queueBackKey();
+                platform_.pumpEvents();
+                break;
+            case Kind::Background:
+                platform_.queueBackground();
+                platform_.pumpEvents();
+                break;
+            case Kind::Foreground:
+                platform_.queueForeground();
+                platform_.pumpEvents();
+                break;
+            case Kind::Shot:
+                if (platform_.saveScreenshot(command.file)) {
+                    eng::log("script: shot %s", command.file.c_str());
+                } else {
+                    eng::log("script: line %d: could not write the shot %s", command.line, command.file.c_str());
+                    result = 1;
+                }
+                break;
+            case Kind::Quit:
+                platform_.requestQuit();
+                break;
+            case Kind::Answer:
+                answerQuit = command.quit;
+                break;
+            case Kind::Nothing:
+                break;
         }
     }
     platform_.setQuitQuestion(nullptr);  // the answers go with the script

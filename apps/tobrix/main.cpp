@@ -18,7 +18,8 @@
 
 namespace {
 
-bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& commands) {
+bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& commands)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "tobrix: cannot read the script %s\n", path.c_str());
@@ -34,7 +35,8 @@ bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& com
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     tobrix::PlayerOptions options;
     std::string error;
     if (!tobrix::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

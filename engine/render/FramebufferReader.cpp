@@ -6,11 +6,11 @@
 
 namespace eng {
 
-bool readFramebuffer(int width, int height, RgbaImage& image) {
+bool readFramebuffer(int width, int height, RgbaImage& image)
+{
     image = RgbaImage{};
     if (width <= 0 || height <= 0) return false;
-    while (glGetError() != GL_NO_ERROR) {
-    }  // report only what the read-back causes
+    while (glGetError() != GL_NO_ERROR) {}  // report only what the read-back causes
     image.width = width;
     image.height = height;
     image.alpha = PngAlpha::Premultiplied;

@@ -11,7 +11,8 @@ namespace {
 constexpr int kMaxGlErrorsLogged = 5;
 
 // Column-major orthographic projection of (0, 0)-(width, height) onto clip space.
-void orthographic(float width, float height, GLfloat (&m)[16]) {
+void orthographic(float width, float height, GLfloat (&m)[16])
+{
     for (GLfloat& v : m) v = 0.f;
     m[0] = 2.f / width;
     m[5] = 2.f / height;
@@ -22,7 +23,8 @@ void orthographic(float width, float height, GLfloat (&m)[16]) {
 }
 
 // Grows a buffer object geometrically so a steady frame only rewrites it.
-void fillBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+void fillBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity)
+{
     glBindBuffer(target, buffer);
     if (bytes > capacity) {
         std::size_t grown = capacity ? capacity : 4096;
@@ -35,7 +37,8 @@ void fillBuffer(GLenum target, GLuint buffer, const void* data, std::size_t byte
 
 }  // namespace
 
-GLES2Renderer::GLES2Renderer() {
+GLES2Renderer::GLES2Renderer()
+{
     if (!shader_.isReady()) {
         log("GLES2Renderer: %s; nothing will be drawn", shader_.error().c_str());
         return;
@@ -44,12 +47,14 @@ GLES2Renderer::GLES2Renderer() {
     glGenBuffers(1, &indexBuffer_);
 }
 
-GLES2Renderer::~GLES2Renderer() {
+GLES2Renderer::~GLES2Renderer()
+{
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
 }
 
-void GLES2Renderer::setUpFrame(bool clear) {
+void GLES2Renderer::setUpFrame(bool clear)
+{
     const View& view = View::shared();
     Size frame = view.getFrameSize();
     glDisable(GL_SCISSOR_TEST);
@@ -77,7 +82,8 @@ void GLES2Renderer::setUpFrame(bool clear) {
     glEnable(GL_BLEND);
 }
 
-void GLES2Renderer::upload(const DrawList& list) {
+void GLES2Renderer::upload(const DrawList& list)
+{
     fillBuffer(GL_ARRAY_BUFFER, vertexBuffer_, list.vertices().data(), list.vertices().size() * sizeof(Vertex),
                vertexCapacity_);
     fillBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_, list.indices().data(),
@@ -94,14 +100,16 @@ void GLES2Renderer::upload(const DrawList& list) {
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
 }
 
-void GLES2Renderer::setBlend(BlendMode blend) {
+void GLES2Renderer::setBlend(BlendMode blend)
+{
     if (blend == BlendMode::Additive)
         glBlendFunc(GL_ONE, GL_ONE);
     else
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GLES2Renderer::render(const DrawList& list) {
+void GLES2Renderer::render(const DrawList& list)
+{
     lastDrawCalls_ = 0;
     if (!isReady()) return;
     setUpFrame(true);
@@ -109,14 +117,16 @@ void GLES2Renderer::render(const DrawList& list) {
     checkErrors();
 }
 
-void GLES2Renderer::renderOverlay(const DrawList& list) {
+void GLES2Renderer::renderOverlay(const DrawList& list)
+{
     if (!isReady()) return;
     setUpFrame(false);
     submit(list);
     checkErrors();
 }
 
-std::size_t GLES2Renderer::submit(const DrawList& list) {
+std::size_t GLES2Renderer::submit(const DrawList& list)
+{
     if (list.commands().empty()) return 0;
     upload(list);
 
@@ -137,14 +147,16 @@ std::size_t GLES2Renderer::submit(const DrawList& list) {
             currentBlend = command.blend;
             haveBlend = true;
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint16_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) * sizeof(std::uint16_t)));
         ++drawCalls;
     }
     return drawCalls;
 }
 
-void GLES2Renderer::checkErrors() {
+void GLES2Renderer::checkErrors()
+{
     if (GLenum error = glGetError(); error != GL_NO_ERROR && glErrorsLogged_ < kMaxGlErrorsLogged) {
         ++glErrorsLogged_;
         log("GLES2Renderer: GL error 0x%x while drawing a frame", error);

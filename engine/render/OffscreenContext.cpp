@@ -12,7 +12,8 @@
 namespace eng {
 namespace {
 
-bool hasExtension(const char* list, const char* name) {
+bool hasExtension(const char* list, const char* name)
+{
     if (!list) return false;
     std::size_t length = std::strlen(name);
     for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name))
@@ -20,7 +21,8 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-std::string eglErrorText(const char* what) {
+std::string eglErrorText(const char* what)
+{
     char text[96];
     std::snprintf(text, sizeof text, "%s failed (EGL error 0x%x)", what, static_cast<unsigned>(eglGetError()));
     return text;
@@ -28,7 +30,8 @@ std::string eglErrorText(const char* what) {
 
 }  // namespace
 
-OffscreenContext::OffscreenContext(int width, int height) : width_(width), height_(height) {
+OffscreenContext::OffscreenContext(int width, int height) : width_(width), height_(height)
+{
     if (width <= 0 || height <= 0) {
         error_ = "frame size must be positive";
     } else if (createContext() && makeCurrent()) {
@@ -37,7 +40,8 @@ OffscreenContext::OffscreenContext(int width, int height) : width_(width), heigh
     if (!isValid()) log("OffscreenContext: %s", error_.c_str());
 }
 
-OffscreenContext::~OffscreenContext() {
+OffscreenContext::~OffscreenContext()
+{
     if (context_ == EGL_NO_CONTEXT) return;
     if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) destroyFramebuffer();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -46,7 +50,8 @@ OffscreenContext::~OffscreenContext() {
     // terminating it would pull it from under any other context.
 }
 
-bool OffscreenContext::createContext() {
+bool OffscreenContext::createContext()
+{
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         error_ = "EGL has no surfaceless platform (Mesa's libegl-mesa0 is needed)";
@@ -94,7 +99,8 @@ bool OffscreenContext::createContext() {
     return true;
 }
 
-bool OffscreenContext::makeCurrent() {
+bool OffscreenContext::makeCurrent()
+{
     if (context_ == EGL_NO_CONTEXT) return false;
     if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
         error_ = eglErrorText("eglMakeCurrent");
@@ -104,7 +110,8 @@ bool OffscreenContext::makeCurrent() {
     return true;
 }
 
-bool OffscreenContext::createFramebuffer() {
+bool OffscreenContext::createFramebuffer()
+{
     // A colour texture rather than a renderbuffer: GLES 2 guarantees RGBA8
     // textures, RGBA8 renderbuffers need an extension.
     glGenTextures(1, &colorTexture_);
@@ -127,7 +134,8 @@ bool OffscreenContext::createFramebuffer() {
     return true;
 }
 
-void OffscreenContext::destroyFramebuffer() {
+void OffscreenContext::destroyFramebuffer()
+{
     if (framebuffer_) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer_);
@@ -136,7 +144,8 @@ void OffscreenContext::destroyFramebuffer() {
     framebuffer_ = colorTexture_ = 0;
 }
 
-bool OffscreenContext::resize(int width, int height) {
+bool OffscreenContext::resize(int width, int height)
+{
     if (width <= 0 || height <= 0 || !makeCurrent()) return false;
     if (width == width_ && height == height_ && framebuffer_) return true;
     destroyFramebuffer();
@@ -149,12 +158,14 @@ bool OffscreenContext::resize(int width, int height) {
     return true;
 }
 
-bool OffscreenContext::readPixels(RgbaImage& image) {
+bool OffscreenContext::readPixels(RgbaImage& image)
+{
     if (!isValid() || !makeCurrent()) return false;
     return readFramebuffer(width_, height_, image);
 }
 
-bool OffscreenContext::savePng(const std::string& path) {
+bool OffscreenContext::savePng(const std::string& path)
+{
     RgbaImage image;
     if (!readPixels(image)) {
         log("OffscreenContext: cannot read the frame back for %s", path.c_str());

@@ -9,12 +9,14 @@ namespace eng {
 
 OffscreenScreenshots::OffscreenScreenshots() = default;
 
-OffscreenScreenshots::~OffscreenScreenshots() {
+OffscreenScreenshots::~OffscreenScreenshots()
+{
     // The renderer's GL objects go while its context is still current.
     if (context_ && context_->makeCurrent()) renderer_.reset();
 }
 
-bool OffscreenScreenshots::renderFrame() {
+bool OffscreenScreenshots::renderFrame()
+{
     if (failed_) return false;
     Size frame = View::shared().getFrameSize();
     int width = static_cast<int>(std::lround(frame.width));
@@ -38,12 +40,8 @@ bool OffscreenScreenshots::renderFrame() {
     return true;
 }
 
-bool OffscreenScreenshots::shoot(const std::string& path) {
-    return renderFrame() && context_->savePng(path);
-}
+bool OffscreenScreenshots::shoot(const std::string& path) { return renderFrame() && context_->savePng(path); }
 
-bool OffscreenScreenshots::capture(RgbaImage& image) {
-    return renderFrame() && context_->readPixels(image);
-}
+bool OffscreenScreenshots::capture(RgbaImage& image) { return renderFrame() && context_->readPixels(image); }
 
 }  // namespace eng

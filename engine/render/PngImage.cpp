@@ -16,7 +16,8 @@ struct PngErrorSink {
     char message[256] = "";
 };
 
-void onPngError(png_structp png, png_const_charp message) {
+void onPngError(png_structp png, png_const_charp message)
+{
     auto* sink = static_cast<PngErrorSink*>(png_get_error_ptr(png));
     if (sink) std::snprintf(sink->message, sizeof sink->message, "%s", message ? message : "libpng error");
     png_longjmp(png, 1);
@@ -29,14 +30,16 @@ struct MemoryReader {
     std::size_t offset;
 };
 
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+void readFromMemory(png_structp png, png_bytep out, png_size_t length)
+{
     auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
     if (reader->bytes->size() - reader->offset < length) png_error(png, "PNG data ends early");
     std::memcpy(out, reader->bytes->data() + reader->offset, length);
     reader->offset += length;
 }
 
-PngAlpha alphaFromText(png_structp png, png_infop info, PngAlpha current) {
+PngAlpha alphaFromText(png_structp png, png_infop info, PngAlpha current)
+{
     png_textp texts = nullptr;
     int count = 0;
     if (!info || png_get_text(png, info, &texts, &count) <= 0) return current;
@@ -50,8 +53,9 @@ PngAlpha alphaFromText(png_structp png, png_infop info, PngAlpha current) {
 
 // Runs libpng's decoder; kept free of C++ objects with destructors because
 // an error leaves it by longjmp.
-bool decodeInto(png_structp png, png_infop info, png_infop endInfo, MemoryReader* reader,
-                RgbaImage* image, std::vector<png_bytep>* rows) {
+bool decodeInto(png_structp png, png_infop info, png_infop endInfo, MemoryReader* reader, RgbaImage* image,
+                std::vector<png_bytep>* rows)
+{
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, reader, readFromMemory);
     png_read_info(png, info);
@@ -81,8 +85,9 @@ bool decodeInto(png_structp png, png_infop info, png_infop endInfo, MemoryReader
     return true;
 }
 
-bool encodeInto(png_structp png, png_infop info, std::FILE* file, const RgbaImage* image,
-                std::vector<png_bytep>* rows, png_textp text) {
+bool encodeInto(png_structp png, png_infop info, std::FILE* file, const RgbaImage* image, std::vector<png_bytep>* rows,
+                png_textp text)
+{
     if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width), static_cast<png_uint_32>(image->height), 8,
@@ -96,7 +101,8 @@ bool encodeInto(png_structp png, png_infop info, std::FILE* file, const RgbaImag
 
 }  // namespace
 
-bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error) {
+bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error)
+{
     image = RgbaImage{};
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
         error = "not a PNG file";
@@ -117,7 +123,8 @@ bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error) {
     return ok;
 }
 
-bool writePng(const std::string& path, const RgbaImage& image, std::string& error) {
+bool writePng(const std::string& path, const RgbaImage& image, std::string& error)
+{
     if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         error = "image has no pixels";
         return false;
@@ -153,10 +160,12 @@ bool writePng(const std::string& path, const RgbaImage& image, std::string& erro
     return ok;
 }
 
-void premultiplyAlpha(RgbaImage& image) {
+void premultiplyAlpha(RgbaImage& image)
+{
     for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
         unsigned a = image.pixels[i + 3];
-        for (int c = 0; c < 3; ++c) image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * a + 127) / 255);
+        for (int c = 0; c < 3; ++c)
+            image.pixels[i + c] = static_cast<std::uint8_t>((image.pixels[i + c] * a + 127) / 255);
     }
     image.alpha = PngAlpha::Premultiplied;
 }

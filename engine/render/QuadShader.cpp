@@ -29,7 +29,8 @@ void main() {
 }
 )";
 
-std::string infoLog(GLuint object, bool isProgram) {
+std::string infoLog(GLuint object, bool isProgram)
+{
     GLint length = 0;
     if (isProgram)
         glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
@@ -46,7 +47,8 @@ std::string infoLog(GLuint object, bool isProgram) {
 
 }  // namespace
 
-QuadShader::QuadShader() {
+QuadShader::QuadShader()
+{
     GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
     GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentSource) : 0;
     if (!vertex || !fragment) {
@@ -74,11 +76,13 @@ QuadShader::QuadShader() {
     texture_ = glGetUniformLocation(program, "u_texture");
 }
 
-QuadShader::~QuadShader() {
+QuadShader::~QuadShader()
+{
     if (program_) glDeleteProgram(program_);
 }
 
-GLuint QuadShader::compile(GLenum kind, const char* source) {
+GLuint QuadShader::compile(GLenum kind, const char* source)
+{
     GLuint shader = glCreateShader(kind);
     if (!shader) {
         error_ = "glCreateShader failed (no current GL context?)";
@@ -89,8 +93,8 @@ GLuint QuadShader::compile(GLenum kind, const char* source) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        error_ = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader compile failed: " +
-                 infoLog(shader, false);
+        error_ = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                 " shader compile failed: " + infoLog(shader, false);
         glDeleteShader(shader);
         return 0;
     }

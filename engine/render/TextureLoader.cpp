@@ -6,28 +6,31 @@
 
 namespace eng {
 
-TextureLoader::~TextureLoader() {
+TextureLoader::~TextureLoader()
+{
     for (const Slot& slot : slots_)
         if (slot.name) glDeleteTextures(1, &slot.name);
     if (white_) glDeleteTextures(1, &white_);
 }
 
 bool TextureLoader::loadPremultiplied(const std::string& path, bool unstatedIsPremultiplied, RgbaImage& image,
-                                      std::string& error) {
+                                      std::string& error)
+{
     std::string bytes;
     if (!FileUtils::instance().readFile(path, bytes)) {
         error = "file not found";
         return false;
     }
     if (!decodePng(bytes, image, error)) return false;
-    bool premultiplied = image.alpha == PngAlpha::Premultiplied ||
-                         (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
+    bool premultiplied =
+        image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
     if (!premultiplied) premultiplyAlpha(image);
     image.alpha = PngAlpha::Premultiplied;
     return true;
 }
 
-GLuint TextureLoader::glTextureFor(const Texture* texture) {
+GLuint TextureLoader::glTextureFor(const Texture* texture)
+{
     if (!texture) return whiteTexture();
     unsigned handle = texture->rendererHandle;
     if (handle > 0 && handle <= slots_.size()) {
@@ -48,7 +51,8 @@ GLuint TextureLoader::glTextureFor(const Texture* texture) {
     return name;
 }
 
-GLuint TextureLoader::whiteTexture() {
+GLuint TextureLoader::whiteTexture()
+{
     if (!white_) {
         RgbaImage image;
         image.width = image.height = 1;
@@ -58,22 +62,23 @@ GLuint TextureLoader::whiteTexture() {
     return white_;
 }
 
-std::size_t TextureLoader::uploadedCount() const {
+std::size_t TextureLoader::uploadedCount() const
+{
     std::size_t count = 0;
     for (const Slot& slot : slots_)
         if (slot.name) ++count;
     return count;
 }
 
-GLuint TextureLoader::upload(const RgbaImage& image) const {
+GLuint TextureLoader::upload(const RgbaImage& image) const
+{
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) {
         log("TextureLoader: glGenTextures failed");
         return 0;
     }
-    while (glGetError() != GL_NO_ERROR) {
-    }  // report only what this upload causes
+    while (glGetError() != GL_NO_ERROR) {}  // report only what this upload causes
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Sheets are not powers of two in general: no mipmaps, clamped edges.

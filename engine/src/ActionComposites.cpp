@@ -210,7 +210,9 @@ void Spawn::update(float t)
 
 // --- Repeat -----------------------------------------------------------------------
 
-Repeat::Repeat(Action* a, unsigned times) : IntervalAction(a->getDuration() * static_cast<float>(times)), inner_(a), times_(times) {}
+Repeat::Repeat(Action* a, unsigned times)
+    : IntervalAction(a->getDuration() * static_cast<float>(times)), inner_(a), times_(times)
+{}
 
 Repeat* Repeat::create(Action* action, unsigned times)
 {

@@ -37,7 +37,9 @@ FntLine splitLine(const std::string& line)
 {
     FntLine out;
     std::size_t i = 0, n = line.size();
-    auto skipSpaces = [&] { while (i < n && isSpace(line[i])) ++i; };
+    auto skipSpaces = [&] {
+        while (i < n && isSpace(line[i])) ++i;
+    };
     skipSpaces();
     while (i < n && !isSpace(line[i])) out.tag += line[i++];
     while (true) {
@@ -145,7 +147,10 @@ public:
     }
 };
 
-BMFont* BMFont::parse(const std::string& text, const std::string& fntPath) { return BMFontParser::parse(text, fntPath); }
+BMFont* BMFont::parse(const std::string& text, const std::string& fntPath)
+{
+    return BMFontParser::parse(text, fntPath);
+}
 
 BMFont* BMFont::fontForFile(const std::string& fnt)
 {

@@ -41,9 +41,6 @@ int parseInt(const std::string& text)
     return static_cast<int>(value);
 }
 
-double parseDouble(const std::string& text)
-{
-    return std::strtod(text.c_str(), nullptr);
-}
+double parseDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 }  // namespace eng

@@ -42,8 +42,12 @@ void DrawList::addQuad(const Texture* texture, const Vertex (&corners)[4], Blend
     beginCommand(texture, blend);
     const auto base = static_cast<std::uint16_t>(vertices_.size());
     vertices_.insert(vertices_.end(), corners, corners + 4);
-    const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                   static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3), base};
+    const std::uint16_t quad[6] = {base,
+                                   static_cast<std::uint16_t>(base + 1),
+                                   static_cast<std::uint16_t>(base + 2),
+                                   static_cast<std::uint16_t>(base + 2),
+                                   static_cast<std::uint16_t>(base + 3),
+                                   base};
     indices_.insert(indices_.end(), quad, quad + 6);
     commands_.back().indexCount += 6;
 }

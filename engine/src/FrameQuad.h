@@ -26,6 +26,9 @@ struct VertexTint {
 };
 VertexTint vertexTint(const Color3B& color, std::uint8_t opacity, float inheritedAlpha);
 
-inline Vertex makeVertex(Point world, float u, float v, VertexTint t) { return {world.x, world.y, u, v, t.r, t.g, t.b, t.a}; }
+inline Vertex makeVertex(Point world, float u, float v, VertexTint t)
+{
+    return {world.x, world.y, u, v, t.r, t.g, t.b, t.a};
+}
 
 }  // namespace eng

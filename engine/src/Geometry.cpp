@@ -9,10 +9,7 @@ namespace eng {
 
 float Point::length() const { return std::sqrt(x * x + y * y); }
 
-bool Rect::containsPoint(Point p) const
-{
-    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
-}
+bool Rect::containsPoint(Point p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
 
 AffineTransform AffineTransform::concat(const AffineTransform& inner) const
 {

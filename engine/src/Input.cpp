@@ -75,7 +75,7 @@ void TouchDispatcher::touchBegan(Point location)
             if (!handler) continue;
             const bool swallows = entries_[i].swallows;
             if (!handler->touchBegan(current_)) continue;
-            if (!down_) break;  // the handler ended or cancelled the touch itself
+            if (!down_) break;                             // the handler ended or cancelled the touch itself
             if (entries_[i].handler != handler) continue;  // it removed itself meanwhile
             claimed_.push_back(handler);
             if (swallows) break;

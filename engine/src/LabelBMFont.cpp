@@ -19,7 +19,10 @@ bool nextCodepoint(const std::string& s, std::size_t& i, std::uint32_t& cp)
             ++i;
             continue;
         }
-        std::uint32_t value = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+        std::uint32_t value = extra == 0   ? lead
+                              : extra == 1 ? (lead & 0x1F)
+                              : extra == 2 ? (lead & 0x0F)
+                                           : (lead & 0x07);
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
             const auto cont = static_cast<unsigned char>(s[i + k]);

@@ -57,14 +57,8 @@ void logAssert(bool condition, const char* message)
     logLine(std::string("Assertion failed: ") + (message ? message : ""));
 }
 
-void messageBox(const std::string& text, const std::string& title)
-{
-    platform().showMessageBox(text, title);
-}
+void messageBox(const std::string& text, const std::string& title) { platform().showMessageBox(text, title); }
 
-void setLogObserver(std::function<void(const std::string&)> observer_)
-{
-    observer() = std::move(observer_);
-}
+void setLogObserver(std::function<void(const std::string&)> observer_) { observer() = std::move(observer_); }
 
 }  // namespace eng

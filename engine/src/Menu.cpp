@@ -12,7 +12,7 @@ namespace eng {
 void MenuItem::activate()
 {
     if (!enabled_ || !callback_) return;
-    RefPtr<MenuItem> keep(this);  // the call-back may remove the item
+    RefPtr<MenuItem> keep(this);    // the call-back may remove the item
     Callback callback = callback_;  // and may replace its own call-back
     callback(this);
 }
@@ -23,8 +23,9 @@ Rect MenuItem::rect() const { return boundingBox(); }
 
 MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* pressed, Callback cb)
 {
-    return makeAutoreleased(new MenuItemSprite,
-                            [&](MenuItemSprite* item) { return item->initWithSprites(normal, pressed, std::move(cb)); });
+    return makeAutoreleased(new MenuItemSprite, [&](MenuItemSprite* item) {
+        return item->initWithSprites(normal, pressed, std::move(cb));
+    });
 }
 
 MenuItemSprite* MenuItemSprite::createWithFrameNames(const std::string& normalFrame, const std::string& pressedFrame,

@@ -174,15 +174,9 @@ AffineTransform Node::nodeToWorldTransform() const
     return t;
 }
 
-Point Node::convertToNodeSpace(const Point& world) const
-{
-    return nodeToWorldTransform().inverted().apply(world);
-}
+Point Node::convertToNodeSpace(const Point& world) const { return nodeToWorldTransform().inverted().apply(world); }
 
-Point Node::convertToWorldSpace(const Point& local) const
-{
-    return nodeToWorldTransform().apply(local);
-}
+Point Node::convertToWorldSpace(const Point& local) const { return nodeToWorldTransform().apply(local); }
 
 Rect Node::boundingBox() const
 {
@@ -256,7 +250,10 @@ void Node::stopAllActions() { Director::instance().getActionManager().removeAllA
 
 void Node::stopActionByTag(int tag) { Director::instance().getActionManager().removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const { return Director::instance().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const
+{
+    return Director::instance().getActionManager().getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const
 {
@@ -278,7 +275,10 @@ void Node::scheduleSelector(Selector sel, float interval, unsigned repeat, float
 
 void Node::unscheduleSelector(Selector sel) { Director::instance().getScheduler().unschedule(this, sel); }
 
-bool Node::isSelectorScheduled(Selector sel) const { return Director::instance().getScheduler().isScheduled(this, sel); }
+bool Node::isSelectorScheduled(Selector sel) const
+{
+    return Director::instance().getScheduler().isScheduled(this, sel);
+}
 
 void Node::unscheduleAllSelectors() { Director::instance().getScheduler().unscheduleAll(this); }
 

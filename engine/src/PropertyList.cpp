@@ -68,28 +68,37 @@ Value Value::fromDictionary(Dictionary d)
 std::string Value::asString() const
 {
     switch (type_) {
-    case Type::String: return string_;
-    case Type::Integer: return std::to_string(integer_);
-    case Type::Real: {
-        // The shortest of 15 or 17 digits that reads back as the same number.
-        char text[32];
-        std::snprintf(text, sizeof text, "%.15g", real_);
-        if (std::strtod(text, nullptr) != real_) std::snprintf(text, sizeof text, "%.17g", real_);
-        return text;
-    }
-    case Type::Bool: return bool_ ? "true" : "false";
-    default: return {};
+        case Type::String:
+            return string_;
+        case Type::Integer:
+            return std::to_string(integer_);
+        case Type::Real: {
+            // The shortest of 15 or 17 digits that reads back as the same number.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.15g", real_);
+            if (std::strtod(text, nullptr) != real_) std::snprintf(text, sizeof text, "%.17g", real_);
+            return text;
+        }
+        case Type::Bool:
+            return bool_ ? "true" : "false";
+        default:
+            return {};
     }
 }
 
 double Value::asDouble() const
 {
     switch (type_) {
-    case Type::String: return std::strtod(string_.c_str(), nullptr);
-    case Type::Integer: return static_cast<double>(integer_);
-    case Type::Real: return real_;
-    case Type::Bool: return bool_ ? 1.0 : 0.0;
-    default: return 0.0;
+        case Type::String:
+            return std::strtod(string_.c_str(), nullptr);
+        case Type::Integer:
+            return static_cast<double>(integer_);
+        case Type::Real:
+            return real_;
+        case Type::Bool:
+            return bool_ ? 1.0 : 0.0;
+        default:
+            return 0.0;
     }
 }
 
@@ -114,23 +123,32 @@ int saturatedInt(double v)
 int Value::asInt() const
 {
     switch (type_) {
-    case Type::String: return parseInt(string_);
-    case Type::Integer: return saturatedInt(integer_);
-    case Type::Real: return saturatedInt(real_);
-    case Type::Bool: return bool_ ? 1 : 0;
-    default: return 0;
+        case Type::String:
+            return parseInt(string_);
+        case Type::Integer:
+            return saturatedInt(integer_);
+        case Type::Real:
+            return saturatedInt(real_);
+        case Type::Bool:
+            return bool_ ? 1 : 0;
+        default:
+            return 0;
     }
 }
 
 bool Value::asBool() const
 {
     switch (type_) {
-    case Type::String:
-        return string_ == "true" || string_ == "yes" || std::strtod(string_.c_str(), nullptr) != 0.0;
-    case Type::Integer: return integer_ != 0;
-    case Type::Real: return real_ != 0.0;
-    case Type::Bool: return bool_;
-    default: return false;
+        case Type::String:
+            return string_ == "true" || string_ == "yes" || std::strtod(string_.c_str(), nullptr) != 0.0;
+        case Type::Integer:
+            return integer_ != 0;
+        case Type::Real:
+            return real_ != 0.0;
+        case Type::Bool:
+            return bool_;
+        default:
+            return false;
     }
 }
 
@@ -220,9 +238,8 @@ Value::Dictionary parseDictionary(const std::string& xml, const std::string& ori
         return {};
     }
     pugi::xml_node root = doc.document_element();
-    if (root && std::strcmp(root.name(), "plist") == 0) root = root.find_child([](const pugi::xml_node& n) {
-        return n.type() == pugi::node_element;
-    });
+    if (root && std::strcmp(root.name(), "plist") == 0)
+        root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     if (!root || std::strcmp(root.name(), "dict") != 0) {
         log("PropertyList: \"%s\" has no dictionary at its root", origin.c_str());
         return {};

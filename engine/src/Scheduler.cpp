@@ -67,9 +67,8 @@ void Scheduler::scheduleUpdate(Node* target, int priority)
         updates_.push_back(entry);  // sorted in after the tick
         return;
     }
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), entry, [](const Update& l, const Update& r) {
-        return l.priority < r.priority;
-    });
+    auto at = std::upper_bound(updates_.begin(), updates_.end(), entry,
+                               [](const Update& l, const Update& r) { return l.priority < r.priority; });
     updates_.insert(at, entry);
 }
 
@@ -124,15 +123,15 @@ void Scheduler::tick(float dt)
     const bool updatesAdded = updates_.size() > updateCount;
     for (Timer& t : timers_) t.fresh = false;
     for (Update& u : updates_) u.fresh = false;
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }),
-                  timers_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const Update& u) { return u.dead; }),
                    updates_.end());
     // Updates added during the tick were appended; put them in priority order.
     // The (priority, order) key is unique, so an unstable sort is deterministic.
-    if (updatesAdded) std::sort(updates_.begin(), updates_.end(), [](const Update& l, const Update& r) {
-        return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
-    });
+    if (updatesAdded)
+        std::sort(updates_.begin(), updates_.end(), [](const Update& l, const Update& r) {
+            return l.priority != r.priority ? l.priority < r.priority : l.order < r.order;
+        });
     ticking_ = false;
 }
 

@@ -1,7 +1,7 @@
 // Sprites: one sprite frame (or nothing) in a content box of the frame's
 // original size.
-#include "engine/DrawList.h"
 #include "engine/Sprite.h"
+#include "engine/DrawList.h"
 
 #include "FrameQuad.h"
 

@@ -15,10 +15,10 @@ namespace {
 
 // One frame as a description gives it, in texture pixels.
 struct FrameRecord {
-    Rect rect;          // position in the texture, upright size of the trimmed image
+    Rect rect;  // position in the texture, upright size of the trimmed image
     bool rotated = false;
-    Point offset;       // centre of the trimmed rect minus centre of the source, y up
-    Size sourceSize;    // untrimmed size
+    Point offset;     // centre of the trimmed rect minus centre of the source, y up
+    Size sourceSize;  // untrimmed size
     std::vector<std::string> aliases;
 };
 
@@ -60,7 +60,8 @@ std::string defaultTextureName(const std::string& plist)
 {
     std::size_t slash = plist.find_last_of('/');
     std::size_t dot = plist.find_last_of('.');
-    std::string stem = (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? plist : plist.substr(0, dot);
+    std::string stem =
+        (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? plist : plist.substr(0, dot);
     return stem + ".png";
 }
 
@@ -118,8 +119,9 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     for (const auto& entry : frames.asDictionary()) {
         const Value& d = entry.second;
         FrameRecord f = format == 0 ? readFormat0(d) : format == 3 ? readFormat3(d) : readFormat1Or2(d);
-        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, Point(f.offset.x / scale, f.offset.y / scale),
-                                                 Size(f.sourceSize.width / scale, f.sourceSize.height / scale), scale);
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, f.rect, f.rotated, Point(f.offset.x / scale, f.offset.y / scale),
+                                Size(f.sourceSize.width / scale, f.sourceSize.height / scale), scale);
         frames_[entry.first] = frame;
         for (const std::string& alias : f.aliases) aliases_[alias] = entry.first;
     }

@@ -14,7 +14,8 @@ namespace {
 
 class MixerAudioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         char pattern[] = "/tmp/tobrix-audio-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -23,7 +24,8 @@ protected:
         options.dataDir = folder_;
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         platform_.reset();
         std::filesystem::remove_all(folder_);
     }
@@ -32,7 +34,8 @@ protected:
     std::unique_ptr<eng::HeadlessPlatform> platform_;  // the log sink
 };
 
-TEST_F(MixerAudioTest, MusicStateFollowsPlayPauseResumeAndStop) {
+TEST_F(MixerAudioTest, MusicStateFollowsPlayPauseResumeAndStop)
+{
     eng::SdlMixerAudio audio;
     ASSERT_TRUE(audio.hasDevice()) << "the dummy driver always opens";
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -48,7 +51,8 @@ TEST_F(MixerAudioTest, MusicStateFollowsPlayPauseResumeAndStop) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "music plays again after its data was released";
 }
 
-TEST_F(MixerAudioTest, EffectsPlayOnChannelsAndMissingFilesAreLoggedOnce) {
+TEST_F(MixerAudioTest, EffectsPlayOnChannelsAndMissingFilesAreLoggedOnce)
+{
     eng::SdlMixerAudio audio;
     ASSERT_TRUE(audio.hasDevice());
     // A looping effect holds its channel, so the next one must get another.
@@ -71,7 +75,8 @@ TEST_F(MixerAudioTest, EffectsPlayOnChannelsAndMissingFilesAreLoggedOnce) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.25f);
 }
 
-TEST_F(MixerAudioTest, MissingMusicIsLoggedAndDoesNotCrash) {
+TEST_F(MixerAudioTest, MissingMusicIsLoggedAndDoesNotCrash)
+{
     eng::SdlMixerAudio audio;
     audio.playBackgroundMusic(sound("no_such_music.mp3"), true);
     EXPECT_TRUE(platform_->logContains("cannot load music"));
@@ -81,7 +86,8 @@ TEST_F(MixerAudioTest, MissingMusicIsLoggedAndDoesNotCrash) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 }
 
-TEST(LoggedAudio, WritesEachRequestAndPassesItOn) {
+TEST(LoggedAudio, WritesEachRequestAndPassesItOn)
+{
     eng::RecordingAudio inner;
     std::vector<std::string> lines;
     eng::LoggedAudio audio(inner, [&lines](const std::string& line) { lines.push_back(line); });

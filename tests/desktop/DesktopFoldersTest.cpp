@@ -18,24 +18,24 @@ struct FolderCase {
 };
 
 // Keeps the test list readable: the two values, not the case's bytes.
-void PrintTo(const FolderCase& c, std::ostream* out) {
+void PrintTo(const FolderCase& c, std::ostream* out)
+{
     *out << "XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
          << " HOME=" << (c.home ? c.home : "(unset)");
 }
 
 class DataFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
-TEST_P(DataFolderTest, FollowsXdgDataHomeThenTheHomeFolder) {
+TEST_P(DataFolderTest, FollowsXdgDataHomeThenTheHomeFolder)
+{
     const FolderCase& c = GetParam();
     EXPECT_EQ(eng::desktopDataFolder(c.xdgDataHome, c.home), c.expected)
-        << "XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
-        << " HOME=" << (c.home ? c.home : "(unset)");
+        << "XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataFolderTest,
-    ::testing::Values(FolderCase{"/data", "/home/p", "/data/tobrix"},
-                      FolderCase{"/data/", "/home/p", "/data/tobrix"},
+    ::testing::Values(FolderCase{"/data", "/home/p", "/data/tobrix"}, FolderCase{"/data/", "/home/p", "/data/tobrix"},
                       FolderCase{nullptr, "/home/p", "/home/p/.local/share/tobrix"},
                       FolderCase{"", "/home/p", "/home/p/.local/share/tobrix"},
                       // Relative values of XDG_DATA_HOME are to be ignored.
@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FolderOnDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         char pattern[] = "/tmp/tobrix-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root_ = pattern;
@@ -54,7 +55,8 @@ protected:
     std::string root_;
 };
 
-TEST_F(FolderOnDiskTest, SettingsFileFollowsTheEnvironment) {
+TEST_F(FolderOnDiskTest, SettingsFileFollowsTheEnvironment)
+{
     std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
     EXPECT_EQ(eng::desktopSettingsFile(), root_ + "/xdg/tobrix/settings.json");
@@ -64,17 +66,23 @@ TEST_F(FolderOnDiskTest, SettingsFileFollowsTheEnvironment) {
     setenv("HOME", savedHome.c_str(), 1);
 }
 
-TEST_F(FolderOnDiskTest, MakeFoldersCreatesEveryMissingLevel) {
+TEST_F(FolderOnDiskTest, MakeFoldersCreatesEveryMissingLevel)
+{
     std::string deep = root_ + "/a/b/c";
     ASSERT_TRUE(eng::makeFolders(deep));
     EXPECT_TRUE(std::filesystem::is_directory(deep));
     EXPECT_TRUE(eng::makeFolders(deep)) << "an existing folder is fine";
     std::string file = root_ + "/file";
-    { std::FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
     EXPECT_FALSE(eng::makeFolders(file + "/below")) << "a file in the way";
 }
 
-TEST_F(FolderOnDiskTest, ResourcesAreTheFirstFolderThatHoldsSd) {
+TEST_F(FolderOnDiskTest, ResourcesAreTheFirstFolderThatHoldsSd)
+{
     std::string empty = root_ + "/empty";
     std::string good = root_ + "/good";
     std::filesystem::create_directories(empty);
@@ -89,7 +97,8 @@ TEST_F(FolderOnDiskTest, ResourcesAreTheFirstFolderThatHoldsSd) {
     EXPECT_NE(error.find("--resources"), std::string::npos) << error;
 }
 
-TEST_F(FolderOnDiskTest, AGivenResourceFolderIsTheOnlyOneTried) {
+TEST_F(FolderOnDiskTest, AGivenResourceFolderIsTheOnlyOneTried)
+{
     std::string good = root_ + "/good";
     std::filesystem::create_directories(good + "/sd");
     std::string error;
@@ -99,7 +108,8 @@ TEST_F(FolderOnDiskTest, AGivenResourceFolderIsTheOnlyOneTried) {
     EXPECT_NE(error.find(root_ + "/typo"), std::string::npos) << error;
 }
 
-TEST(ResourceFolder, TheSourceTreesResourcesAreFound) {
+TEST(ResourceFolder, TheSourceTreesResourcesAreFound)
+{
     EXPECT_TRUE(tobrix::isResourceFolder(TOBRIX_SOURCE_RESOURCES));
     EXPECT_FALSE(tobrix::executableFolder().empty());
 }

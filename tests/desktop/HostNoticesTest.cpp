@@ -5,7 +5,8 @@
 
 namespace {
 
-TEST(HostNotices, EachKindOfRequestReadsAsWords) {
+TEST(HostNotices, EachKindOfRequestReadsAsWords)
+{
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"submitRankData org.tobrix.best 12", "Leaderboard org.tobrix.best: score 12 sent"},
         {"submitRankData 12", "Leaderboard score sent"},

@@ -12,7 +12,8 @@ using tobrix::PlayerOptions;
 using tobrix::ScriptCommand;
 using Kind = ScriptCommand::Kind;
 
-TEST(PlayerOptions, DefaultsWithoutArguments) {
+TEST(PlayerOptions, DefaultsWithoutArguments)
+{
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(tobrix::parsePlayerOptions({}, options, error));
@@ -24,7 +25,8 @@ TEST(PlayerOptions, DefaultsWithoutArguments) {
     EXPECT_FALSE(options.seeded);
 }
 
-TEST(PlayerOptions, EveryOptionIsRead) {
+TEST(PlayerOptions, EveryOptionIsRead)
+{
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(tobrix::parsePlayerOptions({"--resources", "/r", "--fullscreen", "--size", "480x720", "--script",
@@ -41,7 +43,8 @@ TEST(PlayerOptions, EveryOptionIsRead) {
     EXPECT_EQ(options.seed, 4294967295u);
 }
 
-TEST(PlayerOptions, BadCommandLinesAreRefusedNamingTheProblem) {
+TEST(PlayerOptions, BadCommandLinesAreRefusedNamingTheProblem)
+{
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--size", "640"}, "--size"},
         {{"--size", "0x960"}, "--size"},
@@ -74,7 +77,8 @@ struct LineCase {
 
 class ScriptLineTest : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(ScriptLineTest, ReadsTheCommandAndItsArguments) {
+TEST_P(ScriptLineTest, ReadsTheCommandAndItsArguments)
+{
     const LineCase& c = GetParam();
     ScriptCommand command;
     std::string error;
@@ -90,34 +94,35 @@ TEST_P(ScriptLineTest, ReadsTheCommandAndItsArguments) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptLineTest,
-    ::testing::Values(LineCase{"", Kind::Nothing, {}, {}, 0, 0, ""},
-                      LineCase{"   # only a comment", Kind::Nothing, {}, {}, 0, 0, ""},
-                      LineCase{"wait 1.5", Kind::Wait, {}, {}, 1.5, 0, ""},
-                      LineCase{"frames 12", Kind::Frames, {}, {}, 0, 12, ""},
-                      LineCase{"down 160 240", Kind::Down, {160, 240}, {}, 0, 0, ""},
-                      LineCase{"move 10.5 -3", Kind::Move, {10.5f, -3}, {}, 0, 0, ""},
-                      LineCase{"up 1e2 2", Kind::Up, {100, 2}, {}, 0, 0, ""},
-                      LineCase{"tap 160 100  # start", Kind::Tap, {160, 100}, {}, 0, 0, ""},
-                      LineCase{"\tdrag 100 300 120 20 0.75", Kind::Drag, {100, 300}, {120, 20}, 0.75, 0, ""},
-                      LineCase{"cancel", Kind::Cancel, {}, {}, 0, 0, ""},
-                      LineCase{"back", Kind::Back, {}, {}, 0, 0, ""},
-                      LineCase{"background", Kind::Background, {}, {}, 0, 0, ""},
-                      LineCase{"foreground", Kind::Foreground, {}, {}, 0, 0, ""},
-                      LineCase{"shot out/title.png", Kind::Shot, {}, {}, 0, 0, "out/title.png"},
-                      LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""},
-                      LineCase{"click 160 138", Kind::Click, {160, 138}, {}, 0, 0, ""},
-                      LineCase{"answer quit", Kind::Answer, {}, {}, 0, 0, "", true},
-                      LineCase{"answer stay", Kind::Answer, {}, {}, 0, 0, "", false}),
+    ::testing::Values(
+        LineCase{"", Kind::Nothing, {}, {}, 0, 0, ""}, LineCase{"   # only a comment", Kind::Nothing, {}, {}, 0, 0, ""},
+        LineCase{"wait 1.5", Kind::Wait, {}, {}, 1.5, 0, ""}, LineCase{"frames 12", Kind::Frames, {}, {}, 0, 12, ""},
+        LineCase{"down 160 240", Kind::Down, {160, 240}, {}, 0, 0, ""},
+        LineCase{"move 10.5 -3", Kind::Move, {10.5f, -3}, {}, 0, 0, ""},
+        LineCase{"up 1e2 2", Kind::Up, {100, 2}, {}, 0, 0, ""},
+        LineCase{"tap 160 100  # start", Kind::Tap, {160, 100}, {}, 0, 0, ""},
+        LineCase{"\tdrag 100 300 120 20 0.75", Kind::Drag, {100, 300}, {120, 20}, 0.75, 0, ""},
+        LineCase{"cancel", Kind::Cancel, {}, {}, 0, 0, ""}, LineCase{"back", Kind::Back, {}, {}, 0, 0, ""},
+        LineCase{"background", Kind::Background, {}, {}, 0, 0, ""},
+        LineCase{"foreground", Kind::Foreground, {}, {}, 0, 0, ""},
+        LineCase{"shot out/title.png", Kind::Shot, {}, {}, 0, 0, "out/title.png"},
+        LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""},
+        LineCase{"click 160 138", Kind::Click, {160, 138}, {}, 0, 0, ""},
+        LineCase{"answer quit", Kind::Answer, {}, {}, 0, 0, "", true},
+        LineCase{"answer stay", Kind::Answer, {}, {}, 0, 0, "", false}),
     [](const ::testing::TestParamInfo<LineCase>& info) {
         std::string word;
         for (char ch : std::string(info.param.text)) {
-            if (std::isalpha(static_cast<unsigned char>(ch))) word += ch;
-            else if (!word.empty()) break;
+            if (std::isalpha(static_cast<unsigned char>(ch)))
+                word += ch;
+            else if (!word.empty())
+                break;
         }
         return std::to_string(info.index) + "_" + (word.empty() ? "blank" : word);
     });
 
-TEST(ScriptLine, BadLinesAreRefusedWithAReason) {
+TEST(ScriptLine, BadLinesAreRefusedWithAReason)
+{
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"jump 1 2", "unknown command \"jump\""},
         {"tap 160", "takes 2 arguments, got 1"},
@@ -143,7 +148,8 @@ TEST(ScriptLine, BadLinesAreRefusedWithAReason) {
     }
 }
 
-TEST(Script, KeepsCommandsWithTheirLinesAndReportsEveryBadLine) {
+TEST(Script, KeepsCommandsWithTheirLinesAndReportsEveryBadLine)
+{
     std::vector<ScriptCommand> commands;
     std::vector<std::string> errors;
     EXPECT_TRUE(tobrix::parseScript("# title\r\ntap 160 100\r\n\r\nwait 0.5\nshot a.png", commands, errors));

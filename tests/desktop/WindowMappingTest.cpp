@@ -23,7 +23,8 @@ void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowMappingTest : public ::testing::TestWithParam<MappingCase> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const MappingCase& c = GetParam();
         eng::View::shared().setFrameSize(c.drawablePixels.width, c.drawablePixels.height);
         eng::View::shared().setDesignResolutionSize(320, 480, c.policy);
@@ -31,7 +32,8 @@ protected:
     void TearDown() override { eng::View::shared().reset(); }
 };
 
-TEST_P(WindowMappingTest, AWindowPointAndItsDesignPointMapOntoEachOther) {
+TEST_P(WindowMappingTest, AWindowPointAndItsDesignPointMapOntoEachOther)
+{
     const MappingCase& c = GetParam();
     const eng::View& view = eng::View::shared();
     Point design = eng::designFromWindowPoint(view, c.windowPoints, c.windowPoint);

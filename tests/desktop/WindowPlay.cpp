@@ -22,91 +22,108 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
+std::string readFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text)
+{
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-bool onPath(const char* program) {
+bool onPath(const char* program)
+{
     std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
 // Runs a shell command with stdout and stderr into `log`; the exit status.
-int run(const std::string& command, const fs::path& log) {
+int run(const std::string& command, const fs::path& log)
+{
     std::string full = command + " >'" + log.string() + "' 2>&1";
     int status = std::system(full.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Title -> mode select (endless) -> how-to (first game) -> a running game.
-const char* const kToTheGame =
-    "frames 10\n"
-    "tap 160 138\n"  // START on the title
-    "wait 1\n"
-    "tap 160 160\n"  // ENDLESS on the mode select
-    "wait 1\n"
-    "tap 160 87\n"   // START on the how-to screen
-    "wait 4\n";
+const char* const kToTheGame = "frames 10\n"
+                               "tap 160 138\n"  // START on the title
+                               "wait 1\n"
+                               "tap 160 160\n"  // ENDLESS on the mode select
+                               "wait 1\n"
+                               "tap 160 87\n"  // START on the how-to screen
+                               "wait 4\n";
 
 class WindowPlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
+    void SetUp() override
+    {
+        if (!onPath("xvfb-run"))
+            GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
         char pattern[] = "/tmp/tobrix-window-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
     }
-    void TearDown() override {
-        if (!folder_.empty() && !HasFailure()) fs::remove_all(folder_);
-        else if (!folder_.empty()) std::printf("window test files kept in %s\n", folder_.c_str());
+    void TearDown() override
+    {
+        if (!folder_.empty() && !HasFailure())
+            fs::remove_all(folder_);
+        else if (!folder_.empty())
+            std::printf("window test files kept in %s\n", folder_.c_str());
     }
 
-    fs::path write(const std::string& name, const std::string& text) {
+    fs::path write(const std::string& name, const std::string& text)
+    {
         fs::path path = folder_ / name;
         std::ofstream(path) << text;
         return path;
     }
 
     // tobrix-sim on a frame of the window's size, with a fresh data folder.
-    int runSim(const fs::path& script, const std::string& name, const std::string& size) {
+    int runSim(const fs::path& script, const std::string& name, const std::string& size)
+    {
         fs::create_directories(folder_ / (name + "-data"));
-        std::string command = "cd '" + folder_.string() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame " + size +
-                              " --data '" + (folder_ / (name + "-data")).string() + "' '" + script.string() + "'";
+        std::string command = "cd '" + folder_.string() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame " +
+                              size + " --data '" + (folder_ / (name + "-data")).string() + "' '" + script.string() +
+                              "'";
         return run(command, folder_ / (name + ".log"));
     }
 
-    int runWindow(const fs::path& script, const std::string& size) {
-        return runPlayer("", "--size " + size + " --data '" + (folder_ / "window-data").string() + "' --script '" +
-                                 script.string() + "'",
+    int runWindow(const fs::path& script, const std::string& size)
+    {
+        return runPlayer("",
+                         "--size " + size + " --data '" + (folder_ / "window-data").string() + "' --script '" +
+                             script.string() + "'",
                          folder_ / "window.log");
     }
 
     // tobrix under Xvfb (an 800 x 1000 screen) with `environment` set and `arguments`.
-    int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log) {
+    int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log)
+    {
         std::string command = "cd '" + folder_.string() + "' && env " + environment +
-                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE "' --seed 7 " +
+                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
+                              "' --seed 7 " +
                               arguments;
         return run(command, log);
     }
 
-    eng::RgbaImage readShot(const std::string& name) {
+    eng::RgbaImage readShot(const std::string& name)
+    {
         eng::RgbaImage image;
         std::string error;
         EXPECT_TRUE(eng::decodePng(readFile(folder_ / name), image, error)) << name << ": " << error;
         return image;
     }
 
-    static picojson::object lastState(const std::string& log) {
+    static picojson::object lastState(const std::string& log)
+    {
         picojson::value state;
         for (const std::string& line : linesOf(log))
             if (line.rfind("state: ", 0) == 0) picojson::parse(state, line.substr(7));
@@ -115,11 +132,12 @@ protected:
 
     // What the game said: every log, sound and host line, without the
     // runners' own lines.
-    static std::vector<std::string> gameLines(const std::string& log) {
+    static std::vector<std::string> gameLines(const std::string& log)
+    {
         std::vector<std::string> kept;
         for (const std::string& line : linesOf(log))
-            if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
-                line.rfind("tobrix-sim: ", 0) != 0)
+            if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 &&
+                line.rfind("SdlMixerAudio: ", 0) != 0 && line.rfind("tobrix-sim: ", 0) != 0)
                 kept.push_back(line);
         return kept;
     }
@@ -128,7 +146,8 @@ protected:
     // window; expects the same game lines and the same picture. Returns the
     // window's log; `simState` gets the headless run's final state.
     std::string playBoth(const std::string& play, const std::string& size, int width, int height,
-                         picojson::object& simState) {
+                         picojson::object& simState)
+    {
         EXPECT_EQ(runSim(write("sim.script", play + "state\n"), "sim", size), 0) << readFile(folder_ / "sim.log");
         simState = lastState(readFile(folder_ / "sim.log"));
         fs::rename(folder_ / "shot.png", folder_ / "sim.png");
@@ -187,7 +206,8 @@ void PrintTo(const WindowSize& window, std::ostream* out) { *out << window.size;
 class WindowSizeTest : public WindowPlayTest, public ::testing::WithParamInterface<WindowSize> {};
 
 // Mean brightness (0..255) of the rows [top, bottom) of an image.
-double bandBrightness(const eng::RgbaImage& image, int top, int bottom) {
+double bandBrightness(const eng::RgbaImage& image, int top, int bottom)
+{
     double sum = 0;
     std::size_t count = 0;
     for (int y = std::max(0, top); y < std::min(bottom, image.height); ++y)
@@ -202,9 +222,12 @@ double bandBrightness(const eng::RgbaImage& image, int top, int bottom) {
 // stretched (exact fit) and every click is converted back through it.
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowSizeTest,
                          ::testing::Values(WindowSize{"640x960", 640, 960}, WindowSize{"500x600", 500, 600}),
-                         [](const ::testing::TestParamInfo<WindowSize>& info) { return std::string("w") + info.param.size; });
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::string("w") + info.param.size;
+                         });
 
-TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
+TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless)
+{
     const WindowSize& window = GetParam();
     // Where do the treats lie once the game runs?
     ASSERT_EQ(runSim(write("look.script", std::string(kToTheGame) + "state\n"), "look", window.size), 0)
@@ -233,11 +256,12 @@ TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless) {
     EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture in the window";
 }
 
-TEST_F(WindowPlayTest, MinimisingPausesTheGameAndRestoringResumesIt) {
+TEST_F(WindowPlayTest, MinimisingPausesTheGameAndRestoringResumesIt)
+{
     picojson::object after;
-    const std::string windowLog = playBoth(std::string(kToTheGame) +
-                                               "background\nwait 2\nforeground\nwait 0.5\nshot shot.png\n",
-                                           "640x960", 640, 960, after);
+    const std::string windowLog =
+        playBoth(std::string(kToTheGame) + "background\nwait 2\nforeground\nwait 0.5\nshot shot.png\n", "640x960", 640,
+                 960, after);
     std::size_t paused = windowLog.find("sound: pauseBackgroundMusic");
     std::size_t resumed = windowLog.find("sound: resumeBackgroundMusic");
     ASSERT_NE(paused, std::string::npos) << windowLog;
@@ -248,7 +272,8 @@ TEST_F(WindowPlayTest, MinimisingPausesTheGameAndRestoringResumesIt) {
     EXPECT_LT(time, 3.5) << "the two minimised seconds were played";
 }
 
-TEST_F(WindowPlayTest, FullScreenFillsTheScreenAndPlainClicksReachTheGame) {
+TEST_F(WindowPlayTest, FullScreenFillsTheScreenAndPlainClicksReachTheGame)
+{
     // Plain clicks (converted back from window points, as the mouse's are)
     // through the screens, on the whole 800 x 1000 screen: the design area
     // stretched 2.5 x 2.08.
@@ -256,8 +281,9 @@ TEST_F(WindowPlayTest, FullScreenFillsTheScreenAndPlainClicksReachTheGame) {
     for (std::size_t at = script.find("tap "); at != std::string::npos; at = script.find("tap ", at))
         script.replace(at, 4, "click ");
     script += "shot full.png\n";
-    int status = runPlayer("", "--fullscreen --data '" + (folder_ / "data").string() + "' --script '" +
-                                   write("full.script", script).string() + "'",
+    int status = runPlayer("",
+                           "--fullscreen --data '" + (folder_ / "data").string() + "' --script '" +
+                               write("full.script", script).string() + "'",
                            folder_ / "full.log");
     const std::string log = readFile(folder_ / "full.log");
     ASSERT_EQ(status, 0) << log;
@@ -271,7 +297,8 @@ TEST_F(WindowPlayTest, FullScreenFillsTheScreenAndPlainClicksReachTheGame) {
     EXPECT_GT(bandBrightness(shot, 996, 1000), 40);
 }
 
-TEST_F(WindowPlayTest, TheBackKeyAsksBeforeQuitting) {
+TEST_F(WindowPlayTest, TheBackKeyAsksBeforeQuitting)
+{
     const struct {
         const char* answer;  // script line before the back key
         const char* asked;
@@ -284,9 +311,9 @@ TEST_F(WindowPlayTest, TheBackKeyAsksBeforeQuitting) {
     for (const auto& c : cases) {
         fs::remove(folder_ / "after.png");
         const std::string script = std::string("frames 10\n") + c.answer + "back\nwait 0.5\nshot after.png\n";
-        int status = runPlayer("", "--data '" + (folder_ / "data").string() + "' --script '" +
-                                       write("back.script", script).string() + "'",
-                               folder_ / "back.log");
+        int status = runPlayer(
+            "", "--data '" + (folder_ / "data").string() + "' --script '" + write("back.script", script).string() + "'",
+            folder_ / "back.log");
         const std::string log = readFile(folder_ / "back.log");
         EXPECT_EQ(status, 0) << log;
         const std::size_t back = log.find("keyBackClicked()");
@@ -298,14 +325,16 @@ TEST_F(WindowPlayTest, TheBackKeyAsksBeforeQuitting) {
     }
 }
 
-TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds) {
+TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds)
+{
     // RANKING on the title opens the leaderboards: on the desktop a dark bar
     // with a line of text over the top of the picture, and a log line.
     // The launch's own requests (banner, icons) have had their notices by then.
-    const std::string script = "frames 10\nwait 2.5\nshot before.png\ntap 160 85\nwait 0.5\nshot notice.png\nwait 2\nshot gone.png\n";
-    int status = runPlayer("", "--data '" + (folder_ / "data").string() + "' --script '" +
-                                   write("notice.script", script).string() + "'",
-                           folder_ / "notice.log");
+    const std::string script =
+        "frames 10\nwait 2.5\nshot before.png\ntap 160 85\nwait 0.5\nshot notice.png\nwait 2\nshot gone.png\n";
+    int status = runPlayer(
+        "", "--data '" + (folder_ / "data").string() + "' --script '" + write("notice.script", script).string() + "'",
+        folder_ / "notice.log");
     const std::string log = readFile(folder_ / "notice.log");
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("host: showRankView"), std::string::npos) << log;
@@ -322,7 +351,8 @@ TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds) {
     EXPECT_NEAR(bandBrightness(gone, 4, 44), bandBrightness(before, 4, 44), 2) << "the notice stayed";
 }
 
-TEST_F(WindowPlayTest, SettingsAreKeptInTheUsersDataFolderAcrossRuns) {
+TEST_F(WindowPlayTest, SettingsAreKeptInTheUsersDataFolderAcrossRuns)
+{
     // The sound switch on the title saves the settings; a second run finds
     // them (no fresh start) and, with the sound off, START clicks silently.
     const std::string toggle = write("toggle.script", "frames 10\ntap 42 205\nframes 10\n").string();
@@ -347,14 +377,17 @@ TEST_F(WindowPlayTest, SettingsAreKeptInTheUsersDataFolderAcrossRuns) {
         ASSERT_EQ(runPlayer(c.environment, "--script '" + start + "'", folder_ / "start.log"), 0)
             << readFile(folder_ / "start.log");
         const std::string second = readFile(folder_ / "start.log");
-        EXPECT_EQ(second.find("データが初期状態"), std::string::npos) << "the saved data was not found again\n" << second;
+        EXPECT_EQ(second.find("データが初期状態"), std::string::npos) << "the saved data was not found again\n"
+                                                                      << second;
         EXPECT_NE(second.find("host: hideMyBanner"), std::string::npos) << "START was not taken\n" << second;
         EXPECT_EQ(second.find("sound: playEffect cmm_click.mp3"), std::string::npos)
-            << c.environment << ": the second run did not keep the sound off\n" << second;
+            << c.environment << ": the second run did not keep the sound off\n"
+            << second;
     }
 }
 
-TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly) {
+TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly)
+{
     const struct {
         std::string arguments;
         int status;
@@ -373,7 +406,8 @@ TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly) {
     }
 }
 
-TEST_F(WindowPlayTest, WithoutADisplayItPointsToTheHeadlessRunner) {
+TEST_F(WindowPlayTest, WithoutADisplayItPointsToTheHeadlessRunner)
+{
     // `timeout`: a player that wrongly found a "display" would otherwise run on unseen.
     int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" TOBRIX_EXE "' --data '" +
                          (folder_ / "data").string() + "'",

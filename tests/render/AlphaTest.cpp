@@ -18,7 +18,8 @@ struct AlphaCase {
 
 class TextureAlphaTest : public RenderTest, public ::testing::WithParamInterface<AlphaCase> {};
 
-TEST_P(TextureAlphaTest, HalfTransparentWhiteShowsAsMidGreyOverBlack) {
+TEST_P(TextureAlphaTest, HalfTransparentWhiteShowsAsMidGreyOverBlack)
+{
     const AlphaCase& c = GetParam();
     eng::Scene* scene = runNewScene();
     render();  // creates the renderer, so the loader is set before the texture loads
@@ -38,10 +39,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AlphaCase{"straight", eng::PngAlpha::Straight, true, {255, 255, 255, 128}, {128, 128, 128, 255}},
         AlphaCase{"premultiplied", eng::PngAlpha::Premultiplied, false, {128, 128, 128, 128}, {128, 128, 128, 255}},
-        AlphaCase{"unstated, default premultiplied", eng::PngAlpha::Unstated, true, {128, 128, 128, 128},
+        AlphaCase{"unstated, default premultiplied",
+                  eng::PngAlpha::Unstated,
+                  true,
+                  {128, 128, 128, 128},
                   {128, 128, 128, 255}},
-        AlphaCase{"unstated, taken as straight", eng::PngAlpha::Unstated, false, {255, 255, 255, 128},
-                  {128, 128, 128, 255}},
+        AlphaCase{
+            "unstated, taken as straight", eng::PngAlpha::Unstated, false, {255, 255, 255, 128}, {128, 128, 128, 255}},
         AlphaCase{"straight coloured", eng::PngAlpha::Straight, true, {200, 100, 50, 51}, {40, 20, 10, 255}}),
     [](const ::testing::TestParamInfo<AlphaCase>& info) {
         std::string name = info.param.name;
@@ -50,12 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(RenderTest, SoftEdgeOverWhiteHasNoDarkFringe) {
+TEST_F(RenderTest, SoftEdgeOverWhiteHasNoDarkFringe)
+{
     // White fading to fully transparent (black in straight form), magnified so
     // filtering spreads the edge over many pixels. Straight-alpha blending of
     // the filtered texels would darken the edge; premultiplied stays white.
-    std::string path = writePng("edge.png", 4, 1, {kWhite, {255, 255, 255, 255}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-                                eng::PngAlpha::Straight);
+    std::string path =
+        writePng("edge.png", 4, 1, {kWhite, {255, 255, 255, 255}, {0, 0, 0, 0}, {0, 0, 0, 0}}, eng::PngAlpha::Straight);
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(kWhite, 64, 64, {32, 32}));
     eng::Sprite* edge = eng::Sprite::createWithSpriteFrame(frameOf(path));
@@ -68,7 +73,8 @@ TEST_F(RenderTest, SoftEdgeOverWhiteHasNoDarkFringe) {
     for (int x = 0; x < 64; ++x) EXPECT_TRUE(colourNear(pixel(image, x, 32), kWhite)) << "x = " << x;
 }
 
-TEST_F(RenderTest, SoftEdgeOverBlackFadesSmoothly) {
+TEST_F(RenderTest, SoftEdgeOverBlackFadesSmoothly)
+{
     std::string path = writePng("edge.png", 2, 1, {kRed, {0, 0, 0, 0}}, eng::PngAlpha::Premultiplied);
     eng::Sprite* edge = eng::Sprite::createWithSpriteFrame(frameOf(path));
     ASSERT_NE(edge, nullptr);
@@ -85,12 +91,13 @@ TEST_F(RenderTest, SoftEdgeOverBlackFadesSmoothly) {
 }
 
 // Quads pushed straight into a draw list: additive adds, premultiplied covers.
-TEST_F(RenderTest, AdditiveBlendAddsAndPremultipliedCovers) {
+TEST_F(RenderTest, AdditiveBlendAddsAndPremultipliedCovers)
+{
     runNewScene();
     render();
     eng::GLES2Renderer* renderer = shots_.renderer();
     ASSERT_NE(renderer, nullptr);
-    auto quad = [](float x0, float x1, Rgba c, eng::Vertex (&out)[4]) {
+    auto quad = [](float x0, float x1, Rgba c, eng::Vertex(&out)[4]) {
         out[0] = {x0, 0, 0, 1, c.r, c.g, c.b, c.a};
         out[1] = {x1, 0, 1, 1, c.r, c.g, c.b, c.a};
         out[2] = {x1, 64, 1, 0, c.r, c.g, c.b, c.a};

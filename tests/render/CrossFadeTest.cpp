@@ -7,7 +7,8 @@
 namespace rendertest {
 namespace {
 
-TEST_F(RenderTest, CrossFadeBlendsTheOutgoingSceneIntoTheIncomingOne) {
+TEST_F(RenderTest, CrossFadeBlendsTheOutgoingSceneIntoTheIncomingOne)
+{
     eng::Scene* out = runNewScene();
     out->addChild(solidSprite(kRed, 64, 64, {32, 32}));
     EXPECT_TRUE(colourNear(pixel(render(), 32, 32), kRed));

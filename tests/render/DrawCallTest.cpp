@@ -16,7 +16,8 @@ struct BatchCase {
 };
 
 // Texture runs counted from the visible letters, independently of the renderer.
-std::size_t runsOf(const std::string& order) {
+std::size_t runsOf(const std::string& order)
+{
     std::size_t runs = 0;
     char last = 0;
     for (char c : order) {
@@ -29,7 +30,8 @@ std::size_t runsOf(const std::string& order) {
 
 class DrawCallTest : public RenderTest, public ::testing::WithParamInterface<BatchCase> {};
 
-TEST_P(DrawCallTest, DrawCallsEqualTextureChangesInDrawOrder) {
+TEST_P(DrawCallTest, DrawCallsEqualTextureChangesInDrawOrder)
+{
     const BatchCase& c = GetParam();
     ASSERT_EQ(runsOf(c.order), c.texturesChanges) << "table entry is inconsistent";
     const Rgba colours[] = {kRed, kGreen, kBlue, kWhite};
@@ -39,8 +41,8 @@ TEST_P(DrawCallTest, DrawCallsEqualTextureChangesInDrawOrder) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         char texture = static_cast<char>(std::toupper(static_cast<unsigned char>(order[i])));
         if (!frames.count(texture)) {
-            std::string path = writePng(std::string(1, texture) + ".png", 2, 2,
-                                        std::vector<Rgba>(4, colours[(texture - 'A') % 4]));
+            std::string path =
+                writePng(std::string(1, texture) + ".png", 2, 2, std::vector<Rgba>(4, colours[(texture - 'A') % 4]));
             frames[texture] = frameOf(path);
         }
         eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frames[texture]);
@@ -70,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawCallTest,
                              return name.empty() ? std::string("empty") : name;
                          });
 
-TEST_F(RenderTest, NestedChildrenBatchAcrossParents) {
+TEST_F(RenderTest, NestedChildrenBatchAcrossParents)
+{
     // Draw order walks into children: A, (A, A), B, (B) -> two runs.
     std::string a = writePng("a.png", 2, 2, std::vector<Rgba>(4, kRed));
     std::string b = writePng("b.png", 2, 2, std::vector<Rgba>(4, kBlue));
@@ -88,7 +91,8 @@ TEST_F(RenderTest, NestedChildrenBatchAcrossParents) {
     EXPECT_EQ(lastDrawCalls(), 2u);
 }
 
-TEST_F(RenderTest, DirectorFramesDrawThroughTheInstalledRenderer) {
+TEST_F(RenderTest, DirectorFramesDrawThroughTheInstalledRenderer)
+{
     std::string a = writePng("a.png", 2, 2, std::vector<Rgba>(4, kGreen));
     eng::Scene* scene = runNewScene();
     eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frameOf(a));

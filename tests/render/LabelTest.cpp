@@ -11,7 +11,8 @@ class LabelRenderTest : public RenderTest {
 protected:
     // An 8 x 8 page: glyph "A" is its left half, solid white (premultiplied);
     // glyph "B" its right half, white on the top four rows only.
-    std::string writeFont() {
+    std::string writeFont()
+    {
         std::vector<Rgba> page(64, Rgba{0, 0, 0, 0});
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
@@ -29,7 +30,8 @@ protected:
     }
 };
 
-TEST_F(LabelRenderTest, GlyphsShowInTheLabelsColourWhereTheLayoutPutsThem) {
+TEST_F(LabelRenderTest, GlyphsShowInTheLabelsColourWhereTheLayoutPutsThem)
+{
     eng::LabelBMFont* label = eng::LabelBMFont::create("AB", writeFont());
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint({0, 0});
@@ -47,7 +49,8 @@ TEST_F(LabelRenderTest, GlyphsShowInTheLabelsColourWhereTheLayoutPutsThem) {
     EXPECT_EQ(lastDrawCalls(), 1u) << "glyphs of one page share a draw call";
 }
 
-TEST_F(LabelRenderTest, ChangedTextIsDrawnAnew) {
+TEST_F(LabelRenderTest, ChangedTextIsDrawnAnew)
+{
     eng::LabelBMFont* label = eng::LabelBMFont::create("A", writeFont());
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint({0, 0});

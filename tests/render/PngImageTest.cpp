@@ -22,12 +22,14 @@ struct RawPng {
     std::vector<png_byte> paletteAlpha;
 };
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+void appendBytes(png_structp png, png_bytep data, png_size_t length)
+{
     auto* out = static_cast<std::string*>(png_get_io_ptr(png));
     out->append(reinterpret_cast<const char*>(data), length);
 }
 
-std::string encode(const RawPng& raw) {
+std::string encode(const RawPng& raw)
+{
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -57,7 +59,8 @@ struct DecodeCase {
 
 class PngDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(PngDecodeTest, EveryColourTypeBecomesEightBitRgba) {
+TEST_P(PngDecodeTest, EveryColourTypeBecomesEightBitRgba)
+{
     const DecodeCase& c = GetParam();
     std::string bytes = encode(c.raw);
     ASSERT_FALSE(bytes.empty());
@@ -73,16 +76,25 @@ TEST_P(PngDecodeTest, EveryColourTypeBecomesEightBitRgba) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PngDecodeTest,
     ::testing::Values(
-        DecodeCase{"rgba8", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 40, 50, 60, 70, 80}, {}, {}},
+        DecodeCase{"rgba8",
+                   {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {10, 20, 30, 40, 50, 60, 70, 80}, {}, {}},
                    {10, 20, 30, 40, 50, 60, 70, 80}},
-        DecodeCase{"rgb8", {2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}, {}, {}},
+        DecodeCase{"rgb8",
+                   {2, 1, PNG_COLOR_TYPE_RGB, 8, {10, 20, 30, 40, 50, 60}, {}, {}},
                    {10, 20, 30, 255, 40, 50, 60, 255}},
         DecodeCase{"grey8", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}, {}, {}}, {0, 0, 0, 255, 200, 200, 200, 255}},
-        DecodeCase{"grey alpha", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 10, 180, 255}, {}, {}},
+        DecodeCase{"grey alpha",
+                   {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 10, 180, 255}, {}, {}},
                    {90, 90, 90, 10, 180, 180, 180, 255}},
         DecodeCase{"grey 1 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x80}, {}, {}}, {255, 255, 255, 255, 0, 0, 0, 255}},
-        DecodeCase{"rgba16", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xff, 0, 0x80, 0, 0, 0, 0xff, 0xff,
-                                                                   0, 0, 0, 0, 0x10, 0, 0xff, 0xff}, {}, {}},
+        DecodeCase{"rgba16",
+                   {2,
+                    1,
+                    PNG_COLOR_TYPE_RGB_ALPHA,
+                    16,
+                    {0xff, 0, 0x80, 0, 0, 0, 0xff, 0xff, 0, 0, 0, 0, 0x10, 0, 0xff, 0xff},
+                    {},
+                    {}},
                    {0xff, 0x80, 0, 0xff, 0, 0, 0x10, 0xff}},
         DecodeCase{"palette with transparency",
                    {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {1, 0}, {{255, 0, 0}, {0, 0, 255}}, {128}},
@@ -94,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(PngImage, BrokenDataIsRefusedWithAReason) {
+TEST(PngImage, BrokenDataIsRefusedWithAReason)
+{
     RawPng raw{2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 5, 6, 7, 8}, {}, {}};
     std::string good = encode(raw);
     std::string corrupt = good;
@@ -116,7 +129,8 @@ TEST(PngImage, BrokenDataIsRefusedWithAReason) {
     }
 }
 
-TEST(PngImage, WrittenFilesReadBackWithTheirAlphaConvention) {
+TEST(PngImage, WrittenFilesReadBackWithTheirAlphaConvention)
+{
     char pattern[] = "/tmp/tobrix-png-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
@@ -142,7 +156,8 @@ TEST(PngImage, WrittenFilesReadBackWithTheirAlphaConvention) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(PngImage, PremultiplyScalesColourByAlphaAndRounds) {
+TEST(PngImage, PremultiplyScalesColourByAlphaAndRounds)
+{
     eng::RgbaImage image;
     image.width = 4;
     image.height = 1;

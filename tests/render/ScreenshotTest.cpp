@@ -9,7 +9,8 @@
 namespace rendertest {
 namespace {
 
-eng::RgbaImage readPngFile(const std::string& path) {
+eng::RgbaImage readPngFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -19,11 +20,12 @@ eng::RgbaImage readPngFile(const std::string& path) {
     return image;
 }
 
-TEST_F(RenderTest, ShotWritesTheFrameAsAPngTopRowFirst) {
+TEST_F(RenderTest, ShotWritesTheFrameAsAPngTopRowFirst)
+{
     useView(40, 60, 40, 60, eng::ResolutionPolicy::ExactFit);
     eng::Scene* scene = runNewScene();
-    scene->addChild(solidSprite(kRed, 40, 10, {20, 55}));   // along the top
-    scene->addChild(solidSprite(kBlue, 40, 10, {20, 5}));   // along the bottom
+    scene->addChild(solidSprite(kRed, 40, 10, {20, 55}));  // along the top
+    scene->addChild(solidSprite(kBlue, 40, 10, {20, 5}));  // along the bottom
     std::string path = folder_ + "/shot.png";
     ASSERT_TRUE(shots_.shoot(path));
 
@@ -37,7 +39,8 @@ TEST_F(RenderTest, ShotWritesTheFrameAsAPngTopRowFirst) {
     EXPECT_EQ(top[3], 255) << "screenshots are opaque";
 }
 
-TEST_F(RenderTest, ShotFollowsTheFrameSizeWhenItChanges) {
+TEST_F(RenderTest, ShotFollowsTheFrameSizeWhenItChanges)
+{
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(kGreen, 64, 64, {32, 32}));
     ASSERT_TRUE(shots_.shoot(folder_ + "/small.png"));
@@ -52,13 +55,15 @@ TEST_F(RenderTest, ShotFollowsTheFrameSizeWhenItChanges) {
     EXPECT_TRUE(colourNear({middle[0], middle[1], middle[2], 255}, kGreen));
 }
 
-TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithALogLine) {
+TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithALogLine)
+{
     runNewScene()->addChild(solidSprite(kGreen, 8, 8, {32, 32}));
     EXPECT_FALSE(shots_.shoot(folder_ + "/no/such/folder/shot.png"));
     EXPECT_TRUE(platform_->logContains("no/such/folder/shot.png"));
 }
 
-TEST_F(RenderTest, UnloadableTextureIsLoggedOnceAndTheRestIsStillDrawn) {
+TEST_F(RenderTest, UnloadableTextureIsLoggedOnceAndTheRestIsStillDrawn)
+{
     // A file that exists (so the engine knows a size) but is no PNG.
     std::string broken = folder_ + "/broken.png";
     std::ofstream(broken) << "not a png at all";

@@ -14,21 +14,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
+std::string readFile(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-double meanBrightness(const eng::RgbaImage& image) {
+double meanBrightness(const eng::RgbaImage& image)
+{
     double sum = 0;
     for (std::size_t i = 0; i < image.pixels.size(); i += 4)
         sum += image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2];
     return sum / (3.0 * image.width * image.height);
 }
 
-double meanDifference(const eng::RgbaImage& a, const eng::RgbaImage& b) {
+double meanDifference(const eng::RgbaImage& a, const eng::RgbaImage& b)
+{
     double sum = 0;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) sum += std::abs(a.pixels[i] - b.pixels[i]);
     return sum / static_cast<double>(a.pixels.size());
@@ -38,23 +41,26 @@ double meanDifference(const eng::RgbaImage& a, const eng::RgbaImage& b) {
 // with the object; the run's settings stay in that folder too.
 class SimRun {
 public:
-    SimRun(const std::string& options, const std::string& script) {
+    SimRun(const std::string& options, const std::string& script)
+    {
         char pattern[] = "/tmp/tobrix-simshots-XXXXXX";
         if (!mkdtemp(pattern)) return;
         folder_ = pattern;
         std::ofstream(folder_ / "run.script") << script;
-        const std::string command = "cd '" + folder_.string() + "' && '" TOBRIX_SIM_EXE "' " + options +
-                                    " --data '" + (folder_ / "data").string() + "' run.script > sim.log 2>&1";
+        const std::string command = "cd '" + folder_.string() + "' && '" TOBRIX_SIM_EXE "' " + options + " --data '" +
+                                    (folder_ / "data").string() + "' run.script > sim.log 2>&1";
         status_ = std::system(command.c_str());
         log_ = readFile(folder_ / "sim.log");
     }
-    ~SimRun() {
+    ~SimRun()
+    {
         if (!folder_.empty()) fs::remove_all(folder_);
     }
     bool succeeded() const { return !folder_.empty() && status_ == 0; }
     const std::string& log() const { return log_; }
     // The screenshot `name` decoded; false with `error` set when it cannot be.
-    bool shot(const std::string& name, eng::RgbaImage& image, std::string& error) const {
+    bool shot(const std::string& name, eng::RgbaImage& image, std::string& error) const
+    {
         return eng::decodePng(readFile(folder_ / name), image, error);
     }
 
@@ -64,14 +70,14 @@ private:
     std::string log_;
 };
 
-TEST(SimScreens, EveryScreenIsWrittenAsAPng) {
-    const char* const script =
-        "frames 10\nshot title.png\n"
-        "tap 160 138\nwait 1\nshot mode.png\n"
-        "tap 160 262\nwait 1\nshot howto.png\n"  // SHORT; the first game shows how to play
-        "tap 160 87\nwait 4\nshot game.png\n"
-        "tap 32 400\nwait 1\nshot pause.png\n"   // the pause button
-        "tap 80 36\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
+TEST(SimScreens, EveryScreenIsWrittenAsAPng)
+{
+    const char* const script = "frames 10\nshot title.png\n"
+                               "tap 160 138\nwait 1\nshot mode.png\n"
+                               "tap 160 262\nwait 1\nshot howto.png\n"  // SHORT; the first game shows how to play
+                               "tap 160 87\nwait 4\nshot game.png\n"
+                               "tap 32 400\nwait 1\nshot pause.png\n"            // the pause button
+                               "tap 80 36\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
     const SimRun run("--seed 7", script);
     ASSERT_TRUE(run.succeeded()) << run.log();
 
@@ -93,7 +99,8 @@ TEST(SimScreens, EveryScreenIsWrittenAsAPng) {
 }
 
 // Mean brightness of the column x over the whole image.
-double columnBrightness(const eng::RgbaImage& image, int x) {
+double columnBrightness(const eng::RgbaImage& image, int x)
+{
     double sum = 0;
     for (int y = 0; y < image.height; ++y) {
         const std::uint8_t* p = image.at(x, y);
@@ -102,7 +109,8 @@ double columnBrightness(const eng::RgbaImage& image, int x) {
     return sum / image.height;
 }
 
-TEST(SimScreens, ShowAllLetterBoxesTheDesignArea) {
+TEST(SimScreens, ShowAllLetterBoxesTheDesignArea)
+{
     // An iPad frame of 768 x 1024 shows the 320 x 480 design area whole:
     // scaled 2.13 to 682.7 x 1024, centred, black bars of 42.7 pixels beside it.
     const SimRun run("--platform ipad", "frames 10\nshot title.png\ntap 160 138\nwait 1\nshot mode.png\n");
@@ -121,7 +129,8 @@ TEST(SimScreens, ShowAllLetterBoxesTheDesignArea) {
 }
 
 // Mean brightness of the row y over the whole width.
-double rowBrightness(const eng::RgbaImage& image, int y) {
+double rowBrightness(const eng::RgbaImage& image, int y)
+{
     double sum = 0;
     for (int x = 0; x < image.width; ++x) {
         const std::uint8_t* p = image.at(x, y);
@@ -130,21 +139,22 @@ double rowBrightness(const eng::RgbaImage& image, int y) {
     return sum / image.width;
 }
 
-TEST(SimScreens, TallPhoneScreensFillTheFrameToTheEdges) {
+TEST(SimScreens, TallPhoneScreensFillTheFrameToTheEdges)
+{
     // A 640 x 1136 iPhone frame gives a 320 x 568 design area; every screen is
     // laid out around its centre (160, 284), and its background must reach the
     // top and bottom rows instead of leaving black bands.
-    const char* const script =
-        "frames 10\nshot title.png\n"
-        "tap 160 182\nwait 1\nshot mode.png\n"
-        "tap 160 306\nwait 1\nshot howto.png\n"  // SHORT; the first game shows how to play
-        "tap 160 131\nwait 4\nshot game.png\n"
-        "tap 32 488\nwait 1\nshot pause.png\n"   // the pause button
-        "tap 80 80\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
+    const char* const script = "frames 10\nshot title.png\n"
+                               "tap 160 182\nwait 1\nshot mode.png\n"
+                               "tap 160 306\nwait 1\nshot howto.png\n"  // SHORT; the first game shows how to play
+                               "tap 160 131\nwait 4\nshot game.png\n"
+                               "tap 32 488\nwait 1\nshot pause.png\n"            // the pause button
+                               "tap 80 80\nwait 1\nwait 62\nshot result.png\n";  // RESUME, then the minute runs out
     const SimRun run("--seed 7 --platform iphone --frame 640x1136", script);
     ASSERT_TRUE(run.succeeded()) << run.log();
     const std::string& log = run.log();
-    for (const char* step : {"ZVNGameMainLayer::startGame()", "ZVNGameMainLayer::pauseGame()", "ZVNGameMainLayer::stopGame()"})
+    for (const char* step :
+         {"ZVNGameMainLayer::startGame()", "ZVNGameMainLayer::pauseGame()", "ZVNGameMainLayer::stopGame()"})
         EXPECT_NE(log.find(step), std::string::npos) << "the taps missed their buttons: no " << step;
 
     for (const char* screen : {"title", "mode", "howto", "game", "pause", "result"}) {

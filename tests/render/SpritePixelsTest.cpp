@@ -11,7 +11,8 @@ namespace {
 using eng::Point;
 
 template <class Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
     std::string name = info.param.name;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -20,7 +21,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 struct TintCase {
     const char* name;
-    Rgba texture;        // premultiplied texel
+    Rgba texture;  // premultiplied texel
     eng::Color3B tint;
     std::uint8_t opacity;
     Rgba background;
@@ -29,7 +30,8 @@ struct TintCase {
 
 class SpriteColourTest : public RenderTest, public ::testing::WithParamInterface<TintCase> {};
 
-TEST_P(SpriteColourTest, CentrePixelComposesTextureTintAndOpacity) {
+TEST_P(SpriteColourTest, CentrePixelComposesTextureTintAndOpacity)
+{
     const TintCase& c = GetParam();
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(c.background, 64, 64, {32, 32}));
@@ -44,20 +46,25 @@ TEST_P(SpriteColourTest, CentrePixelComposesTextureTintAndOpacity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpriteColourTest,
-    ::testing::Values(
-        TintCase{"opaque red", kRed, {255, 255, 255}, 255, kBlack, kRed},
-        TintCase{"white tinted green", kWhite, {0, 255, 0}, 255, kBlack, kGreen},
-        TintCase{"white tinted grey", kWhite, {128, 128, 128}, 255, kBlack, {128, 128, 128, 255}},
-        // Opacity scales the colour too: white at half opacity over black is grey, not white.
-        TintCase{"white half opacity over black", kWhite, {255, 255, 255}, 128, kBlack, {128, 128, 128, 255}},
-        TintCase{"red half opacity over blue", kRed, {255, 255, 255}, 128, kBlue, {128, 0, 127, 255}},
-        TintCase{"tint and opacity together", kWhite, {255, 0, 0}, 64, kWhite, {255, 191, 191, 255}},
-        // A half-transparent premultiplied texel keeps half of what lies behind.
-        TintCase{"premultiplied half texel over white", {0, 0, 128, 128}, {255, 255, 255}, 255, kWhite,
-                 {127, 127, 255, 255}}),
+    ::testing::Values(TintCase{"opaque red", kRed, {255, 255, 255}, 255, kBlack, kRed},
+                      TintCase{"white tinted green", kWhite, {0, 255, 0}, 255, kBlack, kGreen},
+                      TintCase{"white tinted grey", kWhite, {128, 128, 128}, 255, kBlack, {128, 128, 128, 255}},
+                      // Opacity scales the colour too: white at half opacity over black is grey, not white.
+                      TintCase{
+                          "white half opacity over black", kWhite, {255, 255, 255}, 128, kBlack, {128, 128, 128, 255}},
+                      TintCase{"red half opacity over blue", kRed, {255, 255, 255}, 128, kBlue, {128, 0, 127, 255}},
+                      TintCase{"tint and opacity together", kWhite, {255, 0, 0}, 64, kWhite, {255, 191, 191, 255}},
+                      // A half-transparent premultiplied texel keeps half of what lies behind.
+                      TintCase{"premultiplied half texel over white",
+                               {0, 0, 128, 128},
+                               {255, 255, 255},
+                               255,
+                               kWhite,
+                               {127, 127, 255, 255}}),
     caseName<TintCase>);
 
-TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn) {
+TEST_F(RenderTest, HiddenNodesAndTheirChildrenAreNotDrawn)
+{
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(kRed, 10, 10, {10, 10}));
     eng::Sprite* hidden = solidSprite(kGreen, 10, 10, {30, 10});
@@ -90,7 +97,8 @@ struct StackCase {
 
 class ZOrderTest : public RenderTest, public ::testing::WithParamInterface<StackCase> {};
 
-TEST_P(ZOrderTest, HigherZOrderDrawsInFrontAndEqualOnesInInsertionOrder) {
+TEST_P(ZOrderTest, HigherZOrderDrawsInFrontAndEqualOnesInInsertionOrder)
+{
     const StackCase& c = GetParam();
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(kRed, 30, 30, {25, 32}), c.firstZ);
@@ -108,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZOrderTest,
                                            StackCase{"negative below zero", 0, -5, kRed}),
                          caseName<StackCase>);
 
-TEST_F(RenderTest, ReorderingAChildBringsItToItsNewPlace) {
+TEST_F(RenderTest, ReorderingAChildBringsItToItsNewPlace)
+{
     eng::Scene* scene = runNewScene();
     eng::Sprite* red = solidSprite(kRed, 30, 30, {32, 32});
     scene->addChild(red, 1);
@@ -129,7 +138,8 @@ struct OrientationCase {
 
 class FrameOrientationTest : public RenderTest, public ::testing::WithParamInterface<OrientationCase> {};
 
-TEST_P(FrameOrientationTest, ImageCornersLandWhereTheFrameSays) {
+TEST_P(FrameOrientationTest, ImageCornersLandWhereTheFrameSays)
+{
     const OrientationCase& c = GetParam();
     // Upright image: red green / blue white. Rotated storage holds it turned
     // 90 degrees clockwise: blue red / white green.
@@ -165,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameOrientationTest,
                                                            kBlue}),
                          caseName<OrientationCase>);
 
-TEST_F(RenderTest, TrimmedFrameIsPlacedByItsOffsetInsideItsOriginalSize) {
+TEST_F(RenderTest, TrimmedFrameIsPlacedByItsOffsetInsideItsOriginalSize)
+{
     // A 2 x 2 red texel block trimmed out of a 4 x 4 source, its centre one
     // point right of and one point above the source's centre.
     std::string path = writePng("trimmed.png", 2, 2, std::vector<Rgba>(4, kRed));
@@ -184,7 +195,8 @@ TEST_F(RenderTest, TrimmedFrameIsPlacedByItsOffsetInsideItsOriginalSize) {
     EXPECT_TRUE(colourNear(pixel(image, 17, 47), kBlack));
 }
 
-TEST_F(RenderTest, RadialProgressShowsOnlyTheSweptPart) {
+TEST_F(RenderTest, RadialProgressShowsOnlyTheSweptPart)
+{
     eng::Scene* scene = runNewScene();
     eng::Sprite* inner = solidSprite(kGreen, 4, 4, {0, 0});
     inner->setScale(1);

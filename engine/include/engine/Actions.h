@@ -81,6 +81,7 @@ public:
     static MoveTo* create(float duration, const Point& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     MoveTo(float d, Point end) : IntervalAction(d), end_(end) {}
     Point start_, end_;
@@ -91,6 +92,7 @@ public:
     static MoveBy* create(float duration, const Point& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 private:
     MoveBy(float d, Point delta) : IntervalAction(d), delta_(delta) {}
     Point start_, delta_;
@@ -102,6 +104,7 @@ public:
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 private:
     ScaleTo(float d, float sx, float sy) : IntervalAction(d), endX_(sx), endY_(sy) {}
     float startX_ = 1, startY_ = 1, endX_, endY_;
@@ -113,6 +116,7 @@ public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 private:
     RotateTo(float d, float deg) : IntervalAction(d), end_(deg) {}
     float start_ = 0, end_;
@@ -123,6 +127,7 @@ class FadeIn : public IntervalAction {
 public:
     static FadeIn* create(float duration);
     void update(float t) override;
+
 private:
     explicit FadeIn(float d) : IntervalAction(d) {}
 };
@@ -133,6 +138,7 @@ public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 private:
     FadeTo(float d, std::uint8_t o) : IntervalAction(d), end_(o) {}
     std::uint8_t start_ = 255, end_;
@@ -142,6 +148,7 @@ class DelayTime : public IntervalAction {
 public:
     static DelayTime* create(float duration);
     void update(float) override {}
+
 private:
     explicit DelayTime(float d) : IntervalAction(d) {}
 };
@@ -158,6 +165,7 @@ public:
     static BezierBy* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     BezierBy(float d, const BezierConfig& c, bool absolute) : IntervalAction(d), config_(c), absolute_(absolute) {}
     BezierConfig config_;
@@ -169,6 +177,7 @@ protected:
 class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float duration, const BezierConfig& config);
+
 private:
     using BezierBy::BezierBy;
 };
@@ -180,6 +189,7 @@ public:
     const RefVector<SpriteFrame>& getFrames() const { return frames_; }
     float getDelayPerFrame() const { return delay_; }
     float getDuration() const { return delay_ * static_cast<float>(frames_.count()); }
+
 private:
     RefVector<SpriteFrame> frames_;
     float delay_ = 0.1f;
@@ -193,6 +203,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Animation* getAnimation() const { return animation_.get(); }
+
 private:
     explicit Animate(Animation* a);
     RefPtr<Animation> animation_;
@@ -209,6 +220,7 @@ public:
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override;
+
 private:
     explicit Sequence(const std::vector<Action*>& actions);
     RefVector<Action> actions_;
@@ -226,6 +238,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+
 private:
     explicit Spawn(const std::vector<Action*>& actions);
     RefVector<Action> actions_;
@@ -241,6 +254,7 @@ public:
     void step(float dt) override;
     void update(float t) override;
     bool isDone() const override;
+
 private:
     Repeat(Action* a, unsigned times);
     RefPtr<Action> inner_;
@@ -258,6 +272,7 @@ public:
     void step(float dt) override;
     void update(float) override {}
     bool isDone() const override { return false; }
+
 private:
     explicit RepeatForever(Action* a);
     RefPtr<Action> inner_;
@@ -268,6 +283,7 @@ class CallFunc : public InstantAction {
 public:
     static CallFunc* create(std::function<void()> fn);
     void update(float t) override;
+
 private:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     std::function<void()> fn_;
@@ -277,6 +293,7 @@ class CallFuncN : public InstantAction {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);
     void update(float t) override;
+
 private:
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     std::function<void(Node*)> fn_;

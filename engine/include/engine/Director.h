@@ -45,6 +45,7 @@ public:
     // Window pixel (origin top left, as windowing systems report) to design pixels.
     Point convertToDesign(Point windowPixel) const;
     void reset();
+
 private:
     void updateScale();
     Size frame_, design_;
@@ -67,6 +68,7 @@ public:
     void update(float dt) override;
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
     void visitScenes(DrawList& list, float alpha) const;
+
 private:
     friend class Director;
     RefPtr<Scene> in_, out_;

@@ -16,8 +16,8 @@ namespace eng {
 class Texture;
 
 struct Vertex {
-    float x, y;        // design pixels
-    float u, v;        // texture coordinates 0..1
+    float x, y;               // design pixels
+    float u, v;               // texture coordinates 0..1
     std::uint8_t r, g, b, a;  // tint and opacity, not premultiplied
 };
 
@@ -37,7 +37,8 @@ public:
     // Adds a textured quad: corners in order bottom-left, bottom-right, top-right, top-left.
     void addQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend = BlendMode::Premultiplied);
     // Adds a triangle fan (first vertex the centre), e.g. a radial progress.
-    void addFan(const Texture* texture, const Vertex* vertices, std::size_t count, BlendMode blend = BlendMode::Premultiplied);
+    void addFan(const Texture* texture, const Vertex* vertices, std::size_t count,
+                BlendMode blend = BlendMode::Premultiplied);
 
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<std::uint16_t>& indices() const { return indices_; }

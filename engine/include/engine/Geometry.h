@@ -19,7 +19,12 @@ struct Point {
     Point operator-(Point o) const { return {x - o.x, y - o.y}; }
     Point operator*(float s) const { return {x * s, y * s}; }
     Point operator-() const { return {-x, -y}; }
-    Point& operator+=(Point o) { x += o.x; y += o.y; return *this; }
+    Point& operator+=(Point o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
     bool operator==(Point o) const { return x == o.x && y == o.y; }
     bool operator!=(Point o) const { return !(*this == o); }
     float length() const;

@@ -13,7 +13,7 @@ namespace eng {
 
 struct JniMethodInfo {
     JNIEnv* env = nullptr;
-    jclass classID = nullptr;   // local reference: the caller deletes it
+    jclass classID = nullptr;  // local reference: the caller deletes it
     jmethodID methodID = nullptr;
 };
 
@@ -26,8 +26,8 @@ public:
     // Looks up a static method of a class (slash-separated name). On failure
     // logs the class or method that was not found, clears the Java exception
     // the lookup raised and returns false.
-    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className,
-                                    const char* methodName, const char* signature);
+    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
+                                    const char* signature);
     // Logs and clears a pending Java exception; returns whether there was one.
     static bool clearPendingException(JNIEnv* env, const char* context);
     static std::string jstringToString(JNIEnv* env, jstring s);

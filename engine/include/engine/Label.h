@@ -16,10 +16,10 @@
 namespace eng {
 
 struct BMFontGlyph {
-    Rect pixelRect;       // in the page texture, texture pixels
+    Rect pixelRect;  // in the page texture, texture pixels
     // Metrics in points (the file's pixels / pixelsPerPoint()).
-    float xOffset = 0;    // from the pen to the glyph's left
-    float yOffset = 0;    // from the line's top down to the glyph's top
+    float xOffset = 0;  // from the pen to the glyph's left
+    float yOffset = 0;  // from the line's top down to the glyph's top
     float xAdvance = 0;
     int page = 0;
 };
@@ -60,8 +60,8 @@ public:
     BMFont* getFont() const { return font_.get(); }
 
     struct PlacedGlyph {
-        Rect quad;        // in the label's local space, points
-        Rect pixelRect;   // in the page texture
+        Rect quad;       // in the label's local space, points
+        Rect pixelRect;  // in the page texture
         int page;
     };
     const std::vector<PlacedGlyph>& glyphs() const { return placed_; }

@@ -43,8 +43,8 @@ class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Sprite* normal, Sprite* pressed, Callback cb);
     // Null (with the frame cache's log line) when either frame is missing.
-    static MenuItemSprite* createWithFrameNames(const std::string& normalFrame,
-                                                const std::string& pressedFrame, Callback cb);
+    static MenuItemSprite* createWithFrameNames(const std::string& normalFrame, const std::string& pressedFrame,
+                                                Callback cb);
     bool initWithSprites(Sprite* normal, Sprite* pressed, Callback cb);
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return pressed_; }
@@ -52,7 +52,7 @@ public:
     void unselected() override;
 
 private:
-    Sprite* normal_ = nullptr;   // children of the item
+    Sprite* normal_ = nullptr;  // children of the item
     Sprite* pressed_ = nullptr;
 };
 

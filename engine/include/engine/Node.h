@@ -37,10 +37,10 @@ public:
     virtual bool init();
 
     // --- tree -------------------------------------------------------------
-    void addChild(Node* child);                 // z-order 0, no tag
+    void addChild(Node* child);  // z-order 0, no tag
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);
-    Node* getChildByTag(int tag) const;         // first child with the tag, or null
+    Node* getChildByTag(int tag) const;  // first child with the tag, or null
     // In draw order. The vector is sorted lazily; do not keep the reference across changes.
     const std::vector<RefPtr<Node>>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
@@ -120,15 +120,32 @@ public:
     void unscheduleUpdate();
     // Called every frame with the elapsed seconds once scheduleUpdate() ran.
     virtual void update(float dt);
-    template <class T> void schedule(void (T::*fn)(float), float interval = 0.f)
-    { scheduleSelector(selector(fn), interval, kRepeatForever, -1.f); }
-    template <class T> void schedule(void (T::*fn)(float), float interval, unsigned repeat, float delay)
-    { scheduleSelector(selector(fn), interval, repeat, delay); }
+    template <class T>
+    void schedule(void (T::*fn)(float), float interval = 0.f)
+    {
+        scheduleSelector(selector(fn), interval, kRepeatForever, -1.f);
+    }
+    template <class T>
+    void schedule(void (T::*fn)(float), float interval, unsigned repeat, float delay)
+    {
+        scheduleSelector(selector(fn), interval, repeat, delay);
+    }
     // One call `delay` seconds from now. Kept as it is if already pending.
-    template <class T> void scheduleOnce(void (T::*fn)(float), float delay)
-    { scheduleSelector(selector(fn), 0.f, 0, delay); }
-    template <class T> void unschedule(void (T::*fn)(float)) { unscheduleSelector(selector(fn)); }
-    template <class T> bool isScheduled(void (T::*fn)(float)) const { return isSelectorScheduled(selector(fn)); }
+    template <class T>
+    void scheduleOnce(void (T::*fn)(float), float delay)
+    {
+        scheduleSelector(selector(fn), 0.f, 0, delay);
+    }
+    template <class T>
+    void unschedule(void (T::*fn)(float))
+    {
+        unscheduleSelector(selector(fn));
+    }
+    template <class T>
+    bool isScheduled(void (T::*fn)(float)) const
+    {
+        return isSelectorScheduled(selector(fn));
+    }
     void scheduleSelector(Selector sel, float interval, unsigned repeat, float delay);
     void unscheduleSelector(Selector sel);
     bool isSelectorScheduled(Selector sel) const;

@@ -55,14 +55,25 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p)
+    {
+        if (p_) p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <class U>
-    RefPtr(const RefPtr<U>& o) : RefPtr(o.get()) {}
-    ~RefPtr() { if (p_) p_->release(); }
+    RefPtr(const RefPtr<U>& o) : RefPtr(o.get())
+    {}
+    ~RefPtr()
+    {
+        if (p_) p_->release();
+    }
 
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    RefPtr& operator=(RefPtr o) noexcept
+    {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     void reset(T* p = nullptr) { RefPtr(p).swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
@@ -78,7 +89,12 @@ private:
 
 // Wraps a freshly made object (reference count 1) without an extra retain.
 template <class T>
-RefPtr<T> adopt(T* p) { RefPtr<T> r(p); if (p) p->release(); return r; }
+RefPtr<T> adopt(T* p)
+{
+    RefPtr<T> r(p);
+    if (p) p->release();
+    return r;
+}
 
 // Factory helper: runs `init`, then auto-releases; deletes and returns null
 // when set-up fails. Usage: `return makeAutoreleased(new T, [](T* t){ return t->init(); });`

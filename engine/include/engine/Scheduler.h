@@ -17,7 +17,10 @@ using Selector = void (Node::*)(float);
 
 // Casts a member function of a Node subclass to a Selector.
 template <class T>
-Selector selector(void (T::*fn)(float)) { return static_cast<Selector>(fn); }
+Selector selector(void (T::*fn)(float))
+{
+    return static_cast<Selector>(fn);
+}
 
 constexpr unsigned kRepeatForever = 0xffffffffu;
 

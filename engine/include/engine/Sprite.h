@@ -42,15 +42,15 @@ public:
     // Registers a texture whose pixel size is already known (from sheet metadata).
     Texture* textureForFile(const std::string& name, Size knownPixelSize);
     void reset();
+
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
 };
 
 class SpriteFrame : public Ref {
 public:
-    static SpriteFrame* create(Texture* texture, const Rect& pixelRect, bool rotated,
-                               const Point& offsetPoints, const Size& originalSizePoints,
-                               float pixelsPerPoint);
+    static SpriteFrame* create(Texture* texture, const Rect& pixelRect, bool rotated, const Point& offsetPoints,
+                               const Size& originalSizePoints, float pixelsPerPoint);
     Texture* getTexture() const { return texture_.get(); }
     // Rectangle in the texture, texture pixels, upright size (w, h of the untrimmed-trim).
     const Rect& getPixelRect() const { return pixelRect_; }
@@ -89,6 +89,7 @@ public:
     bool hasFrame(const std::string& name) const;
     std::size_t frameCount() const { return frames_.size(); }
     void reset();
+
 private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::string> aliases_;
@@ -98,7 +99,7 @@ private:
 // Content size is the frame's original (untrimmed) size; anchor (0.5, 0.5).
 class Sprite : public Node {
 public:
-    static Sprite* create();  // no frame, zero size
+    static Sprite* create();                                   // no frame, zero size
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);  // null when frame is null
     // Null (and the frame cache's log line) when the frame is missing.
     static Sprite* createWithSpriteFrameName(const std::string& name);
@@ -138,6 +139,7 @@ public:
     void setColor(const Color3B& c) override;
     void setOpacity(std::uint8_t o) override;
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
+
 private:
     RefPtr<Sprite> sprite_;
     float percentage_ = 0.f;

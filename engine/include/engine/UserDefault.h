@@ -14,13 +14,14 @@ namespace eng {
 class UserDefault {
 public:
     static UserDefault& instance();
-    std::string getStringForKey(const std::string& key, const std::string& fallback = "") ;
+    std::string getStringForKey(const std::string& key, const std::string& fallback = "");
     void setStringForKey(const std::string& key, const std::string& value);
     // Writes every value to storage.
     void flush();
     // Forgets what is in memory; the next access reads the file again.
     void reset();
     const std::string& filePath() const { return path_; }
+
 private:
     void loadIfNeeded();
     bool loaded_ = false;

@@ -5,7 +5,8 @@ namespace eng {
 namespace {
 
 // Asset names are relative: "sd/a.png", never "/sd/a.png" or "./sd/a.png".
-std::string assetName(const std::string& path) {
+std::string assetName(const std::string& path)
+{
     std::size_t start = 0;
     while (start < path.size() && (path[start] == '/' || path.compare(start, 2, "./") == 0)) {
         start += path[start] == '/' ? 1 : 2;
@@ -15,14 +16,16 @@ std::string assetName(const std::string& path) {
 
 }  // namespace
 
-bool AndroidAssetSource::exists(const std::string& path) const {
+bool AndroidAssetSource::exists(const std::string& path) const
+{
     AAsset* asset = AAssetManager_open(manager_, assetName(path).c_str(), AASSET_MODE_UNKNOWN);
     if (!asset) return false;
     AAsset_close(asset);
     return true;
 }
 
-bool AndroidAssetSource::read(const std::string& path, std::string& bytes) const {
+bool AndroidAssetSource::read(const std::string& path, std::string& bytes) const
+{
     AAsset* asset = AAssetManager_open(manager_, assetName(path).c_str(), AASSET_MODE_BUFFER);
     if (!asset) return false;
     const off64_t length = AAsset_getLength64(asset);

@@ -14,22 +14,26 @@ namespace eng {
 
 // --- SilentAudio -------------------------------------------------------------
 
-void SilentAudio::playBackgroundMusic(const std::string& path, bool) {
+void SilentAudio::playBackgroundMusic(const std::string& path, bool)
+{
     music_ = path;
     playing_ = true;
     paused_ = false;
 }
 
-void SilentAudio::stopBackgroundMusic(bool) {
+void SilentAudio::stopBackgroundMusic(bool)
+{
     playing_ = false;
     paused_ = false;
 }
 
-void SilentAudio::pauseBackgroundMusic() {
+void SilentAudio::pauseBackgroundMusic()
+{
     if (playing_) paused_ = true;
 }
 
-void SilentAudio::resumeBackgroundMusic() {
+void SilentAudio::resumeBackgroundMusic()
+{
     if (playing_) paused_ = false;
 }
 
@@ -40,12 +44,13 @@ unsigned SilentAudio::playEffect(const std::string&, bool) { return nextEffect_+
 AndroidPlatform::AndroidPlatform(std::string dataDir)
     : dataDir_(std::move(dataDir))
 #if !defined(TOBRIX_HAVE_ARC4RANDOM)
-      , random_(std::random_device{}())
+      ,
+      random_(std::random_device{}())
 #endif
-{
-}
+{}
 
-std::uint32_t AndroidPlatform::random32() {
+std::uint32_t AndroidPlatform::random32()
+{
     if (seeded_) return static_cast<std::uint32_t>((*seeded_)());
 #if defined(TOBRIX_HAVE_ARC4RANDOM)
     return ::arc4random();
@@ -54,13 +59,15 @@ std::uint32_t AndroidPlatform::random32() {
 #endif
 }
 
-std::string AndroidPlatform::settingsFilePath() const {
+std::string AndroidPlatform::settingsFilePath() const
+{
     if (dataDir_.empty()) return kSettingsFileName;
     if (dataDir_.back() == '/') return dataDir_ + kSettingsFileName;
     return dataDir_ + "/" + kSettingsFileName;
 }
 
-void AndroidPlatform::writeLog(const std::string& line) {
+void AndroidPlatform::writeLog(const std::string& line)
+{
 #if defined(__ANDROID__)
     __android_log_print(ANDROID_LOG_DEBUG, "tobrix", "%s", line.c_str());
 #else
@@ -70,10 +77,10 @@ void AndroidPlatform::writeLog(const std::string& line) {
 #endif
 }
 
-void AndroidPlatform::showMessageBox(const std::string& text, const std::string& title) {
+void AndroidPlatform::showMessageBox(const std::string& text, const std::string& title)
+{
     JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, kEngineHelperClass, kShowDialogMethod,
-                                        kShowDialogSignature)) {
+    if (!JniHelper::getStaticMethodInfo(info, kEngineHelperClass, kShowDialogMethod, kShowDialogSignature)) {
         return;  // the bridge has logged what was missing
     }
     jstring jTitle = info.env->NewStringUTF(title.c_str());

@@ -25,7 +25,8 @@ constexpr double kMaxFrameSeconds = 0.1;  // a stall is not replayed as one huge
 constexpr double kNoticeSeconds = 2.0;
 constexpr Uint32 kScriptedMouse = 0x7a6d0001;  // `which` of the mouse events queueTouch makes
 
-std::string folderOf(const std::string& file) {
+std::string folderOf(const std::string& file)
+{
     std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
@@ -34,7 +35,8 @@ std::string folderOf(const std::string& file) {
 
 DesktopPlatform::DesktopPlatform(DesktopOptions options)
     : options_(std::move(options)),
-      settingsFile_(options_.settingsFile.empty() ? desktopSettingsFile() : options_.settingsFile) {
+      settingsFile_(options_.settingsFile.empty() ? desktopSettingsFile() : options_.settingsFile)
+{
     if (options_.seeded) {
         random_.seed(options_.seed);
     } else {
@@ -51,12 +53,14 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
         loggedAudio_ = std::make_unique<LoggedAudio>(*audio_, [this](const std::string& line) { writeLog(line); });
 }
 
-AudioBackend& DesktopPlatform::audio() {
+AudioBackend& DesktopPlatform::audio()
+{
     if (loggedAudio_) return *loggedAudio_;
     return *audio_;
 }
 
-DesktopPlatform::~DesktopPlatform() {
+DesktopPlatform::~DesktopPlatform()
+{
     Director::instance().setRenderer(nullptr);
     resetEngine();  // scenes go while the log and the audio still work
     loggedAudio_.reset();
@@ -72,7 +76,8 @@ DesktopPlatform::~DesktopPlatform() {
     setPlatform(nullptr);
 }
 
-bool DesktopPlatform::open() {
+bool DesktopPlatform::open()
+{
     // GLES through EGL on X11 too, the API the Android host draws with.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -112,8 +117,8 @@ bool DesktopPlatform::open() {
             height = screen.h;
         }
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               flags);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -138,19 +143,22 @@ bool DesktopPlatform::open() {
     return true;
 }
 
-void DesktopPlatform::updateFrameSize() {
+void DesktopPlatform::updateFrameSize()
+{
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     if (width > 0 && height > 0) View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
 }
 
-void DesktopPlatform::writeLog(const std::string& line) {
+void DesktopPlatform::writeLog(const std::string& line)
+{
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);  // a test or a pipe reads lines as they happen
 }
 
-void DesktopPlatform::showMessageBox(const std::string& text, const std::string& title) {
+void DesktopPlatform::showMessageBox(const std::string& text, const std::string& title)
+{
     if (text == "ExitAd" && title == "command") {
         askBeforeQuit();
         return;
@@ -160,7 +168,8 @@ void DesktopPlatform::showMessageBox(const std::string& text, const std::string&
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
 }
 
-bool DesktopPlatform::askInADialog(const std::string& question) {
+bool DesktopPlatform::askInADialog(const std::string& question)
+{
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
@@ -180,7 +189,8 @@ bool DesktopPlatform::askInADialog(const std::string& question) {
     return chosen == 1;
 }
 
-void DesktopPlatform::askBeforeQuit() {
+void DesktopPlatform::askBeforeQuit()
+{
     const std::string question = "Quit " + options_.title + "?";
     bool quit = false;
     if (quitQuestion_) {
@@ -196,20 +206,23 @@ void DesktopPlatform::askBeforeQuit() {
     if (quit) requestQuit();
 }
 
-void DesktopPlatform::showNotice(const std::string& text) {
+void DesktopPlatform::showNotice(const std::string& text)
+{
     notice_ = text;
     noticeUntil_ = clock_ + kNoticeSeconds;
     if (screen_) screen_->setText(text);
     if (window_) SDL_SetWindowTitle(window_, (options_.title + " \xe2\x80\x94 " + text).c_str());
 }
 
-Size DesktopPlatform::windowPoints() const {
+Size DesktopPlatform::windowPoints() const
+{
     int width = 0, height = 0;
     if (window_) SDL_GetWindowSize(window_, &width, &height);
     return {static_cast<float>(width), static_cast<float>(height)};
 }
 
-void DesktopPlatform::queueTouch(TouchPhase phase, Point design, bool exact) {
+void DesktopPlatform::queueTouch(TouchPhase phase, Point design, bool exact)
+{
     if (!window_) return;
     // The event goes through SDL's queue like a click, at the nearest window
     // point. An exact one hands the game the design point itself, so a script
@@ -240,13 +253,15 @@ void DesktopPlatform::queueTouch(TouchPhase phase, Point design, bool exact) {
     SDL_PushEvent(&event);
 }
 
-void DesktopPlatform::cancelTouch() {
+void DesktopPlatform::cancelTouch()
+{
     if (!mouseDown_) return;
     mouseDown_ = false;
     Director::instance().getTouchDispatcher().touchCancelled();
 }
 
-void DesktopPlatform::queueBackKey() {
+void DesktopPlatform::queueBackKey()
+{
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.windowID = window_ ? SDL_GetWindowID(window_) : 0;
@@ -256,7 +271,8 @@ void DesktopPlatform::queueBackKey() {
     SDL_PushEvent(&event);
 }
 
-void DesktopPlatform::queueBackground() {
+void DesktopPlatform::queueBackground()
+{
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = window_ ? SDL_GetWindowID(window_) : 0;
@@ -264,7 +280,8 @@ void DesktopPlatform::queueBackground() {
     SDL_PushEvent(&event);
 }
 
-void DesktopPlatform::queueForeground() {
+void DesktopPlatform::queueForeground()
+{
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
     event.window.windowID = window_ ? SDL_GetWindowID(window_) : 0;
@@ -272,13 +289,15 @@ void DesktopPlatform::queueForeground() {
     SDL_PushEvent(&event);
 }
 
-bool DesktopPlatform::pumpEvents() {
+bool DesktopPlatform::pumpEvents()
+{
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event)) handleEvent(event);
     return !quit_;
 }
 
-Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY) {
+Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY)
+{
     if (mouse == kScriptedMouse && !scriptedPoints_.empty()) {
         Point exact = scriptedPoints_.front();
         scriptedPoints_.pop_front();
@@ -288,62 +307,78 @@ Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY
                                  {static_cast<float>(windowX), static_cast<float>(windowY)});
 }
 
-void DesktopPlatform::handleMouse(TouchPhase phase, Point design) {
+void DesktopPlatform::handleMouse(TouchPhase phase, Point design)
+{
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
     switch (phase) {
-    case TouchPhase::Down: touches.touchBegan(design); break;
-    case TouchPhase::Move: touches.touchMoved(design); break;
-    case TouchPhase::Up: touches.touchEnded(design); break;
+        case TouchPhase::Down:
+            touches.touchBegan(design);
+            break;
+        case TouchPhase::Move:
+            touches.touchMoved(design);
+            break;
+        case TouchPhase::Up:
+            touches.touchEnded(design);
+            break;
     }
 }
 
-void DesktopPlatform::handleEvent(const SDL_Event& event) {
+void DesktopPlatform::handleEvent(const SDL_Event& event)
+{
     switch (event.type) {
-    case SDL_QUIT:
-        quit_ = true;
-        break;
-    case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
-        default: break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setBackground(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setBackground(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            Point at = designPoint(event.button.which, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && !inBackground_) {
+                mouseDown_ = true;
+                handleMouse(TouchPhase::Down, at);
+            }
+            break;
         }
-        break;
-    case SDL_MOUSEBUTTONDOWN: {
-        Point at = designPoint(event.button.which, event.button.x, event.button.y);
-        if (event.button.button == SDL_BUTTON_LEFT && !inBackground_) {
-            mouseDown_ = true;
-            handleMouse(TouchPhase::Down, at);
+        case SDL_MOUSEMOTION: {
+            Point at = designPoint(event.motion.which, event.motion.x, event.motion.y);
+            if (mouseDown_) handleMouse(TouchPhase::Move, at);
+            break;
         }
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        Point at = designPoint(event.motion.which, event.motion.x, event.motion.y);
-        if (mouseDown_) handleMouse(TouchPhase::Move, at);
-        break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        Point at = designPoint(event.button.which, event.button.x, event.button.y);
-        if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-            mouseDown_ = false;
-            handleMouse(TouchPhase::Up, at);
+        case SDL_MOUSEBUTTONUP: {
+            Point at = designPoint(event.button.which, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                handleMouse(TouchPhase::Up, at);
+            }
+            break;
         }
-        break;
-    }
-    case SDL_KEYDOWN:
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-                                  event.key.keysym.sym == SDLK_AC_BACK))
-            Director::instance().getKeypadDispatcher().backKeyPressed();
-        break;
-    default:
-        break;
+        case SDL_KEYDOWN:
+            if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                                      event.key.keysym.sym == SDLK_AC_BACK))
+                Director::instance().getKeypadDispatcher().backKeyPressed();
+            break;
+        default:
+            break;
     }
 }
 
-void DesktopPlatform::setBackground(bool background) {
+void DesktopPlatform::setBackground(bool background)
+{
     if (background == inBackground_) return;
     inBackground_ = background;
     Application* app = Application::shared();
@@ -356,7 +391,8 @@ void DesktopPlatform::setBackground(bool background) {
     }
 }
 
-void DesktopPlatform::runFrame(float dt) {
+void DesktopPlatform::runFrame(float dt)
+{
     clock_ += dt;
     if (!notice_.empty() && clock_ >= noticeUntil_) {
         notice_.clear();
@@ -369,7 +405,8 @@ void DesktopPlatform::runFrame(float dt) {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
-int DesktopPlatform::runLoop() {
+int DesktopPlatform::runLoop()
+{
     if (!isOpen()) return 1;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -393,7 +430,8 @@ int DesktopPlatform::runLoop() {
     return 0;
 }
 
-bool DesktopPlatform::saveScreenshot(const std::string& path) {
+bool DesktopPlatform::saveScreenshot(const std::string& path)
+{
     if (!isOpen()) return false;
     Director& director = Director::instance();
     director.buildDrawList();

@@ -35,7 +35,7 @@ namespace eng {
 class GLES2Renderer;
 
 struct DesktopOptions {
-    int windowWidth = 640;   // screen coordinates; the drawable may be denser
+    int windowWidth = 640;  // screen coordinates; the drawable may be denser
     int windowHeight = 960;
     bool fullscreen = false;
     std::string title = "tobrix";

@@ -14,7 +14,8 @@ class LoggedAudio : public AudioBackend {
 public:
     // `inner` is not owned; `write` receives each finished line.
     LoggedAudio(AudioBackend& inner, std::function<void(const std::string&)> write)
-        : inner_(inner), write_(std::move(write)) {}
+        : inner_(inner), write_(std::move(write))
+    {}
 
     void preloadBackgroundMusic(const std::string& path) override;
     void playBackgroundMusic(const std::string& path, bool loop) override;

@@ -9,7 +9,7 @@
 namespace eng {
 namespace {
 
-constexpr float kBarHeight = 24.f;     // design pixels
+constexpr float kBarHeight = 24.f;  // design pixels
 constexpr float kTextMargin = 6.f;
 constexpr std::uint8_t kBarAlpha = 190;
 
@@ -17,10 +17,11 @@ Vertex corner(float x, float y) { return Vertex{x, y, 0.f, 0.f, 0, 0, 0, kBarAlp
 
 }  // namespace
 
-NoticeOverlay::NoticeOverlay(GLES2Renderer& scene, std::string fontFile)
-    : scene_(scene), fontFile_(std::move(fontFile)) {}
+NoticeOverlay::NoticeOverlay(GLES2Renderer& scene, std::string fontFile) : scene_(scene), fontFile_(std::move(fontFile))
+{}
 
-void NoticeOverlay::setText(const std::string& text) {
+void NoticeOverlay::setText(const std::string& text)
+{
     if (text == text_) return;
     text_ = text;
     if (text_.empty() || fontMissing_) return;
@@ -32,12 +33,12 @@ void NoticeOverlay::setText(const std::string& text) {
     }
 }
 
-void NoticeOverlay::buildOverlay() {
+void NoticeOverlay::buildOverlay()
+{
     overlay_.clear();
     Size design = View::shared().getDesignResolutionSize();
     const float top = design.height, bottom = design.height - kBarHeight;
-    const Vertex bar[4] = {corner(0, bottom), corner(design.width, bottom), corner(design.width, top),
-                           corner(0, top)};
+    const Vertex bar[4] = {corner(0, bottom), corner(design.width, bottom), corner(design.width, top), corner(0, top)};
     overlay_.addQuad(nullptr, bar);
     if (!label_) return;
     // Long texts shrink to the bar's width rather than run off the screen.
@@ -51,7 +52,8 @@ void NoticeOverlay::buildOverlay() {
     label_->visit(overlay_, AffineTransform::identity(), 1.f);
 }
 
-void NoticeOverlay::render(const DrawList& list) {
+void NoticeOverlay::render(const DrawList& list)
+{
     scene_.render(list);
     if (text_.empty()) return;
     buildOverlay();

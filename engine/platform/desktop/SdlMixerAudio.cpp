@@ -9,7 +9,8 @@
 
 namespace eng {
 
-SdlMixerAudio::SdlMixerAudio(bool openDevice) {
+SdlMixerAudio::SdlMixerAudio(bool openDevice)
+{
     if (!openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlMixerAudio: no audio (%s); the game runs silent", SDL_GetError());
@@ -27,7 +28,8 @@ SdlMixerAudio::SdlMixerAudio(bool openDevice) {
     open_ = true;
 }
 
-SdlMixerAudio::~SdlMixerAudio() {
+SdlMixerAudio::~SdlMixerAudio()
+{
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -39,13 +41,15 @@ SdlMixerAudio::~SdlMixerAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlMixerAudio::freeMusic() {
+void SdlMixerAudio::freeMusic()
+{
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
     musicPath_.clear();
 }
 
-_Mix_Music* SdlMixerAudio::music(const std::string& path) {
+_Mix_Music* SdlMixerAudio::music(const std::string& path)
+{
     if (!open_) return nullptr;
     if (music_ && musicPath_ == path) return music_;
     Mix_Music* loaded = Mix_LoadMUS(path.c_str());
@@ -60,7 +64,8 @@ _Mix_Music* SdlMixerAudio::music(const std::string& path) {
     return music_;
 }
 
-Mix_Chunk* SdlMixerAudio::effect(const std::string& path) {
+Mix_Chunk* SdlMixerAudio::effect(const std::string& path)
+{
     if (!open_) return nullptr;
     auto found = effects_.find(path);
     if (found != effects_.end()) return found->second;
@@ -73,7 +78,8 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& path) {
 
 void SdlMixerAudio::preloadBackgroundMusic(const std::string& path) { music(path); }
 
-void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
+void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop)
+{
     silentPlaying_ = true;
     silentPaused_ = false;
     if (Mix_Music* m = music(path)) {
@@ -82,31 +88,36 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
     }
 }
 
-void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {
+void SdlMixerAudio::stopBackgroundMusic(bool releaseData)
+{
     silentPlaying_ = silentPaused_ = false;
     if (!open_) return;
     Mix_HaltMusic();
     if (releaseData) freeMusic();
 }
 
-void SdlMixerAudio::pauseBackgroundMusic() {
+void SdlMixerAudio::pauseBackgroundMusic()
+{
     if (silentPlaying_) silentPaused_ = true;
     if (open_) Mix_PauseMusic();
 }
 
-void SdlMixerAudio::resumeBackgroundMusic() {
+void SdlMixerAudio::resumeBackgroundMusic()
+{
     silentPaused_ = false;
     if (open_) Mix_ResumeMusic();
 }
 
-bool SdlMixerAudio::isBackgroundMusicPlaying() const {
+bool SdlMixerAudio::isBackgroundMusicPlaying() const
+{
     if (!open_) return silentPlaying_ && !silentPaused_;
     return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 void SdlMixerAudio::preloadEffect(const std::string& path) { effect(path); }
 
-unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop) {
+unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop)
+{
     Mix_Chunk* chunk = effect(path);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -114,7 +125,8 @@ unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop) {
     return channel < 0 ? 0 : static_cast<unsigned>(channel) + 1;
 }
 
-void SdlMixerAudio::unloadEffect(const std::string& path) {
+void SdlMixerAudio::unloadEffect(const std::string& path)
+{
     auto found = effects_.find(path);
     if (found == effects_.end()) return;
     if (found->second) {
@@ -126,7 +138,8 @@ void SdlMixerAudio::unloadEffect(const std::string& path) {
     effects_.erase(found);
 }
 
-void SdlMixerAudio::setEffectsVolume(float volume) {
+void SdlMixerAudio::setEffectsVolume(float volume)
+{
     volume_ = std::clamp(volume, 0.f, 1.f);
     if (open_) Mix_Volume(-1, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
 }

@@ -15,20 +15,23 @@ namespace {
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }
 
-std::string withoutTrailingSlash(std::string path) {
+std::string withoutTrailingSlash(std::string path)
+{
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
 }  // namespace
 
-std::string desktopDataFolder(const char* xdgDataHome, const char* home) {
+std::string desktopDataFolder(const char* xdgDataHome, const char* home)
+{
     if (isAbsolute(xdgDataHome)) return withoutTrailingSlash(xdgDataHome) + "/tobrix";
     if (isAbsolute(home)) return withoutTrailingSlash(home) + "/.local/share/tobrix";
     return "";
 }
 
-std::string desktopSettingsFile() {
+std::string desktopSettingsFile()
+{
     const char* home = std::getenv("HOME");
     if (!isAbsolute(home)) {
         if (const passwd* entry = getpwuid(getuid())) home = entry->pw_dir;
@@ -38,7 +41,8 @@ std::string desktopSettingsFile() {
     return folder + "/settings.json";
 }
 
-bool makeFolders(const std::string& folder) {
+bool makeFolders(const std::string& folder)
+{
     if (folder.empty()) return false;
     for (std::size_t slash = 0;;) {
         slash = folder.find('/', slash + 1);

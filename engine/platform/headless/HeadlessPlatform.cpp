@@ -51,7 +51,10 @@ void RecordingAudio::record(const std::string& call)
     if (onCall) onCall(call);
 }
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& path) { record("preloadBackgroundMusic " + bareName(path)); }
+void RecordingAudio::preloadBackgroundMusic(const std::string& path)
+{
+    record("preloadBackgroundMusic " + bareName(path));
+}
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop)
 {
@@ -96,7 +99,8 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move
 {
     setPlatform(this);
     View::shared().setFrameSize(options_.frameSize.width, options_.frameSize.height);
-    FileUtils::instance().setResourceRoot(options_.resourceRoot.empty() ? defaultResourceRoot() : options_.resourceRoot);
+    FileUtils::instance().setResourceRoot(options_.resourceRoot.empty() ? defaultResourceRoot()
+                                                                        : options_.resourceRoot);
     if (options_.dataDir.empty()) log("HeadlessPlatform: no data folder given; settings are not stored");
 }
 
@@ -188,8 +192,8 @@ bool HeadlessPlatform::logContains(const std::string& text) const { return logCo
 
 std::size_t HeadlessPlatform::logCount(const std::string& text) const
 {
-    return static_cast<std::size_t>(
-        std::count_if(log_.begin(), log_.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(
+        log_.begin(), log_.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 }  // namespace eng

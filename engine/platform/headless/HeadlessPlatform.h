@@ -46,7 +46,11 @@ public:
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop) override;
     void unloadEffect(const std::string& path) override;
-    void setEffectsVolume(float volume) override { volume_ = volume; record("setEffectsVolume " + std::to_string(volume)); }
+    void setEffectsVolume(float volume) override
+    {
+        volume_ = volume;
+        record("setEffectsVolume " + std::to_string(volume));
+    }
     float getEffectsVolume() const override { return volume_; }
     const std::string& currentMusic() const { return music_; }
 
@@ -61,12 +65,12 @@ private:
 
 struct HeadlessOptions {
     std::uint32_t seed = 1;
-    std::string dataDir;        // folder for the stored settings; required
-    std::string resourceRoot;   // "" : the source tree's resources/ folder
+    std::string dataDir;       // folder for the stored settings; required
+    std::string resourceRoot;  // "" : the source tree's resources/ folder
     TargetPlatform target = TargetPlatform::Android;
-    Size frameSize{320, 480};   // window pixels
-    float dt = 1.f / 60;        // fixed frame step
-    bool echoLog = false;       // also print log lines to stdout
+    Size frameSize{320, 480};  // window pixels
+    float dt = 1.f / 60;       // fixed frame step
+    bool echoLog = false;      // also print log lines to stdout
 };
 
 class HeadlessPlatform : public Platform {

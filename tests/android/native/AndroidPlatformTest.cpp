@@ -23,7 +23,8 @@ struct PathCase {
     const char* expected;
 };
 
-TEST(AndroidPlatform, SettingsFileLivesInTheHostsDataFolder) {
+TEST(AndroidPlatform, SettingsFileLivesInTheHostsDataFolder)
+{
     const PathCase cases[] = {
         {"/data/data/org.tobrix.game/files", "/data/data/org.tobrix.game/files/tobrix_settings.json"},
         {"/data/data/org.tobrix.game/files/", "/data/data/org.tobrix.game/files/tobrix_settings.json"},
@@ -35,7 +36,8 @@ TEST(AndroidPlatform, SettingsFileLivesInTheHostsDataFolder) {
     }
 }
 
-TEST(AndroidPlatform, StoredSettingsAreWrittenIntoTheDataFolder) {
+TEST(AndroidPlatform, StoredSettingsAreWrittenIntoTheDataFolder)
+{
     char dir[] = "/tmp/tobrix-android-platform-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     eng::AndroidPlatform platform(dir);
@@ -59,7 +61,8 @@ struct MusicStep {
     bool playingAfter;
 };
 
-TEST(SilentAudio, KeepsTheMusicStateTheGameAsksAbout) {
+TEST(SilentAudio, KeepsTheMusicStateTheGameAsksAbout)
+{
     const std::vector<std::vector<MusicStep>> tables = {
         {{Op::Play, true}, {Op::Pause, false}, {Op::Resume, true}},
         // Resume without a pause and pause without music change nothing.
@@ -71,18 +74,26 @@ TEST(SilentAudio, KeepsTheMusicStateTheGameAsksAbout) {
         eng::SilentAudio audio;
         for (std::size_t s = 0; s < tables[t].size(); ++s) {
             switch (tables[t][s].op) {
-                case Op::Play: audio.playBackgroundMusic("game_bgm.mp3", true); break;
-                case Op::Stop: audio.stopBackgroundMusic(false); break;
-                case Op::Pause: audio.pauseBackgroundMusic(); break;
-                case Op::Resume: audio.resumeBackgroundMusic(); break;
+                case Op::Play:
+                    audio.playBackgroundMusic("game_bgm.mp3", true);
+                    break;
+                case Op::Stop:
+                    audio.stopBackgroundMusic(false);
+                    break;
+                case Op::Pause:
+                    audio.pauseBackgroundMusic();
+                    break;
+                case Op::Resume:
+                    audio.resumeBackgroundMusic();
+                    break;
             }
-            EXPECT_EQ(audio.isBackgroundMusicPlaying(), tables[t][s].playingAfter)
-                << "table " << t << ", step " << s;
+            EXPECT_EQ(audio.isBackgroundMusicPlaying(), tables[t][s].playingAfter) << "table " << t << ", step " << s;
         }
     }
 }
 
-TEST(SilentAudio, GivesEveryEffectItsOwnIdAndKeepsTheVolume) {
+TEST(SilentAudio, GivesEveryEffectItsOwnIdAndKeepsTheVolume)
+{
     eng::SilentAudio audio;
     unsigned first = audio.playEffect("cmm_click.mp3", false);
     unsigned second = audio.playEffect("cmm_click.mp3", false);
@@ -91,7 +102,8 @@ TEST(SilentAudio, GivesEveryEffectItsOwnIdAndKeepsTheVolume) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.25f);
 }
 
-TEST(AndroidPlatform, SeededRandomRepeatsItsSequence) {
+TEST(AndroidPlatform, SeededRandomRepeatsItsSequence)
+{
     eng::AndroidPlatform a(""), b(""), c("");
     a.useSeededRandom(7);
     b.useSeededRandom(7);
@@ -106,7 +118,8 @@ TEST(AndroidPlatform, SeededRandomRepeatsItsSequence) {
     EXPECT_NE(fromA, fromC);
 }
 
-TEST(AndroidPlatform, MessageBoxWithoutAJavaVmLogsAndReturns) {
+TEST(AndroidPlatform, MessageBoxWithoutAJavaVmLogsAndReturns)
+{
     eng::AndroidPlatform platform("");
     eng::setPlatform(&platform);
     std::vector<std::string> lines;

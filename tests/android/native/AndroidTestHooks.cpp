@@ -23,7 +23,8 @@ namespace {
 
 // Centres (design pixels) of the sprites under `node` that show `frame` and
 // are visible together with all their ancestors.
-void collectSprites(const eng::Node* node, const eng::SpriteFrame* frame, std::vector<float>& out) {
+void collectSprites(const eng::Node* node, const eng::SpriteFrame* frame, std::vector<float>& out)
+{
     for (const auto& child : node->getChildren()) {
         const auto* sprite = dynamic_cast<const eng::Sprite*>(child.get());
         if (sprite && sprite->isFrameDisplayed(frame) && sprite->isVisibleInTree()) {
@@ -41,21 +42,24 @@ void collectSprites(const eng::Node* node, const eng::SpriteFrame* frame, std::v
 extern "C" {
 
 // True when the VM stored at load time is the one calling now.
-JNIEXPORT jboolean JNICALL Java_org_tobrix_harness_TestHooks_nativeStoredVmIsThisVm(JNIEnv* env, jclass) {
+JNIEXPORT jboolean JNICALL Java_org_tobrix_harness_TestHooks_nativeStoredVmIsThisVm(JNIEnv* env, jclass)
+{
     JavaVM* vm = nullptr;
     env->GetJavaVM(&vm);
     return eng::JniHelper::getJavaVM() == vm && vm != nullptr ? JNI_TRUE : JNI_FALSE;
 }
 
 // The version JNI_OnLoad hands the VM (calling it again only stores the same VM).
-JNIEXPORT jint JNICALL Java_org_tobrix_harness_TestHooks_nativeOnLoadVersion(JNIEnv* env, jclass) {
+JNIEXPORT jint JNICALL Java_org_tobrix_harness_TestHooks_nativeOnLoadVersion(JNIEnv* env, jclass)
+{
     JavaVM* vm = nullptr;
     env->GetJavaVM(&vm);
     return JNI_OnLoad(vm, nullptr);
 }
 
 // Makes the game's random source repeatable; call after the paths are set.
-JNIEXPORT void JNICALL Java_org_tobrix_harness_TestHooks_nativeSeedRandom(JNIEnv*, jclass, jint seed) {
+JNIEXPORT void JNICALL Java_org_tobrix_harness_TestHooks_nativeSeedRandom(JNIEnv*, jclass, jint seed)
+{
     auto* android = eng::hasPlatform() ? dynamic_cast<eng::AndroidPlatform*>(&eng::platform()) : nullptr;
     if (!android) {
         eng::log("TestHooks.nativeSeedRandom: no Android platform installed yet");
@@ -66,8 +70,9 @@ JNIEXPORT void JNICALL Java_org_tobrix_harness_TestHooks_nativeSeedRandom(JNIEnv
 
 // {x0, y0, x1, y1, ...}: design-pixel centres of the visible sprites of the
 // running scene (the incoming one during a cross-fade) that show the frame.
-JNIEXPORT jfloatArray JNICALL Java_org_tobrix_harness_TestHooks_nativeFindSprites(
-    JNIEnv* env, jclass, jstring frameName) {
+JNIEXPORT jfloatArray JNICALL Java_org_tobrix_harness_TestHooks_nativeFindSprites(JNIEnv* env, jclass,
+                                                                                  jstring frameName)
+{
     std::vector<float> centres;
     const std::string name = eng::JniHelper::jstringToString(env, frameName);
     const eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().hasFrame(name)
