@@ -1,25 +1,18 @@
-// Command-line options of tobrix-sim.
+// Command-line options of tobrix-sim: the shared ones (CommandLine.h) and
+// --platform, --dt.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "CommandLine.h"
 
 #include "engine/Geometry.h"
 #include "engine/Platform.h"
 
-struct SimOptions {
-    std::uint32_t seed = 1;
-    std::string dataDir;      // "" : a fresh temporary folder, removed at the end
-    std::string resourceDir;  // "" : the source tree's resources
+struct SimOptions : tobrix::SharedOptions {
     eng::TargetPlatform target = eng::TargetPlatform::Android;
-    eng::Size frame{320, 480};
-    bool frameGiven = false;
+    eng::Size frame{320, 480};  // --size, else the target's screen
     float dt = 1.f / 60;
-    std::string scriptFile;  // "" or "-" : standard input
-    bool help = false;
 };
 
 // Fills `options` from argv; false with a message naming the bad argument.
+// Without --seed the seed is 1.
 bool parseSimOptions(int argc, const char* const argv[], SimOptions& options, std::string& error);
-
-const char* simUsage();

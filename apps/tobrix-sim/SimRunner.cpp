@@ -32,15 +32,6 @@ void SimRunner::printMessageBoxes()
     }
 }
 
-bool SimRunner::coversTooManyFrames(int lineNumber, const char* command, double seconds)
-{
-    if (seconds / platform_.dt() <= kMaxFrames) return false;
-    char text[96];
-    std::snprintf(text, sizeof text, "%s: %g seconds are more than 10000000 frames of the step", command, seconds);
-    reportError(lineNumber, text);
-    return true;
-}
-
 void SimRunner::reportError(int lineNumber, const std::string& message)
 {
     ++errors_;
@@ -52,27 +43,30 @@ void SimRunner::reportError(int lineNumber, const std::string& message)
 
 bool SimRunner::runLine(int lineNumber, const std::string& line)
 {
-    SimCommand command;
+    tobrix::ScriptCommand command;
     std::string error;
-    if (!parseSimLine(line, command, error)) {
+    if (!tobrix::parseScriptLine(line, tobrix::Program::Sim, command, error) ||
+        !tobrix::checkScriptDuration(command, platform_.dt(), error)) {
         reportError(lineNumber, error);
         return true;
     }
-    if (command.kind == SimCommand::Kind::Quit) return false;
+    if (command.kind == tobrix::ScriptCommand::Kind::Quit) return false;
     run(lineNumber, command);
     printMessageBoxes();
     return true;
 }
 
-void SimRunner::run(int lineNumber, const SimCommand& c)
+void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
 {
-    using K = SimCommand::Kind;
+    using K = tobrix::ScriptCommand::Kind;
     switch (c.kind) {
         case K::Nothing:
         case K::Quit:
+        case K::Click:  // not in tobrix-sim's dialect
+        case K::Answer:
             break;
         case K::Wait:
-            if (!coversTooManyFrames(lineNumber, "wait", c.seconds)) platform_.advance(c.seconds);
+            platform_.advance(c.seconds);
             break;
         case K::Frames:
             platform_.step(c.frames);
@@ -93,7 +87,7 @@ void SimRunner::run(int lineNumber, const SimCommand& c)
             platform_.tap(c.from);
             break;
         case K::Drag:
-            if (!coversTooManyFrames(lineNumber, "drag", c.seconds)) platform_.drag(c.from, c.to, c.seconds);
+            platform_.drag(c.from, c.to, c.seconds);
             break;
         case K::Back:
             platform_.backKey();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "SimScript.h"
+#include "Script.h"
 
 namespace eng {
 class HeadlessPlatform;
@@ -24,15 +24,10 @@ public:
     void print(const std::string& line);
     void reportError(int lineNumber, const std::string& message);
 
-    // The longest a `wait` or `drag` may run, in frames (as `frames N`).
-    static constexpr double kMaxFrames = 1e7;
-
 private:
-    void run(int lineNumber, const SimCommand& command);
+    void run(int lineNumber, const tobrix::ScriptCommand& command);
     void write(const std::string& line);
     void printMessageBoxes();
-    // Reports the line when `seconds` of the fixed step exceed kMaxFrames.
-    bool coversTooManyFrames(int lineNumber, const char* command, double seconds);
 
     eng::HeadlessPlatform& platform_;
     std::FILE* out_;

@@ -55,27 +55,27 @@ int main(int argc, char** argv)
     SimOptions options;
     std::string error;
     if (!parseSimOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "tobrix-sim: %s\n%s", error.c_str(), simUsage());
+        std::fprintf(stderr, "tobrix-sim: %s\n%s", error.c_str(), tobrix::usage(tobrix::Program::Sim).c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(simUsage(), stdout);
+        std::fputs(tobrix::usage(tobrix::Program::Sim).c_str(), stdout);
         return 0;
     }
 
     std::ifstream file;
-    const bool fromStdin = options.scriptFile.empty() || options.scriptFile == "-";
+    const bool fromStdin = options.script.empty() || options.script == "-";
     if (!fromStdin) {
-        file.open(options.scriptFile);
+        file.open(options.script);
         if (!file) {
-            std::fprintf(stderr, "tobrix-sim: cannot read script %s\n", options.scriptFile.c_str());
+            std::fprintf(stderr, "tobrix-sim: cannot read script %s\n", options.script.c_str());
             return 2;
         }
     }
     std::istream& script = fromStdin ? std::cin : file;
     std::error_code noFolder;
-    if (!options.resourceDir.empty() && !std::filesystem::is_directory(options.resourceDir, noFolder)) {
-        std::fprintf(stderr, "tobrix-sim: --resources: %s is not a folder\n", options.resourceDir.c_str());
+    if (!options.resources.empty() && !std::filesystem::is_directory(options.resources, noFolder)) {
+        std::fprintf(stderr, "tobrix-sim: --resources: %s is not a folder\n", options.resources.c_str());
         return 2;
     }
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     eng::HeadlessOptions headless;
     headless.seed = options.seed;
     headless.dataDir = options.dataDir;
-    headless.resourceRoot = options.resourceDir;
+    headless.resourceRoot = options.resources;
     headless.target = options.target;
     headless.frameSize = options.frame;
     headless.dt = options.dt;

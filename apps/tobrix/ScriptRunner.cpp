@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tobrix {
 
@@ -19,13 +18,7 @@ float ScriptRunner::frameStep() const
     return static_cast<float>(interval > 0 ? interval : 1.0 / 60);
 }
 
-int ScriptRunner::framesFor(double seconds) const
-{
-    // Whole frames that cover the time; a thousandth of a frame is forgiven
-    // (float steps do not add up exactly), as tobrix-sim counts them.
-    if (seconds <= 0) return 0;
-    return static_cast<int>(std::ceil(seconds / frameStep() - 1e-3));
-}
+int ScriptRunner::framesFor(double seconds) const { return framesCovering(seconds, frameStep()); }
 
 void ScriptRunner::runFrames(int count)
 {
@@ -46,6 +39,12 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
     };
     for (const ScriptCommand& command : commands) {
         if (platform_.isQuitting()) break;
+        std::string error;
+        if (!checkScriptDuration(command, frameStep(), error)) {
+            eng::log("script: line %d: %s", command.line, error.c_str());
+            result = 1;
+            continue;
+        }
         switch (command.kind) {
             case Kind::Wait:
                 runFrames(framesFor(command.seconds));
@@ -114,6 +113,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
                 answerQuit = command.quit;
                 break;
             case Kind::Nothing:
+            case Kind::State:  // not in the player's dialect
                 break;
         }
     }

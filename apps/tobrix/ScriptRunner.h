@@ -3,7 +3,7 @@
 // game's animation interval, shots write the window's picture.
 #pragma once
 
-#include "ScriptCommand.h"
+#include "Script.h"
 
 #include <vector>
 

@@ -2,7 +2,6 @@
 #include "HostNotices.h"
 #include "PlayerOptions.h"
 #include "ResourceFolder.h"
-#include "ScriptCommand.h"
 #include "ScriptRunner.h"
 
 #include "DesktopPlatform.h"
@@ -28,7 +27,7 @@ bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& com
     std::ostringstream text;
     text << in.rdbuf();
     std::vector<std::string> errors;
-    if (tobrix::parseScript(text.str(), commands, errors)) return true;
+    if (tobrix::parseScript(text.str(), tobrix::Program::Player, commands, errors)) return true;
     for (const std::string& error : errors) std::fprintf(stderr, "tobrix: %s: %s\n", path.c_str(), error.c_str());
     return false;
 }
@@ -40,11 +39,11 @@ int main(int argc, char** argv)
     tobrix::PlayerOptions options;
     std::string error;
     if (!tobrix::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "tobrix: %s\n%s", error.c_str(), tobrix::playerUsage());
+        std::fprintf(stderr, "tobrix: %s\n%s", error.c_str(), tobrix::usage(tobrix::Program::Player).c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(tobrix::playerUsage(), stdout);
+        std::fputs(tobrix::usage(tobrix::Program::Player).c_str(), stdout);
         return 0;
     }
     std::string resources = tobrix::findResourceFolder(

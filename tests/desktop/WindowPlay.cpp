@@ -394,7 +394,7 @@ TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly)
         const char* says;
     } cases[] = {
         {"--resources '" + (folder_ / "nowhere").string() + "'", 1, "no game resources in"},
-        {"--size 12", 2, "--size wants WIDTHxHEIGHT"},
+        {"--size 12", 2, "--size: \"12\" is not WIDTHxHEIGHT"},
         {"--script '" + write("bad.script", "tap 1 2\njump\n").string() + "'", 2, "line 2: unknown command \"jump\""},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,196 @@
+#include "Script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace tobrix {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool toNumber(const std::string& word, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return !word.empty() && *end == '\0' && std::isfinite(value);
+}
+
+std::size_t wordCount(const char* text)
+{
+    std::istringstream in(text);
+    std::size_t count = 0;
+    for (std::string word; in >> word;) ++count;
+    return count;
+}
+
+const ScriptCommandInfo* findCommand(const std::string& name, Program program)
+{
+    for (const ScriptCommandInfo& info : scriptCommands()) {
+        if (name != info.name) continue;
+        const bool known = program == Program::Sim ? info.inSim : info.inPlayer;
+        return known ? &info : nullptr;
+    }
+    return nullptr;
+}
+
+eng::Point pointAt(const std::vector<double>& numbers, std::size_t first)
+{
+    return {static_cast<float>(numbers[first]), static_cast<float>(numbers[first + 1])};
+}
+
+// Fills `command` from its checked words; false with the reason when a value
+// is out of its range.
+bool readArguments(const ScriptCommandInfo& info, const std::vector<std::string>& words, ScriptCommand& command,
+                   std::string& error)
+{
+    const std::string name = info.name;
+    if (info.kind == Kind::Shot) {
+        command.file = words[0];
+        return true;
+    }
+    if (info.kind == Kind::Answer) {
+        if (words[0] != "quit" && words[0] != "stay") {
+            error = "answer: \"" + words[0] + "\" is not quit or stay";
+            return false;
+        }
+        command.quit = words[0] == "quit";
+        return true;
+    }
+    std::vector<double> numbers;
+    for (const std::string& word : words) {
+        double value = 0;
+        if (!toNumber(word, value)) {
+            error = name + ": \"" + word + "\" is not a number (" + name + " takes " + info.arguments + ")";
+            return false;
+        }
+        numbers.push_back(value);
+    }
+    switch (info.kind) {
+        case Kind::Wait:
+            if (numbers[0] < 0) {
+                error = "wait: seconds must not be negative";
+                return false;
+            }
+            command.seconds = numbers[0];
+            return true;
+        case Kind::Frames:
+            if (numbers[0] < 0 || numbers[0] != std::floor(numbers[0]) || numbers[0] > kMaxScriptFrames) {
+                error = "frames: N must be a whole number from 0 to 10000000";
+                return false;
+            }
+            command.frames = static_cast<int>(numbers[0]);
+            return true;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Tap:
+        case Kind::Click:
+            command.from = pointAt(numbers, 0);
+            return true;
+        case Kind::Drag:
+            if (numbers[4] < 0) {
+                error = "drag: seconds must not be negative";
+                return false;
+            }
+            command.from = pointAt(numbers, 0);
+            command.to = pointAt(numbers, 2);
+            command.seconds = numbers[4];
+            return true;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+const std::vector<ScriptCommandInfo>& scriptCommands()
+{
+    // clang-format off
+    static const std::vector<ScriptCommandInfo> table = {
+        // name          kind               arguments              tobrix-sim tobrix
+        {"wait",        Kind::Wait,        "SECONDS",             true,      true},
+        {"frames",      Kind::Frames,      "N",                   true,      true},
+        {"down",        Kind::Down,        "X Y",                 true,      true},
+        {"move",        Kind::Move,        "X Y",                 true,      true},
+        {"up",          Kind::Up,          "X Y",                 true,      true},
+        {"cancel",      Kind::Cancel,      "",                    true,      true},
+        {"tap",         Kind::Tap,         "X Y",                 true,      true},
+        {"drag",        Kind::Drag,        "X1 Y1 X2 Y2 SECONDS", true,      true},
+        {"back",        Kind::Back,        "",                    true,      true},
+        {"background",  Kind::Background,  "",                    true,      true},
+        {"foreground",  Kind::Foreground,  "",                    true,      true},
+        {"shot",        Kind::Shot,        "FILE",                true,      true},
+        {"quit",        Kind::Quit,        "",                    true,      true},
+        {"state",       Kind::State,       "",                    true,      false},
+        {"click",       Kind::Click,       "X Y",                 false,     true},
+        {"answer",      Kind::Answer,      "quit|stay",           false,     true},
+    };
+    // clang-format on
+    return table;
+}
+
+bool parseScriptLine(const std::string& text, Program program, ScriptCommand& command, std::string& error)
+{
+    command = ScriptCommand{};
+    std::istringstream in(text.substr(0, text.find('#')));
+    std::string name;
+    if (!(in >> name)) return true;  // blank or comment
+    const ScriptCommandInfo* info = findCommand(name, program);
+    if (!info) {
+        error = "unknown command \"" + name + "\"";
+        return false;
+    }
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.size() != wordCount(info->arguments)) {
+        error = *info->arguments ? name + " takes " + info->arguments : name + " takes no arguments";
+        return false;
+    }
+    if (!readArguments(*info, words, command, error)) return false;
+    command.kind = info->kind;
+    return true;
+}
+
+bool parseScript(const std::string& text, Program program, std::vector<ScriptCommand>& commands,
+                 std::vector<std::string>& errors)
+{
+    commands.clear();
+    errors.clear();
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ScriptCommand command;
+        std::string error;
+        if (!parseScriptLine(line, program, command, error)) {
+            errors.push_back("line " + std::to_string(lineNumber) + ": " + error);
+            continue;
+        }
+        if (command.kind == Kind::Nothing) continue;
+        command.line = lineNumber;
+        commands.push_back(command);
+    }
+    return errors.empty();
+}
+
+bool checkScriptDuration(const ScriptCommand& command, double step, std::string& error)
+{
+    if (command.kind != Kind::Wait && command.kind != Kind::Drag) return true;
+    if (command.seconds / step <= kMaxScriptFrames) return true;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s: %g seconds are more than 10000000 frames of the step",
+                  command.kind == Kind::Wait ? "wait" : "drag", command.seconds);
+    error = text;
+    return false;
+}
+
+int framesCovering(double seconds, double step)
+{
+    if (seconds <= 0) return 0;
+    return static_cast<int>(std::ceil(seconds / step - 1e-3));
+}
+
+}  // namespace tobrix
