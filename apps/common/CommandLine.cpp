@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 
 namespace tobrix {
 namespace {
@@ -137,7 +137,8 @@ bool readCommandLine(Program program, const std::vector<std::string>& arguments,
             if (!reader.value(options.resources)) return false;
         } else if (reader.is("--size")) {
             if (!reader.value(text)) return false;
-            if (!parseSize(text, options.width, options.height)) return reader.badValue(text, "WIDTHxHEIGHT in pixels, e.g. 640x1136");
+            if (!parseSize(text, options.width, options.height))
+                return reader.badValue(text, "WIDTHxHEIGHT in pixels, e.g. 640x1136");
         } else if (reader.is("--script") || (program == Program::Sim && !isOption(reader.argument()))) {
             const bool named = reader.is("--script");
             if (named && !reader.value(text)) return false;

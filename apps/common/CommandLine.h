@@ -87,8 +87,8 @@ bool readCommandLine(Program program, const std::vector<std::string>& arguments,
                      const OwnOptions& own, std::string& error);
 
 // The values options take; each false for anything else.
-bool parseSeed(const std::string& text, std::uint32_t& seed);          // 0 to 4294967295
-bool parseSize(const std::string& text, int& width, int& height);      // "WxH", each 1 to 16384
-bool parsePositiveNumber(const std::string& text, double& value);      // finite and > 0
+bool parseSeed(const std::string& text, std::uint32_t& seed);      // 0 to 4294967295
+bool parseSize(const std::string& text, int& width, int& height);  // "WxH", each 1 to 16384
+bool parsePositiveNumber(const std::string& text, double& value);  // finite and > 0
 
 }  // namespace tobrix

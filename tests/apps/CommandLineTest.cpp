@@ -36,10 +36,10 @@ TEST(CommandLine, BothProgramsReadTheSharedOptionsAlike)
     for (Program program : kPrograms) {
         SharedOptions options;
         std::string error;
-        ASSERT_TRUE(read(program,
-                         {"--resources", "/r", "--size", "480x720", "--script", "s.txt", "--data", "/d", "--seed",
-                          "4294967295"},
-                         options, error))
+        ASSERT_TRUE(read(
+            program,
+            {"--resources", "/r", "--size", "480x720", "--script", "s.txt", "--data", "/d", "--seed", "4294967295"},
+            options, error))
             << error;
         EXPECT_EQ(options.resources, "/r") << nameOf(program);
         EXPECT_EQ(options.width, 480);

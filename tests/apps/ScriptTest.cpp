@@ -95,11 +95,8 @@ TEST(ScriptDialects, EachProgramRefusesTheOtherOnesCommandsAsUnknown)
         const char* line;
         bool sim, player;
     } cases[] = {
-        {"state", true, false},
-        {"click 160 138", false, true},
-        {"answer quit", false, true},
-        {"tap 160 138", true, true},
-        {"jump 1 2", false, false},
+        {"state", true, false},      {"click 160 138", false, true}, {"answer quit", false, true},
+        {"tap 160 138", true, true}, {"jump 1 2", false, false},
     };
     for (const auto& c : cases) {
         for (Program program : kPrograms) {
@@ -208,8 +205,13 @@ TEST(ScriptDuration, FramesCoverTheTimeForgivingAThousandthOfAFrame)
         double seconds, step;
         int frames;
     } cases[] = {
-        {0, 1.0 / 60, 0},       {-1, 1.0 / 60, 0},         {0.5, 1.0 / 60, 30},  {0.501, 1.0 / 60, 31},
-        {3 * (1.f / 60), 1.f / 60, 3}, {0.2 + 1e-6, 0.05, 4}, {1, 0.3, 4},
+        {0, 1.0 / 60, 0},
+        {-1, 1.0 / 60, 0},
+        {0.5, 1.0 / 60, 30},
+        {0.501, 1.0 / 60, 31},
+        {3 * (1.f / 60), 1.f / 60, 3},
+        {0.2 + 1e-6, 0.05, 4},
+        {1, 0.3, 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tobrix::framesCovering(c.seconds, c.step), c.frames) << c.seconds << " s at " << c.step;
