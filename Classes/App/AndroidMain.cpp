@@ -32,6 +32,7 @@
 #include "engine/Input.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
+#include "engine/View.h"
 
 #include <jni.h>
 

@@ -9,7 +9,8 @@
 #include "Scenes/ZVNTopScene.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/View.h"
 
 namespace {
 const double kAnimationInterval = 1.0 / 60;

@@ -1,6 +1,7 @@
 #include "Parts/ZVNB2Sprite.h"
 
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 
 class b2Body;
 

@@ -3,6 +3,8 @@
 
 #include "Utils/ZVNFrameAnimation.h"
 
+#include "engine/ActionComposites.h"
+
 namespace {
 
 constexpr float kFrameDelay = 0.1f;

@@ -3,7 +3,7 @@
 #include "Managers/ZVNGameManager.h"
 #include "Managers/ZVNMainManager.h"
 
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 
 #include <algorithm>

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "engine/Geometry.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 
 class ZVNTimeSprite : public eng::Sprite {

@@ -5,7 +5,7 @@
 // where it is.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Layer.h"
 
 class ZVNBaseLayer : public eng::Layer {
 public:

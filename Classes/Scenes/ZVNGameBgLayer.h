@@ -1,7 +1,7 @@
 // The game scene's back layer; all scenery lives on the play layer.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Layer.h"
 
 class ZVNGameBgLayer : public eng::Layer {
 public:

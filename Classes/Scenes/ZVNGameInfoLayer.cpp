@@ -11,7 +11,7 @@
 #include "Utils/ZVNUtils.h"
 
 #include "engine/Director.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Log.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Actions.h"
 #include "engine/Containers.h"
 #include "engine/Geometry.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Layer.h"
 #include "engine/Menu.h"
-#include "engine/Node.h"
 
 class ZVNGamePauseLayer : public eng::Layer {
 public:

@@ -10,6 +10,7 @@
 #include "Scenes/ZVNGameScene.h"
 #include "Scenes/ZVNScreenHelpers.h"
 
+#include "engine/ActionComposites.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/Geometry.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Layer.h"
 #include "engine/Menu.h"
-#include "engine/Node.h"
 
 class ZVNGameResultLayer : public eng::Layer {
 public:

@@ -1,7 +1,7 @@
 // The how-to scene: holds one ZVNHowtoLayer.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Scene.h"
 
 class ZVNHowtoScene : public eng::Scene {
 public:

@@ -1,7 +1,7 @@
 // The mode-select scene: holds one ZVNModeLayer.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Scene.h"
 
 class ZVNModeScene : public eng::Scene {
 public:

@@ -8,6 +8,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 
 namespace ZVNScreen {
 

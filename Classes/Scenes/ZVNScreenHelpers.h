@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/Geometry.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "engine/Node.h"
+#include "engine/Scene.h"
 
 #include <string>
 #include <vector>

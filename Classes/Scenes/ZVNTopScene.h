@@ -1,7 +1,7 @@
 // The title scene: holds one ZVNTopLayer.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Scene.h"
 
 class ZVNTopScene : public eng::Scene {
 public:

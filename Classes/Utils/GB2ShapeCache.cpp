@@ -1,6 +1,7 @@
 #include "Utils/GB2ShapeCache.h"
 
 #include "engine/FileUtils.h"
+#include "engine/GeometryText.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
 

@@ -1,6 +1,8 @@
 #include "Utils/ZVNFrameAnimation.h"
 
-#include "engine/Sprite.h"
+#include "engine/ActionComposites.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <cstdio>
 #include <map>

@@ -13,6 +13,7 @@
 #include "Scenes/ZVNModeScene.h"
 #include "Scenes/ZVNTopScene.h"
 #include "engine/Director.h"
+#include "engine/TransitionCrossFade.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "GLES2Renderer.h"
 
-#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/View.h"
 
 #include <cstddef>
 

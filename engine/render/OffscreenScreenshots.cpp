@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/View.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/Texture.h"
 
 namespace eng {
 

@@ -5,6 +5,7 @@
 // reached, several in one frame if need be. A call-back may stop or re-run the
 // composite it belongs to; each loop checks for that after every child and
 // leaves at once (a stop clears the target, a restart resets the elapsed time).
+#include "engine/ActionComposites.h"
 #include "engine/Actions.h"
 
 #include "engine/Log.h"

@@ -2,6 +2,7 @@
 //
 // Entries are only marked dead while the manager is busy (a tick, or releasing
 // entries whose destructors may call back in) and compacted afterwards.
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
 
 #include "engine/Log.h"

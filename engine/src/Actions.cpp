@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 
 #include <algorithm>
 #include <cmath>

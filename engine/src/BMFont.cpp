@@ -2,9 +2,9 @@
 // it. Each line is a tag followed by key=value fields in any order; values may
 // be quoted ("a b.png") or floats; count lines may be missing; lines may end
 // in CRLF. Metrics are stored in points (pixels / content scale factor).
+#include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Label.h"
 #include "engine/Log.h"
 
 #include <cmath>

@@ -1,7 +1,9 @@
 // The scene director: the running scene, scene changes and the frame loop.
 #include "engine/Director.h"
+#include "engine/TransitionCrossFade.h"
+#include "engine/View.h"
 
-#include "engine/Actions.h"
+#include "engine/ActionManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"

@@ -4,7 +4,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Geometry.h"
-#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 // Text forms of points, sizes and rectangles: "{2,-2}", "{ -29.5,43.65 }",
 // "{{2,2},{1280,800}}". Numbers are read with std::from_chars, so the result
 // does not depend on the process locale.
+#include "engine/GeometryText.h"
 #include "engine/Geometry.h"
 #include "engine/Log.h"
 

@@ -1,6 +1,7 @@
 // Bitmap-font labels: UTF-8 text laid out line by line from each line's top.
+#include "engine/LabelBMFont.h"
+#include "engine/BMFont.h"
 #include "engine/DrawList.h"
-#include "engine/Label.h"
 
 #include "FrameQuad.h"
 

@@ -1,7 +1,7 @@
 // Layer: a full-window node that takes touches and the back key while on stage.
+#include "engine/Layer.h"
 #include "engine/Director.h"
 #include "engine/Input.h"
-#include "engine/Node.h"
 
 namespace eng {
 

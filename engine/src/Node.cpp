@@ -2,6 +2,7 @@
 // node's share of the scheduler and the action manager.
 #include "engine/Node.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -297,22 +298,6 @@ void Node::visit(DrawList& list, const AffineTransform& parentWorld, float alpha
     draw(list, world, alpha);
     sortChildrenIfNeeded();
     for (const auto& child : children_) child->visit(list, world, alpha);
-}
-
-// --- Scene ------------------------------------------------------------------
-
-Scene* Scene::create()
-{
-    return makeAutoreleased(new Scene, [](Scene* s) { return s->init(); });
-}
-
-bool Scene::init()
-{
-    if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::instance().getWinSize());
-    return true;
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 // The progress sprite: its inner sprite's frame, shown as a pie (radial) or a
 // bar growing from the left.
+#include "engine/ProgressTimer.h"
 #include "engine/DrawList.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 
 #include "FrameQuad.h"
 

@@ -2,6 +2,8 @@
 // original size.
 #include "engine/Sprite.h"
 #include "engine/DrawList.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 #include "FrameQuad.h"
 

@@ -1,7 +1,5 @@
-// Sprite frames and the named-frame cache (look-up side; sheets are read in
-// SpriteSheetReader.cpp).
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+// Sprite frames: a texture rectangle with its offset and sizes in points.
+#include "engine/SpriteFrame.h"
 
 namespace eng {
 
@@ -22,45 +20,6 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& pixelRect, bool r
 Size SpriteFrame::getTrimmedSize() const
 {
     return {pixelRect_.size.width / pixelsPerPoint_, pixelRect_.size.height / pixelsPerPoint_};
-}
-
-SpriteFrameCache& SpriteFrameCache::instance()
-{
-    static SpriteFrameCache cache;
-    return cache;
-}
-
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
-{
-    if (!frame) return;
-    frames_[name] = frame;
-}
-
-SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
-{
-    auto found = frames_.find(name);
-    if (found == frames_.end()) {
-        auto alias = aliases_.find(name);
-        if (alias != aliases_.end()) found = frames_.find(alias->second);
-    }
-    if (found == frames_.end()) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
-        return nullptr;
-    }
-    return found->second.get();
-}
-
-bool SpriteFrameCache::hasFrame(const std::string& name) const
-{
-    if (frames_.count(name)) return true;
-    auto alias = aliases_.find(name);
-    return alias != aliases_.end() && frames_.count(alias->second) != 0;
-}
-
-void SpriteFrameCache::reset()
-{
-    frames_.clear();
-    aliases_.clear();
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 // The texture cache. Only the pixel size is read here, from the PNG header;
 // the renderer decodes pixels when it first draws a texture.
+#include "engine/Texture.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/Sprite.h"
 
 #include <cstring>
 

@@ -3,6 +3,7 @@
 // The incoming scene enters the stage when the fade starts and the outgoing
 // one leaves when it ends; both tick meanwhile. The director swaps the fade
 // for the incoming scene once the fade asks for it at its end.
+#include "engine/TransitionCrossFade.h"
 #include "engine/Director.h"
 
 #include "engine/Log.h"

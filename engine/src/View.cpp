@@ -1,5 +1,5 @@
 // Mapping of the window (frame) onto the design resolution.
-#include "engine/Director.h"
+#include "engine/View.h"
 
 #include <algorithm>
 

@@ -2,9 +2,12 @@
 // order, re-running, frame animation, and what may happen during a tick.
 #include "TestPlatform.h"
 
+#include "engine/ActionComposites.h"
 #include "engine/Actions.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
 
 #include <functional>
 #include <string>

@@ -4,9 +4,12 @@
 
 #include "engine/Actions.h"
 #include "engine/Application.h"
-#include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
+#include "engine/TransitionCrossFade.h"
+#include "engine/View.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 #include "DataTestEnv.h"
 
 #include "engine/Geometry.h"
+#include "engine/GeometryText.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
 
 #include <cmath>
 

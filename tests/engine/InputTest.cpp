@@ -3,7 +3,7 @@
 #include "TestPlatform.h"
 
 #include "engine/Input.h"
-#include "engine/Node.h"
+#include "engine/Layer.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,11 @@
 // Bitmap fonts as generators write them, and the labels laid out with them.
 #include "DataTestEnv.h"
 
+#include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/DrawList.h"
 #include "engine/FileUtils.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include "engine/Input.h"
 #include "engine/Menu.h"
-#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,8 @@
 
 #include "engine/Actions.h"
 #include "engine/DrawList.h"
-#include "engine/Node.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,11 @@
 #include "DataTestEnv.h"
 
 #include "engine/DrawList.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 
 #include <cmath>
 

@@ -6,6 +6,9 @@
 #include "engine/FileUtils.h"
 #include "engine/PropertyList.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
-#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/View.h"
 
 #include <gtest/gtest.h>
 

@@ -210,74 +210,6 @@ private:
     int shown_ = -1;
 };
 
-// Runs its actions one after another.
-class Sequence : public IntervalAction {
-public:
-    static Sequence* create(std::initializer_list<Action*> actions);
-    static Sequence* create(const std::vector<Action*>& actions);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    bool isDone() const override;
-
-private:
-    explicit Sequence(const std::vector<Action*>& actions);
-    RefVector<Action> actions_;
-    std::vector<float> starts_;  // start time of each child
-    std::size_t current_ = 0;
-    bool currentStarted_ = false;
-    bool done_ = false;
-};
-
-// Runs its actions together; lasts as long as the longest.
-class Spawn : public IntervalAction {
-public:
-    static Spawn* create(std::initializer_list<Action*> actions);
-    static Spawn* create(const std::vector<Action*>& actions);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
-
-private:
-    explicit Spawn(const std::vector<Action*>& actions);
-    RefVector<Action> actions_;
-    std::vector<bool> finished_;
-};
-
-// Runs an action `times` times in a row.
-class Repeat : public IntervalAction {
-public:
-    static Repeat* create(Action* action, unsigned times);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float t) override;
-    bool isDone() const override;
-
-private:
-    Repeat(Action* a, unsigned times);
-    RefPtr<Action> inner_;
-    unsigned times_;
-    unsigned done_ = 0;
-    bool finished_ = false;
-};
-
-// Runs an action again and again, carrying the time left over into the next run.
-class RepeatForever : public Action {
-public:
-    static RepeatForever* create(Action* action);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    void update(float) override {}
-    bool isDone() const override { return false; }
-
-private:
-    explicit RepeatForever(Action* a);
-    RefPtr<Action> inner_;
-};
-
 // Calls a function (with or without the node that runs the action).
 class CallFunc : public InstantAction {
 public:
@@ -297,33 +229,6 @@ public:
 private:
     explicit CallFuncN(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     std::function<void(Node*)> fn_;
-};
-
-// Keeps the running actions of every node and advances them each frame.
-class ActionManager {
-public:
-    // Retains the action and binds it to the target, restarting it if it already runs.
-    void addAction(Action* action, Node* target);
-    void removeAction(Action* action);
-    void removeAllActionsFromTarget(Node* target);
-    void removeActionByTag(int tag, Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
-    std::size_t numberOfRunningActionsInTarget(const Node* target) const;
-
-    // Advances the actions of every ticking target (on stage and not paused),
-    // in order of running; finished actions are stopped and dropped.
-    void tick(float dt);
-    void reset();
-
-private:
-    struct Entry {
-        RefPtr<Action> action;
-        RefPtr<Node> target;  // keeps the node alive while its action runs
-        bool dead;
-        bool fresh;
-    };
-    std::vector<Entry> entries_;
-    bool ticking_ = false;
 };
 
 }  // namespace eng

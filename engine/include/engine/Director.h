@@ -1,4 +1,4 @@
-// The scene director, the view and scene transitions.
+// The scene director.
 //
 // The director runs one scene at a time and steps the frame:
 //   mainLoop(dt): nothing while the drawing loop is stopped; otherwise
@@ -9,16 +9,15 @@
 //     5. the running scene is visited into the frame's DrawList and handed to
 //        the renderer, if one is installed.
 // Input is dispatched by the platform between frames.
-//
-// The view maps the window (frame size, pixels) onto the design resolution:
-// exact fit stretches the design area over the whole frame; show all scales it
-// uniformly to fit and letter-boxes the rest.
 #pragma once
 
 #include "engine/DrawList.h"
 #include "engine/Geometry.h"
-#include "engine/Node.h"
 #include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/View.h"
+
+#include <cstdint>
 
 namespace eng {
 
@@ -26,56 +25,6 @@ class Scheduler;
 class ActionManager;
 class TouchDispatcher;
 class KeypadDispatcher;
-
-enum class ResolutionPolicy { ExactFit, ShowAll };
-
-class View {
-public:
-    static View& shared();
-    void setFrameSize(float width, float height);
-    Size getFrameSize() const { return frame_; }
-    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    Size getDesignResolutionSize() const { return design_; }
-    ResolutionPolicy getResolutionPolicy() const { return policy_; }
-    // Window pixels per design pixel, on x and y.
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
-    // Where the design area lies in the frame, window pixels (origin bottom left).
-    Rect getViewportRect() const;
-    // Window pixel (origin top left, as windowing systems report) to design pixels.
-    Point convertToDesign(Point windowPixel) const;
-    void reset();
-
-private:
-    void updateScale();
-    Size frame_, design_;
-    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
-    float scaleX_ = 1, scaleY_ = 1;
-};
-
-// A scene that cross-fades from the running scene into `in` over `duration`.
-// The incoming scene enters the stage when the transition starts; the outgoing
-// one leaves it when the transition ends. Both keep running meanwhile.
-class TransitionCrossFade : public Scene {
-public:
-    static TransitionCrossFade* create(float duration, Scene* in);
-    Scene* getInScene() const { return in_.get(); }
-    Scene* getOutScene() const { return out_.get(); }
-    float getDuration() const { return duration_; }
-    float getProgress() const;  // 0..1
-    void onEnter() override;
-    void onExit() override;
-    void update(float dt) override;
-    void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
-    void visitScenes(DrawList& list, float alpha) const;
-
-private:
-    friend class Director;
-    RefPtr<Scene> in_, out_;
-    float duration_ = 0;
-    double elapsed_ = 0;
-    bool finished_ = false;
-};
 
 class Director {
 public:

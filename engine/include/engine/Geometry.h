@@ -1,9 +1,6 @@
 // Points, sizes, rectangles, colours and 2-D affine transforms.
 //
 // Positions are design pixels with the origin at the bottom left and y up.
-// Text forms are those sprite-sheet and shape files write: "{2,-2}",
-// "{ -29.5,43.65 }", "{{2,2},{1280,800}}", with decimals and exponents.
-// Malformed text parses as zero and writes one log line.
 #pragma once
 
 #include <cstdint>
@@ -70,10 +67,5 @@ struct AffineTransform {
     AffineTransform concat(const AffineTransform& inner) const;
     AffineTransform inverted() const;
 };
-
-// Text forms. Each returns zero (and logs) for malformed text.
-Point pointFromString(const std::string& text);
-Size sizeFromString(const std::string& text);
-Rect rectFromString(const std::string& text);
 
 }  // namespace eng

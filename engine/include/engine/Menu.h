@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/Input.h"
-#include "engine/Node.h"
+#include "engine/Layer.h"
 #include "engine/Sprite.h"
 
 #include <functional>

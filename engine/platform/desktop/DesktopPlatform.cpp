@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/View.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 
 #include "GLES2Renderer.h"
 
-#include "engine/Director.h"
+#include "engine/View.h"
 
 #include <algorithm>
 

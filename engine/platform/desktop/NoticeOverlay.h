@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/DrawList.h"
-#include "engine/Label.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Ref.h"
 
 #include <string>

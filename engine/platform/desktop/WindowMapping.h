@@ -6,8 +6,8 @@
 // design area).
 #pragma once
 
-#include "engine/Director.h"
 #include "engine/Geometry.h"
+#include "engine/View.h"
 
 namespace eng {
 

@@ -7,6 +7,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/View.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,9 +10,12 @@
 #include "engine/Director.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
-#include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TransitionCrossFade.h"
 
 #include <jni.h>
 

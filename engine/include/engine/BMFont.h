@@ -1,4 +1,4 @@
-// Bitmap-font labels.
+// Bitmap fonts.
 //
 // Fonts are the text form of the common bitmap-font format (.fnt with its page
 // images), read as generators write them: fields in any order, extra spaces,
@@ -6,9 +6,11 @@
 // metrics are texture pixels divided by the content scale factor.
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+#include "engine/Texture.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,33 +48,6 @@ private:
     std::map<std::uint64_t, float> kernings_;
     std::vector<RefPtr<Texture>> pages_;
     friend class BMFontParser;
-};
-
-// A line (or lines, split at "\n") of text in a bitmap font. The content size
-// spans the laid-out text; the anchor places it. Characters missing from the
-// font are skipped.
-class LabelBMFont : public Node {
-public:
-    static LabelBMFont* create(const std::string& text, const std::string& fntFile);
-    bool initWithString(const std::string& text, const std::string& fntFile);
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
-    BMFont* getFont() const { return font_.get(); }
-
-    struct PlacedGlyph {
-        Rect quad;       // in the label's local space, points
-        Rect pixelRect;  // in the page texture
-        int page;
-    };
-    const std::vector<PlacedGlyph>& glyphs() const { return placed_; }
-
-    void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
-
-private:
-    void layout();
-    std::string text_;
-    RefPtr<BMFont> font_;
-    std::vector<PlacedGlyph> placed_;
 };
 
 }  // namespace eng

@@ -1,14 +1,17 @@
-// Reads sprite-sheet descriptions into the frame cache: the XML property-list
-// format texture packers write, metadata "format" 0 to 3 (no metadata: 0).
+// The frame cache: named frames, read from sprite-sheet descriptions in the
+// XML property-list format texture packers write, metadata "format" 0 to 3
+// (no metadata: 0).
 //
 // Every size and offset in a description is in texture pixels; frames keep
 // their pixel rectangle and get offsets and source sizes in points, divided by
 // the sheet's scale (metadata "scale", else the content scale factor).
+#include "engine/SpriteFrameCache.h"
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GeometryText.h"
 #include "engine/Log.h"
 #include "engine/PropertyList.h"
-#include "engine/Sprite.h"
 
 namespace eng {
 namespace {
@@ -125,6 +128,45 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         frames_[entry.first] = frame;
         for (const std::string& alias : f.aliases) aliases_[alias] = entry.first;
     }
+}
+
+SpriteFrameCache& SpriteFrameCache::instance()
+{
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)
+{
+    if (!frame) return;
+    frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
+{
+    auto found = frames_.find(name);
+    if (found == frames_.end()) {
+        auto alias = aliases_.find(name);
+        if (alias != aliases_.end()) found = frames_.find(alias->second);
+    }
+    if (found == frames_.end()) {
+        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+bool SpriteFrameCache::hasFrame(const std::string& name) const
+{
+    if (frames_.count(name)) return true;
+    auto alias = aliases_.find(name);
+    return alias != aliases_.end() && frames_.count(alias->second) != 0;
+}
+
+void SpriteFrameCache::reset()
+{
+    frames_.clear();
+    aliases_.clear();
 }
 
 }  // namespace eng

@@ -1,0 +1,40 @@
+// Bitmap-font labels.
+#pragma once
+
+#include "engine/BMFont.h"
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A line (or lines, split at "\n") of text in a bitmap font. The content size
+// spans the laid-out text; the anchor places it. Characters missing from the
+// font are skipped.
+class LabelBMFont : public Node {
+public:
+    static LabelBMFont* create(const std::string& text, const std::string& fntFile);
+    bool initWithString(const std::string& text, const std::string& fntFile);
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    BMFont* getFont() const { return font_.get(); }
+
+    struct PlacedGlyph {
+        Rect quad;       // in the label's local space, points
+        Rect pixelRect;  // in the page texture
+        int page;
+    };
+    const std::vector<PlacedGlyph>& glyphs() const { return placed_; }
+
+    void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
+
+private:
+    void layout();
+    std::string text_;
+    RefPtr<BMFont> font_;
+    std::vector<PlacedGlyph> placed_;
+};
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+// The progress sprite: part of an inner sprite, shown as a pie or a bar.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+
+#include <cstdint>
+
+namespace eng {
+
+// Shows part of a sprite as a pie: `percentage` (0..100) of a full turn,
+// starting at twelve o'clock and growing clockwise.
+class ProgressTimer : public Node {
+public:
+    enum class Type { Radial, Bar };
+    static ProgressTimer* create(Sprite* sprite);
+    bool initWithSprite(Sprite* sprite);
+    void setPercentage(float percentage);  // clamped to 0..100
+    float getPercentage() const { return percentage_; }
+    void setType(Type t) { type_ = t; }
+    Type getType() const { return type_; }
+    Sprite* getSprite() const { return sprite_.get(); }
+    // Tints the inner sprite.
+    void setColor(const Color3B& c) override;
+    void setOpacity(std::uint8_t o) override;
+    void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
+
+private:
+    RefPtr<Sprite> sprite_;
+    float percentage_ = 0.f;
+    Type type_ = Type::Radial;
+};
+
+}  // namespace eng

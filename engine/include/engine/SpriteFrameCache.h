@@ -1,0 +1,34 @@
+// The named sprite frames of every loaded sprite sheet.
+#pragma once
+
+#include "engine/Ref.h"
+#include "engine/SpriteFrame.h"
+
+#include <map>
+#include <string>
+
+namespace eng {
+
+// Named frames from sprite-sheet descriptions: the XML property-list format
+// texture packers write for 2-D engines, metadata "format" 0 to 3 (none = 0),
+// trimmed and rotated frames, format 3's keys and "aliases". The texture is
+// metadata "textureFileName" relative to the description, or the description's
+// name with ".png".
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    void addSpriteFramesWithFile(const std::string& plist);
+    void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    // The frame, or null and the log line: SpriteFrameCache: frame "NAME" not found
+    SpriteFrame* spriteFrameByName(const std::string& name) const;
+    bool hasFrame(const std::string& name) const;
+    std::size_t frameCount() const { return frames_.size(); }
+    void reset();
+
+private:
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, std::string> aliases_;
+};
+
+}  // namespace eng

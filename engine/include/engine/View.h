@@ -1,0 +1,38 @@
+// The view: the window (frame) mapped onto the design resolution.
+//
+// The view maps the window (frame size, pixels) onto the design resolution:
+// exact fit stretches the design area over the whole frame; show all scales it
+// uniformly to fit and letter-boxes the rest.
+#pragma once
+
+#include "engine/Geometry.h"
+
+namespace eng {
+
+enum class ResolutionPolicy { ExactFit, ShowAll };
+
+class View {
+public:
+    static View& shared();
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return design_; }
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // Window pixels per design pixel, on x and y.
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Where the design area lies in the frame, window pixels (origin bottom left).
+    Rect getViewportRect() const;
+    // Window pixel (origin top left, as windowing systems report) to design pixels.
+    Point convertToDesign(Point windowPixel) const;
+    void reset();
+
+private:
+    void updateScale();
+    Size frame_, design_;
+    ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
+    float scaleX_ = 1, scaleY_ = 1;
+};
+
+}  // namespace eng
