@@ -52,11 +52,11 @@ void ActionManager::addAction(Action* action, Node* target)
         // Already running (here or on another node): restart it on this target.
         action->stop();
         e.target = target;
-        e.fresh = ticking_;
+        e.fresh = frameOpen_;
         action->startWithTarget(target);
         return;
     }
-    entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), false, ticking_});
+    entries_.push_back(Entry{RefPtr<Action>(action), RefPtr<Node>(target), false, frameOpen_});
     action->startWithTarget(target);
 }
 
@@ -112,6 +112,7 @@ void ActionManager::tick(float dt)
 {
     if (ticking_) return;
     ticking_ = true;
+    frameOpen_ = true;
     // By index: call-backs may run new actions (appended, fresh) and stop others (marked dead).
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -124,6 +125,7 @@ void ActionManager::tick(float dt)
         action->stop();
     }
     for (Entry& e : entries_) e.fresh = false;
+    frameOpen_ = false;
     ticking_ = false;
     compactEntries(entries_, ticking_);
 }
@@ -136,6 +138,7 @@ void ActionManager::reset()
         e.action->stop();
     }
     compactEntries(entries_, ticking_);
+    frameOpen_ = false;
 }
 
 }  // namespace eng

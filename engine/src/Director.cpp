@@ -137,6 +137,7 @@ void Director::mainLoop(float dt)
 {
     if (!animating_) return;
     inFrame_ = true;
+    actionManager().beginFrame();
     scheduler().tick(dt);
     actionManager().tick(dt);
     inFrame_ = false;

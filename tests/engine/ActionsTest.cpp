@@ -4,6 +4,7 @@
 
 #include "engine/ActionComposites.h"
 #include "engine/Actions.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -279,8 +280,9 @@ TEST_F(ActionsTest, ARetainedSequenceRestartsWithItsFirstChildAfterBeingStopped)
     EXPECT_FLOAT_EQ(node->getPositionX(), 22.f);
 }
 
-// Runs a mover on `target` from its per-frame update or from a timer, once.
-class Starter : public Node {
+// Runs a 0.4 s sequence once, from wherever it is asked to, and notes the
+// frame time at which it was run and the one at which it ended.
+class Starter : public Node, public eng::TouchHandler {
 public:
     static Starter* create()
     {
@@ -289,53 +291,66 @@ public:
         n->autorelease();
         return n;
     }
-    void update(float) override { startOnce(); }
-    void onTimer(float) { startOnce(); }
-    void startOnce()
+    void update(float) override { startOnce(kDuringFrame); }
+    void onTimer(float) { startOnce(kDuringFrame); }
+    bool touchBegan(const eng::Touch&) override
     {
-        if (started || !target) return;
-        started = true;
-        target->runAction(eng::MoveBy::create(1.f, {4, 0}));
+        startOnce(kBetweenFrames);
+        return true;
     }
-    Node* target = nullptr;
-    bool started = false;
+    void touchMoved(const eng::Touch&) override {}
+    void touchEnded(const eng::Touch&) override {}
+    void touchCancelled(const eng::Touch&) override {}
+
+    // Inside a frame its time has already passed; between frames it has not.
+    static constexpr bool kDuringFrame = true;
+    static constexpr bool kBetweenFrames = false;
+    static long framesElapsed(bool duringFrame)
+    {
+        return static_cast<long>(eng::Director::instance().frameCount()) + (duringFrame ? 1 : 0);
+    }
+
+    void startOnce(bool duringFrame)
+    {
+        if (startedAt >= 0) return;
+        startedAt = framesElapsed(duringFrame);
+        runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::MoveBy::create(0.2f, {4, 0}),
+                                         eng::CallFunc::create([this] { endedAt = framesElapsed(kDuringFrame); })}));
+    }
+    long startedAt = -1, endedAt = -1;
 };
 
-TEST_F(ActionsTest, AnActionTakesItsFirstStepInTheFirstActionStepAfterItIsRun)
+// Wherever an action is run, its time starts then: a 0.4 s sequence ends on
+// the 24th frame of 1/60 s after the moment it was run.
+TEST_F(ActionsTest, ASequenceGetsItsFullLengthWhereverItIsRun)
 {
-    // The frame runs updates, then timers, then actions. A mover of 4 px over
-    // 1 s advances 1 px per 0.25 s frame once it ticks.
     struct Case {
         const char* name;
-        std::function<void(Starter&, Node& other)> arm;  // before frame 1
-        float afterFrame1, afterFrame2;
+        std::function<void(Starter&)> arm;  // before frame 1
     };
     const Case cases[] = {
-        {"run from a per-frame update: the same frame", [](Starter& s, Node&) { s.scheduleUpdate(); }, 1.f, 2.f},
-        {"run from a timer: the same frame", [](Starter& s, Node&) { s.schedule(&Starter::onTimer, 0.f); }, 1.f, 2.f},
-        {"run between frames (input): the next frame",
-         [](Starter&, Node& other) {
-             other.runAction(eng::MoveBy::create(1.f, {4, 0}));
-         },
-         1.f, 2.f},
-        {"run from an action call-back: one frame later",
-         [](Starter& s, Node&) { s.runAction(eng::CallFunc::create([&s] { s.startOnce(); })); }, 0.f, 1.f},
+        {"at set-up", [](Starter& s) { s.startOnce(Starter::kBetweenFrames); }},
+        {"from a per-frame update", [](Starter& s) { s.scheduleUpdate(); }},
+        {"from a timer", [](Starter& s) { s.schedule(&Starter::onTimer, 0.f); }},
+        {"from an action call-back",
+         [](Starter& s) { s.runAction(eng::CallFunc::create([&s] { s.startOnce(Starter::kDuringFrame); })); }},
+        {"from a touch handler",
+         [](Starter& s) {
+             eng::Director::instance().getTouchDispatcher().addHandler(&s, 0, true);
+             eng::Director::instance().getTouchDispatcher().touchBegan({1, 1});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RefPtr<Starter> starter = Starter::create();
-        RefPtr<Node> other = Node::create();
         root->addChild(starter);
-        root->addChild(other);
-        starter->target = other.get();
-        c.arm(*starter, *other);
-        step(1);
-        EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
-        EXPECT_FLOAT_EQ(other->getPositionX(), c.afterFrame1);
-        step(1);
-        EXPECT_FLOAT_EQ(other->getPositionX(), c.afterFrame2);
+        c.arm(*starter);
+        for (int i = 0; i < 40 && starter->endedAt < 0; ++i) step(1, 1.f / 60);
+        eng::Director::instance().getTouchDispatcher().removeHandler(starter.get());
+        EXPECT_GE(starter->startedAt, 0);
+        EXPECT_EQ(starter->endedAt - starter->startedAt, 24);
+        EXPECT_FLOAT_EQ(starter->getPositionX(), 4.f);
         starter->removeFromParent();
-        other->removeFromParent();
     }
 }
 

@@ -135,6 +135,18 @@ TEST_F(GameSceneTest, LeadInStartsPlayAndMusic)
     EXPECT_EQ(audioCount("playBackgroundMusic game_bgm.mp3 loop"), 1u);
 }
 
+// The ready label waits 0.2 s and runs 1.3 s from that timer: play starts on
+// the 90th frame of 1/60 s after the scene arrived (set-up ran one).
+TEST_F(GameSceneTest, LeadInLastsNinetyFrames)
+{
+    step(88);
+    EXPECT_EQ(scene_->getState(), kGameStateReady);
+    EXPECT_FALSE(scene_->getMainLayer()->getIsPlaying());
+    step();
+    EXPECT_EQ(scene_->getState(), kGameStatePlaying);
+    EXPECT_TRUE(scene_->getMainLayer()->getIsPlaying());
+}
+
 TEST_F(GameSceneTest, SecondStartKeepsTheMusicGoing)
 {
     playUntilStarted();

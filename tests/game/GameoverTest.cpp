@@ -3,6 +3,7 @@
 #include "PlayTestHelpers.h"
 
 #include "Entities/ZVNScoreInfoEntity.h"
+#include "Scenes/ZVNGameResultLayer.h"
 
 #include <cmath>
 
@@ -246,8 +247,8 @@ TEST_P(OverlayFadeTest, FadesInOverSixTenths)
         ASSERT_FALSE(play()->getIsPlaying());
     }
     EXPECT_TRUE(overlay()->isVisible());
-    // At most one frame of the fade has run (the time-up ends inside a frame).
-    EXPECT_LE(overlay()->getOpacity(), 8);
+    // No frame of the fade has run yet, however the game ended.
+    EXPECT_EQ(overlay()->getOpacity(), 0);
     until(0.3);
     EXPECT_NEAR(overlay()->getOpacity(), 127, 8);
     until(0.65);
@@ -255,6 +256,33 @@ TEST_P(OverlayFadeTest, FadesInOverSixTenths)
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, OverlayFadeTest,
+                         ::testing::Values(OverlayCase{"TimeUp", false}, OverlayCase{"Caught", true}),
+                         [](const ::testing::TestParamInfo<OverlayCase>& info) {
+                             return std::string(info.param.ending);
+                         });
+
+class ResultDelayTest : public GameoverTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+// The HUD's 1.0 s game-over label runs from the moment the scene is told the
+// game ended (from the per-frame update at a time-up, from an action
+// call-back after a catch): the result shows on the 60th frame of 1/60 s.
+TEST_P(ResultDelayTest, ResultShowsSixtyFramesAfterTheSceneIsTold)
+{
+    begin(GetParam().caught ? kGameModeEndless : kGameModeShort);
+    if (GetParam().caught) {
+        fastDrag();
+    } else {
+        play()->setTime(60.0 - platform().dt() / 2);
+    }
+    stepUntil([&] { return sceneTold(); }, 1.0);
+    ASSERT_TRUE(sceneTold());
+    step(59);
+    EXPECT_FALSE(scene_->getResultLayer()->isVisible());
+    step();
+    EXPECT_TRUE(scene_->getResultLayer()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ResultDelayTest,
                          ::testing::Values(OverlayCase{"TimeUp", false}, OverlayCase{"Caught", true}),
                          [](const ::testing::TestParamInfo<OverlayCase>& info) {
                              return std::string(info.param.ending);

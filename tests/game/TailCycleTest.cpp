@@ -122,6 +122,34 @@ TEST_F(TailCycleTest, OnePassWhenThreeAreEnough)
     EXPECT_EQ(play()->getItems().count(), 9u);
 }
 
+// The tail's 0.4 s slide-out brings three treats on the 24th frame of 1/60 s
+// after the event that started it, whether that is the start of play (an
+// action call-back) or the capture that leaves six (the per-frame update).
+TEST_F(TailCycleTest, SlideOutBringsTreatsTwentyFourFramesAfterItsCause)
+{
+    auto expectTreatsOnFrame24 = [&](std::size_t before) {
+        ASSERT_TRUE(play()->getIsAddingItems());
+        ASSERT_EQ(play()->getItems().count(), before);
+        step(23);
+        EXPECT_EQ(play()->getItems().count(), before);
+        step();
+        EXPECT_EQ(play()->getItems().count(), before + 3);
+    };
+    startGame();  // returns right after the frame in which play started
+    {
+        SCOPED_TRACE("the start of play");
+        expectTreatsOnFrame24(0);
+    }
+    waitForPile();
+    captureOne();
+    captureOne();
+    captureOne();  // runs the frame of the third capture
+    {
+        SCOPED_TRACE("the capture that leaves six");
+        expectTreatsOnFrame24(6);
+    }
+}
+
 // A game that ends while the tail slides out adds nothing and leaves the tail on its last out frame.
 TEST_F(TailCycleTest, GameOverDuringTheSlideOutAddsNothing)
 {

@@ -21,8 +21,13 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
 
+    // Opens a frame: an action run from here until the end of the frame's
+    // tick (from an update, a timer or an action call-back) is first advanced
+    // in the next frame, like one run between frames (at set-up or from input).
+    void beginFrame() { frameOpen_ = true; }
     // Advances the actions of every ticking target (on stage and not paused),
-    // in order of running; finished actions are stopped and dropped.
+    // in order of running; finished actions are stopped and dropped. Closes
+    // the frame.
     void tick(float dt);
     void reset();
 
@@ -31,10 +36,11 @@ private:
         RefPtr<Action> action;
         RefPtr<Node> target;  // keeps the node alive while its action runs
         bool dead;
-        bool fresh;
+        bool fresh;  // run during the current frame: waits for the next one
     };
     std::vector<Entry> entries_;
     bool ticking_ = false;
+    bool frameOpen_ = false;
 };
 
 }  // namespace eng

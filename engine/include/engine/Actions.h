@@ -4,10 +4,10 @@
 // compute their progress from the total elapsed time, so they do not drift:
 // at each frame update(t) is called with t = min(1, elapsed / duration).
 // Actions advance in the frame's action step, after the per-frame updates and
-// timers. An action run from an update or a timer takes its first step, of the
-// frame's whole dt, in that same frame's action step; one run between frames
-// (from input) in the next frame's; one run from an action call-back waits for
-// the next frame's action step.
+// timers. An action's time starts when it is run: one run during a frame (from
+// an update, a timer or an action call-back) takes its first step in the next
+// frame, one run between frames (at set-up, from input) in the frame that
+// follows, so a 0.4 s action ends 24 frames of 1/60 s after it was run.
 //
 // A retained action can be run again; running restarts it from its beginning.
 // Actions may appear in several sequences as long as only one of them runs at
