@@ -307,7 +307,9 @@ bool ZVNGameMainLayer::onTouchBegan(const eng::Touch& touch)
 
 void ZVNGameMainLayer::onTouchMoved(const eng::Touch& touch)
 {
-    if (!isPlaying_) return;
+    // While paused play time stands still: a move then would be measured over
+    // no time at all. The next move after the resume is measured as usual.
+    if (!isPlaying_ || isPaused()) return;
     const eng::Point location = touch.getLocation();
     speedEntities_.push(ZVNSpeedEntity::create(static_cast<float>(time_), location));
     updateCatStatus();

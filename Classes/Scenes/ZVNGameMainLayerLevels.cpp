@@ -93,11 +93,13 @@ void ZVNGameMainLayer::updateCatStatus()
         }
     }
 
-    const float span = last->getTime() - reference->getTime();
-    // Movements inside one frame carry the same time: no speed can be measured.
-    if (span == 0.f) return;
+    // Samples taken inside one frame share its play time; their movement took
+    // at most one frame step, so it is measured over one (never overstated).
+    const float sampledSpan = last->getTime() - reference->getTime();
+    const double span =
+        sampledSpan > 0.f ? static_cast<double>(sampledSpan) : eng::Director::instance().getAnimationInterval();
     const float rise = last->getPositionY() - reference->getPositionY();
-    const double speed = std::fabs(static_cast<double>(rise) / static_cast<double>(span));
+    const double speed = std::fabs(static_cast<double>(rise) / span);
 
     ZVNCatSprite* cat = getCat();
     if (speed >= speedLimit_) {

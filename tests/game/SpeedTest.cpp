@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -135,20 +136,72 @@ TEST_F(SpeedTest, StirringCatWakesOnlyAfterTheAwakeDelay)
     EXPECT_TRUE(play()->getIsPlaying());
 }
 
-// Two movements inside one frame carry the same time: nothing is measured.
-TEST_F(SpeedTest, MovementWithoutTimeSpanChangesNothing)
+struct SameFrameCase {
+    const char* name;
+    std::vector<float> fingerYs;  // moves in the grab's frame, from y = 300
+    CatState cat;
+    bool ends;
+    double reported;  // the limit line's speed, -1 for none
+};
+void PrintTo(const SameFrameCase& c, std::ostream* out) { *out << c.name; }
+
+class SameFrameSpeedTest : public SpeedTest, public ::testing::WithParamInterface<SameFrameCase> {};
+
+// Moves that share the grab's play time took at most one frame step (1/60 s):
+// measured over one, they never read faster than they were.
+TEST_P(SameFrameSpeedTest, MovesInTheGrabsFrameAreMeasuredOverOneFrameStep)
 {
+    const SameFrameCase& c = GetParam();
     down(3.0, 300);
-    move(3.0, 20);  // 280 px "at once"
+    for (float y : c.fingerYs) move(3.0, y);
+    EXPECT_EQ(cat()->getState(), c.cat);
+    EXPECT_EQ(play()->getIsPlaying(), !c.ends);
+    EXPECT_EQ(play()->getIsCaught(), c.ends);
+    if (c.reported < 0)
+        EXPECT_EQ(reportedSpeed(), -1);
+    else
+        EXPECT_NEAR(reportedSpeed(), c.reported, 0.5);
+    if (!c.ends) {
+        // The treat still follows the finger, and later moves are measured as ever.
+        EXPECT_EQ(play()->getHoldItem(), treat_);
+        move(3.25, c.fingerYs.back() - 50);
+        EXPECT_TRUE(play()->getIsPlaying());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SameFrameSpeedTest,
+    ::testing::Values(SameFrameCase{"ThreeSmallMovesAreSlow", {299, 298, 297}, kCatStateSleep, false, -1},  // 180
+                      SameFrameCase{"TenPixelsStirTheCat", {290}, kCatStatePreAwake, false, -1},            // 600
+                      SameFrameCase{"FiftyPixelsAreCaught", {250}, kCatStateAwake, true, 3000},
+                      SameFrameCase{"SeveralMovesAddUp", {290, 280}, kCatStateAwake, true, 1200}),
+    [](const ::testing::TestParamInfo<SameFrameCase>& info) { return std::string(info.param.name); });
+
+// The flick through real frames: a grab, a 50 px move before the next frame,
+// then a still finger. The cat catches the player at once.
+TEST_F(SpeedTest, AFlickInTheGrabsFrameIsCaught)
+{
+    ASSERT_TRUE(grab(treat_));
+    platform().touchMove(play_test::bodyPixels(treat_) - eng::Point(0, 50));
+    step(10);
+    EXPECT_TRUE(play()->getIsCaught());
+    EXPECT_NEAR(reportedSpeed(), 3000.0, 0.5);
+}
+
+// A finger still on a treat when the game is paused (the back key): its
+// moves while play time stands still are neither sampled nor measured.
+TEST_F(SpeedTest, MovesWhilePausedAreNotMeasured)
+{
+    ASSERT_TRUE(grab(treat_));
+    moveFinger(play_test::bodyPixels(treat_), play_test::bodyPixels(treat_) - eng::Point(0, 20), 1.f);
+    const std::size_t samples = play()->getSpeedEntities().count();
+    scene_->onPause();
+    platform().touchMove({kParkX, 150});
+    platform().touchMove({kParkX, 100});
+    EXPECT_EQ(play()->getSpeedEntities().count(), samples);
     EXPECT_EQ(cat()->getState(), kCatStateSleep);
     EXPECT_TRUE(play()->getIsPlaying());
     EXPECT_FALSE(play()->getIsCaught());
-    EXPECT_FALSE(logContains("★スピードが上限を超えました："));
-    // The finger still moved: the held treat follows it.
-    EXPECT_EQ(play()->getHoldItem(), treat_);
-    // A later movement with a time span is measured again, against the oldest sample.
-    move(3.05, 20);  // 280 px over 0.05 s
-    EXPECT_NEAR(reportedSpeed(), 5600.0, 1.0);
 }
 
 TEST_F(SpeedTest, MovementsWhileNotPlayingAreIgnored)
