@@ -1,31 +1,13 @@
 // The installed platform, with a quiet stand-in until one is installed.
 #include "engine/Platform.h"
 
-#include "engine/Audio.h"
+#include "engine/SilentAudio.h"
 
 #include <cstdio>
 #include <random>
 
 namespace eng {
 namespace {
-
-class SilentAudio : public AudioBackend {
-public:
-    void preloadBackgroundMusic(const std::string&) override {}
-    void playBackgroundMusic(const std::string&, bool) override {}
-    void stopBackgroundMusic(bool) override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    bool isBackgroundMusicPlaying() const override { return false; }
-    void preloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string&, bool) override { return 0; }
-    void unloadEffect(const std::string&) override {}
-    void setEffectsVolume(float volume) override { volume_ = volume; }
-    float getEffectsVolume() const override { return volume_; }
-
-private:
-    float volume_ = 1.f;
-};
 
 // Used when the engine is reached before a platform is installed, so that an
 // early call logs to stderr instead of crashing.

@@ -3,6 +3,7 @@
 // runs, numbered animation frames expanded) is in the loaded sheets, every
 // font it names loads, every entry of the sound tables has its file, and the
 // shape file has the bodies the play layer builds.
+#include "Files.h"
 #include "ShippedData.h"
 
 #include "Managers/ZVNSoundManager.h"
@@ -11,11 +12,9 @@
 #include <box2d/box2d.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -31,10 +30,7 @@ const std::map<std::string, std::string>& sources()
         for (fs::recursive_directory_iterator it(classes, error), end; !error && it != end; it.increment(error)) {
             const std::string ext = it->path().extension().string();
             if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-            std::ifstream in(it->path());
-            std::stringstream text;
-            text << in.rdbuf();
-            out[fs::relative(it->path(), classes).string()] = text.str();
+            out[fs::relative(it->path(), classes).string()] = testsupport::readFile(it->path());
         }
         return out;
     }();

@@ -4,11 +4,11 @@
 #include "SdlMixerAudio.h"
 
 #include "HeadlessPlatform.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -17,20 +17,14 @@ protected:
     void SetUp() override
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char pattern[] = "/tmp/tobrix-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_TRUE(folder_.made());
         eng::HeadlessOptions options;
-        options.dataDir = folder_;
+        options.dataDir = folder_.path();
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
     }
-    void TearDown() override
-    {
-        platform_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { platform_.reset(); }
     static std::string sound(const char* name) { return std::string(TOBRIX_SOURCE_RESOURCES) + "/sd/" + name; }
-    std::string folder_;
+    testsupport::TempFolder folder_{"tobrix-audio"};
     std::unique_ptr<eng::HeadlessPlatform> platform_;  // the log sink
 };
 

@@ -1,6 +1,7 @@
 // Where the desktop player looks for its settings and its resources.
 #include "ResourceFolder.h"
 #include "SettingsLocation.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,10 @@ class FolderOnDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/tobrix-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(folder_.made());
+        root_ = folder_.path();
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    testsupport::TempFolder folder_{"tobrix-desktop"};
     std::string root_;
 };
 

@@ -4,17 +4,17 @@
 // same script played by tobrix-sim (headless) tells where a treat lies and
 // what the screen must show, so the window run must match it line for line
 // and pixel for pixel.
+#include "Files.h"
 #include "PngImage.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,35 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-bool onPath(const char* program)
-{
-    std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-// Runs a shell command with stdout and stderr into `log`; the exit status.
-int run(const std::string& command, const fs::path& log)
-{
-    std::string full = command + " >'" + log.string() + "' 2>&1";
-    int status = std::system(full.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::linesOf;
+using testsupport::readFile;
+using testsupport::runProgram;
 
 // Title -> mode select (endless) -> how-to (first game) -> a running game.
 const char* const kToTheGame = "frames 10\n"
@@ -65,35 +39,27 @@ class WindowPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!onPath("xvfb-run"))
+        if (!testsupport::onPath("xvfb-run"))
             GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
-        char pattern[] = "/tmp/tobrix-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_TRUE(folder_.made());
     }
     void TearDown() override
     {
-        if (!folder_.empty() && !HasFailure())
-            fs::remove_all(folder_);
-        else if (!folder_.empty())
-            std::printf("window test files kept in %s\n", folder_.c_str());
+        if (!HasFailure()) return;
+        folder_.keep();
+        std::printf("window test files kept in %s\n", folder_.path().c_str());
     }
 
-    fs::path write(const std::string& name, const std::string& text)
-    {
-        fs::path path = folder_ / name;
-        std::ofstream(path) << text;
-        return path;
-    }
+    fs::path write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
 
     // tobrix-sim on a frame of the window's size, with a fresh data folder.
     int runSim(const fs::path& script, const std::string& name, const std::string& size)
     {
         fs::create_directories(folder_ / (name + "-data"));
-        std::string command = "cd '" + folder_.string() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame " +
+        std::string command = "cd '" + folder_.path() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame " +
                               size + " --data '" + (folder_ / (name + "-data")).string() + "' '" + script.string() +
                               "'";
-        return run(command, folder_ / (name + ".log"));
+        return runProgram(command, folder_ / (name + ".log"));
     }
 
     int runWindow(const fs::path& script, const std::string& size)
@@ -107,11 +73,11 @@ protected:
     // tobrix under Xvfb (an 800 x 1000 screen) with `environment` set and `arguments`.
     int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log)
     {
-        std::string command = "cd '" + folder_.string() + "' && env " + environment +
+        std::string command = "cd '" + folder_.path() + "' && env " + environment +
                               " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
                               "' --seed 7 " +
                               arguments;
-        return run(command, log);
+        return runProgram(command, log);
     }
 
     eng::RgbaImage readShot(const std::string& name)
@@ -192,7 +158,7 @@ protected:
         return windowLog;
     }
 
-    fs::path folder_;
+    testsupport::TempFolder folder_{"tobrix-window"};
 };
 
 struct WindowSize {
@@ -398,8 +364,9 @@ TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly)
         {"--script '" + write("bad.script", "tap 1 2\njump\n").string() + "'", 2, "line 2: unknown command \"jump\""},
     };
     for (const auto& c : cases) {
-        int status = run("timeout 60 '" TOBRIX_EXE "' --data '" + (folder_ / "data").string() + "' " + c.arguments,
-                         folder_ / "out.log");
+        int status =
+            runProgram("timeout 60 '" TOBRIX_EXE "' --data '" + (folder_ / "data").string() + "' " + c.arguments,
+                       folder_ / "out.log");
         std::string out = readFile(folder_ / "out.log");
         EXPECT_EQ(status, c.status) << c.arguments << "\n" << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << c.arguments << "\n" << out;
@@ -409,9 +376,10 @@ TEST_F(WindowPlayTest, MissingResourcesAndBadScriptsAreToldClearly)
 TEST_F(WindowPlayTest, WithoutADisplayItPointsToTheHeadlessRunner)
 {
     // `timeout`: a player that wrongly found a "display" would otherwise run on unseen.
-    int status = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" TOBRIX_EXE "' --data '" +
-                         (folder_ / "data").string() + "'",
-                     folder_ / "out.log");
+    int status =
+        runProgram("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 '" TOBRIX_EXE "' --data '" +
+                       (folder_ / "data").string() + "'",
+                   folder_ / "out.log");
     std::string out = readFile(folder_ / "out.log");
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("tobrix-sim"), std::string::npos) << out;

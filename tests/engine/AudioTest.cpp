@@ -1,6 +1,7 @@
 // The audio facade: names resolved through the search order before they reach
 // the backend, and the headless backend's record of every request.
 #include "DataTestEnv.h"
+#include "TempFolder.h"
 
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
@@ -36,11 +37,13 @@ protected:
     void SetUp() override
     {
         eng::HeadlessOptions options;
-        options.dataDir = datatest::freshFolder();
+        ASSERT_TRUE(folder_.made());
+        options.dataDir = folder_.path();
         platform_ = std::make_unique<PathCapturingPlatform>(options);
         eng::FileUtils::instance().setSearchPaths({"sd"});
         platform_->clearLog();
     }
+    testsupport::TempFolder folder_;
     std::unique_ptr<PathCapturingPlatform> platform_;
 };
 

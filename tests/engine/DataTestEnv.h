@@ -1,35 +1,24 @@
 // A headless platform for the data and resource tests: resources come from
-// tests/data, stored settings go to a fresh folder named after the test.
+// tests/data, stored settings go to a fresh temporary folder.
 #pragma once
 
 #include "HeadlessPlatform.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace datatest {
-
-inline std::string freshFolder()
-{
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tobrix-data" / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 class DataTest : public testing::Test {
 protected:
     void SetUp() override
     {
         eng::HeadlessOptions options;
-        options.dataDir = freshFolder();
+        ASSERT_TRUE(folder_.made());
+        options.dataDir = folder_.path();
         options.resourceRoot = TOBRIX_TEST_DATA;
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
         platform_->clearLog();
@@ -39,6 +28,7 @@ protected:
     eng::HeadlessPlatform& platform() { return *platform_; }
     const std::vector<std::string>& logLines() const { return platform_->logLines(); }
 
+    testsupport::TempFolder folder_{"tobrix-data"};
     std::unique_ptr<eng::HeadlessPlatform> platform_;
 };
 

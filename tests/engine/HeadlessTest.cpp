@@ -1,6 +1,7 @@
 // The headless platform: fixed steps, injected input, lifecycle forwarding,
 // the seeded random source and the records a test reads.
 #include "DataTestEnv.h"
+#include "TempFolder.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -35,8 +36,9 @@ TEST_F(HeadlessTest, ConstructionInstallsThePlatformAndDestructionRemovesIt)
 
 TEST(HeadlessOptionsTest, TheSourceResourcesAreTheDefaultRoot)
 {
+    const testsupport::TempFolder folder;
     eng::HeadlessOptions options;
-    options.dataDir = datatest::freshFolder();
+    options.dataDir = folder.path();
     options.frameSize = {640, 960};
     options.target = eng::TargetPlatform::IPhone;
     eng::HeadlessPlatform platform(options);
@@ -238,8 +240,9 @@ namespace {
 
 TEST(HeadlessEchoTest, EchoLogPrintsEachLineToStandardOutput)
 {
+    const testsupport::TempFolder folder;
     eng::HeadlessOptions options;
-    options.dataDir = datatest::freshFolder();
+    options.dataDir = folder.path();
     options.echoLog = true;
     eng::HeadlessPlatform platform(options);
     testing::internal::CaptureStdout();

@@ -1,6 +1,7 @@
 // Stored settings: strings by key in a JSON file, surviving a restart, written
 // atomically, and starting empty when the file is damaged.
 #include "DataTestEnv.h"
+#include "Files.h"
 
 #include "engine/UserDefault.h"
 
@@ -21,13 +22,7 @@ class SettingsTest : public DataTest {
 protected:
     std::string path() const { return platform_->settingsFilePath(); }
     void write(const std::string& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-    std::string read(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const std::string& file) { return testsupport::readFile(file); }
     // What a fresh start of the program sees.
     UserDefault& restart()
     {

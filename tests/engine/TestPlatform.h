@@ -3,9 +3,9 @@
 // through the director. Installs itself for the lifetime of the fixture.
 #pragma once
 
-#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Platform.h"
+#include "engine/SilentAudio.h"
 #include "engine/Texture.h"
 #include "engine/View.h"
 
@@ -18,21 +18,6 @@
 #include <vector>
 
 namespace coretest {
-
-class QuietAudio : public eng::AudioBackend {
-public:
-    void preloadBackgroundMusic(const std::string&) override {}
-    void playBackgroundMusic(const std::string&, bool) override {}
-    void stopBackgroundMusic(bool) override {}
-    void pauseBackgroundMusic() override {}
-    void resumeBackgroundMusic() override {}
-    bool isBackgroundMusicPlaying() const override { return false; }
-    void preloadEffect(const std::string&) override {}
-    unsigned playEffect(const std::string&, bool) override { return 0; }
-    void unloadEffect(const std::string&) override {}
-    void setEffectsVolume(float) override {}
-    float getEffectsVolume() const override { return 1.f; }
-};
 
 class TestPlatform : public eng::Platform {
 public:
@@ -68,7 +53,7 @@ public:
 
 private:
     std::mt19937 random_{7};
-    QuietAudio audio_;
+    eng::SilentAudio audio_;
 };
 
 // A texture from a real file of the test data ("packed.png", "legacy.png"),

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 #include "App/ZVNApplication.h"
 #include "HeadlessPlatform.h"
 #include "Platform/DesktopUtils.h"
@@ -30,26 +32,7 @@
 
 namespace game_test {
 
-// A fresh folder under the system's temporary folder, removed on destruction.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tobrix-test-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempFolder;
 
 // Options of a headless platform on `dataDir` without an application.
 inline eng::HeadlessOptions bareOptions(const std::string& dataDir, std::uint32_t seed = 1)

@@ -18,7 +18,7 @@ protected:
             for (int x = 0; x < 8; ++x)
                 if (x < 4 || y < 4) page[y * 8 + x] = kWhite;
         writePng("font.png", 8, 8, page);
-        std::string fnt = folder_ + "/font.fnt";
+        std::string fnt = folder_.path() + "/font.fnt";
         std::ofstream out(fnt);
         out << "info face=\"Test\" size=8\n"
                "common lineHeight=8 base=6 scaleW=8 scaleH=8 pages=1 packed=0\n"

@@ -1,15 +1,14 @@
 // PNG decoding of every colour type the art tools or an editor may write,
 // the alpha text chunk, and broken files.
 #include "PngImage.h"
+#include "Files.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -131,29 +130,24 @@ TEST(PngImage, BrokenDataIsRefusedWithAReason)
 
 TEST(PngImage, WrittenFilesReadBackWithTheirAlphaConvention)
 {
-    char pattern[] = "/tmp/tobrix-png-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const testsupport::TempFolder folder("tobrix-png");
+    ASSERT_TRUE(folder.made());
     for (eng::PngAlpha alpha : {eng::PngAlpha::Unstated, eng::PngAlpha::Straight, eng::PngAlpha::Premultiplied}) {
         eng::RgbaImage image;
         image.width = 3;
         image.height = 2;
         image.alpha = alpha;
         for (int i = 0; i < 24; ++i) image.pixels.push_back(static_cast<std::uint8_t>(i * 10));
-        std::string path = folder + "/out.png";
+        const std::string path = (folder / "out.png").string();
         std::string error;
         ASSERT_TRUE(eng::writePng(path, image, error)) << error;
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
         eng::RgbaImage back;
-        ASSERT_TRUE(eng::decodePng(bytes.str(), back, error)) << error;
+        ASSERT_TRUE(eng::decodePng(testsupport::readFile(path), back, error)) << error;
         EXPECT_EQ(back.width, 3);
         EXPECT_EQ(back.height, 2);
         EXPECT_EQ(back.pixels, image.pixels);
         EXPECT_EQ(back.alpha, alpha);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(PngImage, PremultiplyScalesColourByAlphaAndRounds)

@@ -1,29 +1,19 @@
 #include "RenderFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace rendertest {
 
 void RenderTest::SetUp()
 {
-    char pattern[] = "/tmp/tobrix-render-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_TRUE(folder_.made());
     eng::HeadlessOptions options;
-    options.dataDir = folder_;
+    options.dataDir = folder_.path();
     options.frameSize = {64, 64};
     platform_ = std::make_unique<eng::HeadlessPlatform>(options);
     eng::Director::instance().setOpenGLView(&eng::View::shared());
     useView(64, 64, 64, 64, eng::ResolutionPolicy::ExactFit);
 }
 
-void RenderTest::TearDown()
-{
-    platform_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-}
+void RenderTest::TearDown() { platform_.reset(); }
 
 void RenderTest::useView(float frameWidth, float frameHeight, float designWidth, float designHeight,
                          eng::ResolutionPolicy policy)
@@ -40,7 +30,7 @@ std::string RenderTest::writePng(const std::string& name, int width, int height,
     image.height = height;
     image.alpha = alpha;
     for (const Rgba& p : pixels) image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, p.a});
-    std::string path = folder_ + "/" + name;
+    std::string path = folder_.path() + "/" + name;
     std::string error;
     EXPECT_TRUE(eng::writePng(path, image, error)) << error;
     return path;

@@ -5,6 +5,7 @@
 #include "HeadlessPlatform.h"
 #include "OffscreenScreenshots.h"
 #include "PngImage.h"
+#include "TempFolder.h"
 
 #include "engine/Engine.h"
 
@@ -52,7 +53,7 @@ protected:
     // Pixel at frame pixel (x, y), origin at the bottom left like the view.
     static Rgba pixel(const eng::RgbaImage& image, int x, int yUp);
 
-    std::string folder_;
+    testsupport::TempFolder folder_{"tobrix-render"};
     std::unique_ptr<eng::HeadlessPlatform> platform_;
     eng::OffscreenScreenshots shots_;
     int pngCount_ = 0;

@@ -1,22 +1,19 @@
 // Offscreen screenshots as files, and what happens when something is missing.
+#include "Files.h"
 #include "RenderFixture.h"
 
 #include "engine/FileUtils.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace rendertest {
 namespace {
 
 eng::RgbaImage readPngFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     eng::RgbaImage image;
     std::string error;
-    EXPECT_TRUE(eng::decodePng(bytes.str(), image, error)) << path << ": " << error;
+    EXPECT_TRUE(eng::decodePng(testsupport::readFile(path), image, error)) << path << ": " << error;
     return image;
 }
 
@@ -26,7 +23,7 @@ TEST_F(RenderTest, ShotWritesTheFrameAsAPngTopRowFirst)
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(kRed, 40, 10, {20, 55}));  // along the top
     scene->addChild(solidSprite(kBlue, 40, 10, {20, 5}));  // along the bottom
-    std::string path = folder_ + "/shot.png";
+    std::string path = folder_.path() + "/shot.png";
     ASSERT_TRUE(shots_.shoot(path));
 
     eng::RgbaImage png = readPngFile(path);
@@ -43,10 +40,10 @@ TEST_F(RenderTest, ShotFollowsTheFrameSizeWhenItChanges)
 {
     eng::Scene* scene = runNewScene();
     scene->addChild(solidSprite(kGreen, 64, 64, {32, 32}));
-    ASSERT_TRUE(shots_.shoot(folder_ + "/small.png"));
+    ASSERT_TRUE(shots_.shoot(folder_.path() + "/small.png"));
     useView(128, 96, 64, 64, eng::ResolutionPolicy::ShowAll);
-    ASSERT_TRUE(shots_.shoot(folder_ + "/large.png"));
-    eng::RgbaImage large = readPngFile(folder_ + "/large.png");
+    ASSERT_TRUE(shots_.shoot(folder_.path() + "/large.png"));
+    eng::RgbaImage large = readPngFile(folder_.path() + "/large.png");
     ASSERT_EQ(large.width, 128);
     ASSERT_EQ(large.height, 96);
     const std::uint8_t* bar = large.at(5, 48);
@@ -58,14 +55,14 @@ TEST_F(RenderTest, ShotFollowsTheFrameSizeWhenItChanges)
 TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithALogLine)
 {
     runNewScene()->addChild(solidSprite(kGreen, 8, 8, {32, 32}));
-    EXPECT_FALSE(shots_.shoot(folder_ + "/no/such/folder/shot.png"));
+    EXPECT_FALSE(shots_.shoot(folder_.path() + "/no/such/folder/shot.png"));
     EXPECT_TRUE(platform_->logContains("no/such/folder/shot.png"));
 }
 
 TEST_F(RenderTest, UnloadableTextureIsLoggedOnceAndTheRestIsStillDrawn)
 {
     // A file that exists (so the engine knows a size) but is no PNG.
-    std::string broken = folder_ + "/broken.png";
+    std::string broken = folder_.path() + "/broken.png";
     std::ofstream(broken) << "not a png at all";
     eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
     ASSERT_NE(texture, nullptr);

@@ -1,26 +1,17 @@
 // tobrix-sim's `shot FILE` on every screen, with no display: title, mode
 // select, how-to, a game, the pause overlay and the result screen.
+#include "Files.h"
 #include "PngImage.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double meanBrightness(const eng::RgbaImage& image)
 {
@@ -43,29 +34,23 @@ class SimRun {
 public:
     SimRun(const std::string& options, const std::string& script)
     {
-        char pattern[] = "/tmp/tobrix-simshots-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        folder_ = pattern;
-        std::ofstream(folder_ / "run.script") << script;
-        const std::string command = "cd '" + folder_.string() + "' && '" TOBRIX_SIM_EXE "' " + options + " --data '" +
-                                    (folder_ / "data").string() + "' run.script > sim.log 2>&1";
-        status_ = std::system(command.c_str());
-        log_ = readFile(folder_ / "sim.log");
+        if (!folder_.made()) return;
+        folder_.write("run.script", script);
+        const std::string command = "cd '" + folder_.path() + "' && '" TOBRIX_SIM_EXE "' " + options + " --data '" +
+                                    (folder_ / "data").string() + "' run.script";
+        status_ = testsupport::runProgram(command, folder_ / "sim.log");
+        log_ = testsupport::readFile(folder_ / "sim.log");
     }
-    ~SimRun()
-    {
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
-    bool succeeded() const { return !folder_.empty() && status_ == 0; }
+    bool succeeded() const { return folder_.made() && status_ == 0; }
     const std::string& log() const { return log_; }
     // The screenshot `name` decoded; false with `error` set when it cannot be.
     bool shot(const std::string& name, eng::RgbaImage& image, std::string& error) const
     {
-        return eng::decodePng(readFile(folder_ / name), image, error);
+        return eng::decodePng(testsupport::readFile(folder_ / name), image, error);
     }
 
 private:
-    fs::path folder_;
+    testsupport::TempFolder folder_{"tobrix-simshots"};
     int status_ = -1;
     std::string log_;
 };

@@ -25,6 +25,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/SilentAudio.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"

@@ -1,18 +1,16 @@
 // The Android platform without a Java VM: settings folder, music state, the
 // seedable random source and a message box that finds no VM.
 #include "AndroidPlatform.h"
+#include "Files.h"
+#include "TempFolder.h"
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/UserDefault.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,20 +36,17 @@ TEST(AndroidPlatform, SettingsFileLivesInTheHostsDataFolder)
 
 TEST(AndroidPlatform, StoredSettingsAreWrittenIntoTheDataFolder)
 {
-    char dir[] = "/tmp/tobrix-android-platform-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    eng::AndroidPlatform platform(dir);
+    const testsupport::TempFolder folder("tobrix-android-platform");
+    ASSERT_TRUE(folder.made());
+    eng::AndroidPlatform platform(folder.path());
     eng::setPlatform(&platform);
     eng::UserDefault::instance().setStringForKey("app_data", "{\"x\":1}");
     eng::UserDefault::instance().flush();
 
-    std::ifstream file(std::string(dir) + "/tobrix_settings.json");
-    ASSERT_TRUE(file.good());
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("app_data"), std::string::npos) << text;
     eng::setPlatform(nullptr);
-    std::remove((std::string(dir) + "/tobrix_settings.json").c_str());
-    rmdir(dir);
+    ASSERT_TRUE(std::filesystem::is_regular_file(folder / "tobrix_settings.json"));
+    const std::string text = testsupport::readFile(folder / "tobrix_settings.json");
+    EXPECT_NE(text.find("app_data"), std::string::npos) << text;
 }
 
 // One step of a music table: an operation, then what isBackgroundMusicPlaying says.
