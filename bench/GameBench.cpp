@@ -1,0 +1,403 @@
+// The real game, played headless into its busiest state and measured frame
+// by frame with the GLES2 renderer on Mesa's offscreen context (640 x 960,
+// the desktop window's frame).
+//
+// A scripted player taps from the title through the mode select and the
+// how-to into an endless game, drags treats down until level 6, then keeps
+// playing for a minute of game time with the visitors and the tail cycle
+// running: those frames are the busiest state. For each of them the
+// benchmark times the update (input, timers, actions, Box2D; the Box2D step
+// separately, through the linker's --wrap), the draw-list building and the
+// GL submission, counts the heap allocations of each phase (ours apart from
+// the GL driver's, see AllocationCounter.h) and the draw calls beside the
+// fewest the draw order allows. The screen changes of the tap-through are
+// timed the same way. Times are the main thread's CPU time (the rasteriser's
+// threads finish each frame off the clock); the first frame after launch is
+// wall-clock time.
+//
+// Run: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release --target game_bench
+//      build-release/bench/game_bench
+#include "AllocationCounter.h"
+#include "GamePlayer.h"
+
+#include "GLES2Renderer.h"
+#include "OffscreenContext.h"
+
+#include "App/ZVNApplication.h"
+#include "Parts/ZVNCatSprite.h"
+#include "Scenes/ZVNGameMainLayer.h"
+#include "Scenes/ZVNGameScene.h"
+#include "engine/Engine.h"
+
+#include <GLES2/gl2.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// --- the Box2D step, timed where the game calls it ---------------------------
+
+namespace {
+
+double g_box2dSeconds = 0;
+
+// CPU time of the calling thread: what a frame costs, whatever else the machine runs.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+extern "C" void __real__ZN7b2World4StepEfii(b2World* world, float dt, int velocityIterations, int positionIterations);
+extern "C" void __wrap__ZN7b2World4StepEfii(b2World* world, float dt, int velocityIterations, int positionIterations)
+{
+    const double start = cpuSeconds();
+    __real__ZN7b2World4StepEfii(world, dt, velocityIterations, positionIterations);
+    g_box2dSeconds += cpuSeconds() - start;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBusyLevel = 6;
+constexpr int kMeasuredFrames = 3600;  // one minute of game time
+constexpr int kMaxPlayFrames = 60 * 60 * 20;
+
+struct Frame {
+    double update = 0, box2d = 0, drawList = 0, submit = 0;  // seconds
+    bench::AllocationCounts updateAllocs, drawListAllocs, submitAllocs;
+    std::size_t drawCalls = 0, fewestDrawCalls = 0;
+    bool drag = false, catChange = false, visitor = false, sound = false, capture = false, refill = false;
+    std::size_t oursAllocations() const { return updateAllocs.ours + drawListAllocs.ours + submitAllocs.ours; }
+};
+
+bench::AllocationCounts operator-(bench::AllocationCounts a, bench::AllocationCounts b)
+{
+    return {a.ours - b.ours, a.others - b.others};
+}
+
+double seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Fewest draw calls the draw order allows: runs of one texture and blend mode.
+std::size_t textureRuns(const eng::DrawList& list)
+{
+    std::size_t runs = 0;
+    const eng::DrawCommand* previous = nullptr;
+    for (const eng::DrawCommand& command : list.commands()) {
+        if (command.indexCount == 0) continue;
+        if (!previous || previous->texture != command.texture || previous->blend != command.blend) ++runs;
+        previous = &command;
+    }
+    return runs;
+}
+
+class Bench {
+public:
+    Bench()
+    {
+        data_ = (std::filesystem::temp_directory_path() / "tobrix-game-bench").string();
+        std::filesystem::remove_all(data_);
+        std::filesystem::create_directories(data_);
+        eng::HeadlessOptions options;
+        options.seed = 7;
+        options.dataDir = data_;
+        options.frameSize = {640, 960};
+        platform_ = std::make_unique<bench::QuietPlatform>(options);
+        context_ = std::make_unique<eng::OffscreenContext>(640, 960);
+        if (context_->isValid()) renderer_ = std::make_unique<eng::GLES2Renderer>();
+        app_ = std::make_unique<ZVNApplication>();
+        player_ = std::make_unique<bench::GamePlayer>(*platform_);
+    }
+    ~Bench()
+    {
+        if (context_ && context_->isValid()) context_->makeCurrent();
+        renderer_.reset();
+        context_.reset();
+        player_.reset();
+        platform_.reset();
+        app_.reset();
+        std::filesystem::remove_all(data_);
+    }
+
+    bool ready() const { return renderer_ && renderer_->isReady(); }
+
+    int run();
+
+private:
+    Frame frame(bool play);
+    void tapThrough();
+    bool playToBusyState();
+    void measure();
+    void report() const;
+
+    ZVNGameMainLayer* layer() const
+    {
+        ZVNGameScene* scene = ZVNGameScene::sharedInstance();
+        return scene ? scene->getMainLayer() : nullptr;
+    }
+
+    std::string data_;
+    std::unique_ptr<bench::QuietPlatform> platform_;
+    std::unique_ptr<eng::OffscreenContext> context_;
+    std::unique_ptr<eng::GLES2Renderer> renderer_;
+    std::unique_ptr<ZVNApplication> app_;
+    std::unique_ptr<bench::GamePlayer> player_;
+
+    struct ScreenChange {
+        const char* name;
+        double worstFrame;
+        double total;
+        int frames;
+    };
+    std::vector<ScreenChange> screenChanges_;
+    double firstFrame_ = 0;
+    std::vector<Frame> measured_;
+    double playGameSeconds_ = 0, playUpdateSeconds_ = 0;
+    int treatsMin_ = 1000, treatsMax_ = 0, birdFrames_ = 0, flyFrames_ = 0, tailFrames_ = 0;
+    int levelMin_ = 100, levelMax_ = 0;
+};
+
+// One frame: input (when playing), update, draw list, GL submission.
+Frame Bench::frame(bool play)
+{
+    eng::Director& director = eng::Director::instance();
+    ZVNGameMainLayer* play_layer = play ? layer() : nullptr;
+    ZVNCatSprite* cat = play_layer ? play_layer->getCat() : nullptr;
+    const int catBefore = cat ? static_cast<int>(cat->getState()) : -1;
+    const int capturedBefore = play_layer ? play_layer->getCapturedCount() : 0;
+    const std::size_t treatsBefore = play_layer ? play_layer->getItems().count() : 0;
+    const bool birdBefore = play_layer && play_layer->getIsBirdAppearing();
+    const bool flyBefore = play_layer && play_layer->getIsFlyAppearing();
+    const std::size_t soundsBefore = platform_->countingAudio().effects();
+
+    Frame f;
+    const bench::AllocationCounts a0 = bench::allocationCounts();
+    const double box2dBefore = g_box2dSeconds;
+    const double t0 = cpuSeconds();
+    if (play_layer) player_->beforeFrame(*play_layer);
+    director.mainLoop(platform_->dt());
+    const double t1 = cpuSeconds();
+    const bench::AllocationCounts a1 = bench::allocationCounts();
+    director.buildDrawList();
+    const double t2 = cpuSeconds();
+    const bench::AllocationCounts a2 = bench::allocationCounts();
+    renderer_->render(director.lastDrawList());
+    const double t3 = cpuSeconds();
+    const bench::AllocationCounts a3 = bench::allocationCounts();
+    glFinish();  // the rasteriser's threads finish off the clock
+
+    f.update = t1 - t0;
+    f.box2d = g_box2dSeconds - box2dBefore;
+    f.drawList = t2 - t1;
+    f.submit = t3 - t2;
+    f.updateAllocs = a1 - a0;
+    f.drawListAllocs = a2 - a1;
+    f.submitAllocs = a3 - a2;
+    f.drawCalls = renderer_->lastDrawCalls();
+    f.fewestDrawCalls = textureRuns(director.lastDrawList());
+    if (play_layer && play_layer == layer()) {
+        f.drag = player_->moved();
+        f.catChange = cat && static_cast<int>(cat->getState()) != catBefore;
+        f.capture = play_layer->getCapturedCount() != capturedBefore;
+        f.refill = play_layer->getItems().count() > treatsBefore;
+        f.visitor = play_layer->getIsBirdAppearing() != birdBefore || play_layer->getIsFlyAppearing() != flyBefore;
+        f.sound = platform_->countingAudio().effects() != soundsBefore;
+    }
+    return f;
+}
+
+void Bench::tapThrough()
+{
+    struct Step {
+        const char* screen;  // what the frames after the tap show
+        eng::Point tap;
+        int frames;
+    };
+    // Title -> endless mode -> how-to -> the game (lead-in and start).
+    const Step steps[] = {
+        {"title", {0, 0}, 60},
+        {"title -> mode select", {160, 138}, 60},
+        {"mode select -> how-to", {160, 160}, 60},
+        {"how-to -> game", {160, 87}, 240},
+    };
+    const Clock::time_point launch = Clock::now();
+    platform_->launch();
+    bool first = true;
+    for (const Step& step : steps) {
+        ScreenChange change{step.screen, 0, 0, step.frames};
+        const bool tap = step.tap.x != 0;
+        if (tap) platform_->touchDown(step.tap);
+        for (int i = 0; i < step.frames; ++i) {
+            const Frame f = frame(false);
+            const double cpu = f.update + f.drawList + f.submit;
+            if (first) firstFrame_ = seconds(launch, Clock::now());
+            first = false;
+            change.worstFrame = std::max(change.worstFrame, cpu);
+            change.total += cpu;
+            if (tap && i == 0) platform_->touchUp(step.tap);
+        }
+        screenChanges_.push_back(change);
+    }
+}
+
+bool Bench::playToBusyState()
+{
+    for (int i = 0; i < kMaxPlayFrames; ++i) {
+        ZVNGameMainLayer* l = layer();
+        if (!l || l->getIsGameoverRun()) return false;
+        if (l->getLevel() >= kBusyLevel) return true;
+        const Frame f = frame(true);
+        playGameSeconds_ += platform_->dt();
+        playUpdateSeconds_ += f.update;
+    }
+    return false;
+}
+
+void Bench::measure()
+{
+    player_->allowFlicks(true);
+    measured_.reserve(kMeasuredFrames);
+    for (int i = 0; i < kMeasuredFrames; ++i) {
+        ZVNGameMainLayer* l = layer();
+        if (!l || l->getIsGameoverRun()) return;
+        const Frame f = frame(true);
+        playGameSeconds_ += platform_->dt();
+        playUpdateSeconds_ += f.update;
+        measured_.push_back(f);
+        const int treats = static_cast<int>(l->getItems().count());
+        treatsMin_ = std::min(treatsMin_, treats);
+        treatsMax_ = std::max(treatsMax_, treats);
+        levelMin_ = std::min(levelMin_, l->getLevel());
+        levelMax_ = std::max(levelMax_, l->getLevel());
+        birdFrames_ += l->getIsBirdAppearing() ? 1 : 0;
+        flyFrames_ += l->getIsFlyAppearing() ? 1 : 0;
+        tailFrames_ += l->getIsAddingItems() ? 1 : 0;
+    }
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t i = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[i];
+}
+
+template <typename Field>
+void printTiming(const char* name, const std::vector<Frame>& frames, Field field)
+{
+    std::vector<double> v;
+    for (const Frame& f : frames) v.push_back(field(f) * 1e6);
+    std::printf("  %-22s %8.1f %8.1f %8.1f\n", name, percentile(v, 0.5), percentile(v, 0.99), percentile(v, 1.0));
+}
+
+template <typename Pick>
+void printAllocations(const char* name, const std::vector<Frame>& frames, Pick pick)
+{
+    int count = 0, allocating = 0;
+    std::size_t ours = 0, most = 0, driver = 0;
+    for (const Frame& f : frames) {
+        if (!pick(f)) continue;
+        ++count;
+        const std::size_t n = f.oursAllocations();
+        ours += n;
+        most = std::max(most, n);
+        allocating += n ? 1 : 0;
+        driver += f.submitAllocs.others + f.updateAllocs.others + f.drawListAllocs.others;
+    }
+    std::printf("  %-34s %6d %9zu %9d %9zu %9.2f\n", name, count, ours, allocating, most,
+                count ? static_cast<double>(driver) / count : 0.0);
+}
+
+void Bench::report() const
+{
+    const std::vector<Frame>& m = measured_;
+    std::printf("first frame after launch (in process, headless): %.1f ms\n", firstFrame_ * 1e3);
+    std::printf("\nscreen changes (CPU per frame: update + draw list + GL submission, ms)\n");
+    std::printf("  %-24s %8s %8s %7s\n", "frames after", "worst", "total", "frames");
+    for (const ScreenChange& c : screenChanges_)
+        std::printf("  %-24s %8.2f %8.1f %7d\n", c.name, c.worstFrame * 1e3, c.total * 1e3, c.frames);
+
+    std::printf("\nbusiest state: %zu frames, level %d-%d, %d-%d treats, bird on stage %d frames, fly %d, tail "
+                "cycle %d\n",
+                m.size(), levelMin_, levelMax_, treatsMin_, treatsMax_, birdFrames_, flyFrames_, tailFrames_);
+    std::printf("  %-22s %8s %8s %8s   (microseconds per frame)\n", "", "median", "p99", "max");
+    printTiming("update", m, [](const Frame& f) { return f.update; });
+    printTiming("  of which Box2D step", m, [](const Frame& f) { return f.box2d; });
+    printTiming("draw list", m, [](const Frame& f) { return f.drawList; });
+    printTiming("GL submission", m, [](const Frame& f) { return f.submit; });
+    double box2d = 0, cpu = 0;
+    for (const Frame& f : m) {
+        box2d += f.box2d;
+        cpu += f.update + f.drawList;
+    }
+    std::printf("  Box2D step share of update + draw list: %.0f %%\n", cpu > 0 ? 100.0 * box2d / cpu : 0.0);
+
+    std::vector<double> calls, fewest;
+    for (const Frame& f : m) {
+        calls.push_back(static_cast<double>(f.drawCalls));
+        fewest.push_back(static_cast<double>(f.fewestDrawCalls));
+    }
+    std::printf("  draw calls: median %.0f, max %.0f; fewest the draw order allows: median %.0f, max %.0f\n",
+                percentile(calls, 0.5), percentile(calls, 1.0), percentile(fewest, 0.5), percentile(fewest, 1.0));
+
+    std::printf("\nheap allocations in the busiest state (malloc, calloc, realloc, new)\n");
+    std::printf("  %-34s %6s %9s %9s %9s %9s\n", "frames", "count", "ours", "with any", "most", "driver/f");
+    const auto steady = [](const Frame& f) { return !f.capture && !f.refill; };
+    printAllocations("steady (no capture, no refill)", m, steady);
+    printAllocations("  with a drag", m, [&](const Frame& f) { return steady(f) && f.drag; });
+    printAllocations("  with a cat state change", m, [&](const Frame& f) { return steady(f) && f.catChange; });
+    printAllocations("  with a visitor arriving/leaving", m, [&](const Frame& f) { return steady(f) && f.visitor; });
+    printAllocations("  with a sound", m, [&](const Frame& f) { return steady(f) && f.sound; });
+    printAllocations("capture", m, [](const Frame& f) { return f.capture; });
+    printAllocations("refill (the tail brings treats)", m, [](const Frame& f) { return f.refill; });
+
+    std::printf("\nheadless speed (update only, as tobrix-sim runs): %.0f x real time over %.0f game seconds\n",
+                playUpdateSeconds_ > 0 ? playGameSeconds_ / playUpdateSeconds_ : 0.0, playGameSeconds_);
+}
+
+int Bench::run()
+{
+    tapThrough();
+    if (!layer()) {
+        std::fprintf(stderr, "game_bench: the tap-through did not reach a game\n");
+        return 1;
+    }
+    if (!playToBusyState()) {
+        std::fprintf(stderr, "game_bench: the game ended (or stalled) before level %d\n", kBusyLevel);
+        return 1;
+    }
+    measure();
+    if (measured_.size() < kMeasuredFrames) {
+        std::fprintf(stderr, "game_bench: the game ended after %zu measured frames\n", measured_.size());
+        return 1;
+    }
+    report();
+    return 0;
+}
+
+}  // namespace
+
+int main()
+{
+    bench::initAllocationCounter();
+    Bench bench;
+    if (!bench.ready()) {
+        std::fprintf(stderr, "game_bench: no GLES2 context (Mesa's surfaceless EGL is needed)\n");
+        return 1;
+    }
+    return bench.run();
+}
