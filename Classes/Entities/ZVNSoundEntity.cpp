@@ -14,5 +14,5 @@ ZVNSoundEntity* ZVNSoundEntity::createWithFileName(const std::string& fileName)
 
 int ZVNSoundEntity::getSoundId() const { return soundId_; }
 void ZVNSoundEntity::setSoundId(int soundId) { soundId_ = soundId; }
-std::string ZVNSoundEntity::getFileName() const { return fileName_; }
+const std::string& ZVNSoundEntity::getFileName() const { return fileName_; }
 void ZVNSoundEntity::setFileName(const std::string& fileName) { fileName_ = fileName; }

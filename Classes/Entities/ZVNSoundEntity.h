@@ -12,7 +12,7 @@ public:
 
     virtual int getSoundId() const;
     virtual void setSoundId(int soundId);
-    virtual std::string getFileName() const;
+    virtual const std::string& getFileName() const;
     virtual void setFileName(const std::string& fileName);
 
 private:

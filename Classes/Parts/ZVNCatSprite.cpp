@@ -61,6 +61,7 @@ ZVNCatSprite::~ZVNCatSprite()
 {
     preAwakeAction_.reset();
     earAction_.reset();
+    awakeShakeAction_.reset();
 }
 
 CatState ZVNCatSprite::getState() { return state_; }
@@ -117,11 +118,7 @@ void ZVNCatSprite::awake()
     if (eng::Node* effect = getChildByTag(kTagAwakeEffect)) {
         effect->setPosition(0.f, 0.f);
         effect->setVisible(true);
-        effect->runAction(eng::Sequence::create({
-            eng::MoveTo::create(0.08f, eng::Point(10.f, 10.f)),
-            eng::MoveTo::create(0.08f, eng::Point(-10.f, -10.f)),
-            eng::MoveTo::create(0.04f, eng::Point(0.f, 0.f)),
-        }));
+        if (awakeShakeAction_) effect->runAction(awakeShakeAction_.get());
     }
     state_ = kCatStateAwake;
     lastAwakeTime_ = currentPlayTime();

@@ -47,7 +47,7 @@ public:
     void awakeAndSleep(float seconds);
     void onSleep(float elapsed);
 
-    // Builds the six part animations, starts the four loops.
+    // Builds the six part animations and the awakening's shake, starts the four loops.
     void initAction();
 
     eng::Action* getPreAwakeAction() const { return preAwakeAction_.get(); }
@@ -62,4 +62,6 @@ private:
     float lastAwakeTime_ = 0.f;
     eng::RefPtr<eng::Action> preAwakeAction_;
     eng::RefPtr<eng::Action> earAction_;
+    // The awakening's shake of the effect, re-run at every awakening.
+    eng::RefPtr<eng::Action> awakeShakeAction_;
 };

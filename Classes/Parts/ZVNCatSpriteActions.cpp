@@ -1,4 +1,4 @@
-// The cat's part animations: four loops started at once, two stored for the states.
+// The cat's part animations: four loops started at once, three stored for the states.
 #include "Parts/ZVNCatSprite.h"
 
 #include "Utils/ZVNFrameAnimation.h"
@@ -61,4 +61,10 @@ void ZVNCatSprite::initAction()
                withPause(ZVNFrameAnimation::create("ps_game_cat_hindleg%s.png", hindleg, kFrameDelay), 14.f));
 
     earAction_ = ZVNFrameAnimation::create("ps_game_cat_ear%s.png", ZVNFrameAnimation::range(1, 5), kFrameDelay);
+
+    awakeShakeAction_ = eng::Sequence::create({
+        eng::MoveTo::create(0.08f, eng::Point(10.f, 10.f)),
+        eng::MoveTo::create(0.08f, eng::Point(-10.f, -10.f)),
+        eng::MoveTo::create(0.04f, eng::Point(0.f, 0.f)),
+    });
 }

@@ -51,7 +51,6 @@ bool ZVNGameMainLayer::init()
     timeMax_ = timeNow_ = 60.f;
     items_.clear();
     speedEntities_.clear();
-    speedEntities_.reserve(64);
     isAddingItems_ = false;
     capturedCount_ = 0;
     itemsAddedTime_ = 0.f;
@@ -151,7 +150,7 @@ b2World* ZVNGameMainLayer::getWorld() const { return world_.get(); }
 const std::vector<std::string>& ZVNGameMainLayer::getItemNames() const { return itemNames_; }
 const std::vector<int>& ZVNGameMainLayer::getBirdOrder() const { return birdOrder_; }
 int ZVNGameMainLayer::getBirdIndex() const { return birdIndex_; }
-const eng::RefVector<ZVNSpeedEntity>& ZVNGameMainLayer::getSpeedEntities() const { return speedEntities_; }
+const ZVNSpeedSamples& ZVNGameMainLayer::getSpeedEntities() const { return speedEntities_; }
 
 bool ZVNGameMainLayer::isSoundOn() const
 {
@@ -300,7 +299,7 @@ bool ZVNGameMainLayer::onTouchBegan(const eng::Touch& touch)
     touchPoint_ = location;
     touchOffset_ = location - ZVNB2dUtils::toPixels(best->getBody()->GetPosition());
     speedEntities_.clear();
-    speedEntities_.push(ZVNSpeedEntity::create(static_cast<float>(time_), location));
+    speedEntities_.push(static_cast<float>(time_), location);
     isTouching_ = true;
     return true;
 }
@@ -311,7 +310,7 @@ void ZVNGameMainLayer::onTouchMoved(const eng::Touch& touch)
     // no time at all. The next move after the resume is measured as usual.
     if (!isPlaying_ || isPaused()) return;
     const eng::Point location = touch.getLocation();
-    speedEntities_.push(ZVNSpeedEntity::create(static_cast<float>(time_), location));
+    speedEntities_.push(static_cast<float>(time_), location);
     updateCatStatus();
     if (holdItem_) touchPoint_ = location;
 }

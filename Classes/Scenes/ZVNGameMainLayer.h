@@ -3,7 +3,7 @@
 // through the cat's tail, runs the visitors and the game-over sequence.
 #pragma once
 
-#include "Entities/ZVNSpeedEntity.h"
+#include "Entities/ZVNSpeedSamples.h"
 #include "Parts/ZVNB2Sprite.h"
 #include "engine/Engine.h"
 
@@ -97,7 +97,7 @@ public:
     const std::vector<std::string>& getItemNames() const;
     const std::vector<int>& getBirdOrder() const;
     int getBirdIndex() const;
-    const eng::RefVector<ZVNSpeedEntity>& getSpeedEntities() const;
+    const ZVNSpeedSamples& getSpeedEntities() const;
     // Current level parameters.
     ZVNLevelParams getLevelParams() const;
     // The row of the level table for a level (levels outside 2..11 take row 1).
@@ -204,7 +204,7 @@ private:
     eng::Point touchPoint_;
     eng::Point touchOffset_;
     eng::RefVector<ZVNB2Sprite> items_;
-    eng::RefVector<ZVNSpeedEntity> speedEntities_;
+    ZVNSpeedSamples speedEntities_;
     eng::RefPtr<eng::Action> tailWaitAction_;
     eng::RefPtr<eng::Action> tailInAction_;
     eng::RefPtr<eng::Action> tailOutAction_;

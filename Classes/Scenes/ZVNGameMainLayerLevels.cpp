@@ -83,16 +83,7 @@ void ZVNGameMainLayer::updateCatStatus()
     if (speedEntities_.empty()) return;
     ZVNSpeedEntity* last = speedEntities_.last();
 
-    // The newest sample more than 0.1 s older than the last one, else the oldest.
-    ZVNSpeedEntity* reference = speedEntities_.at(0);
-    for (std::size_t k = speedEntities_.count(); k > 0; --k) {
-        ZVNSpeedEntity* sample = speedEntities_.at(k - 1);
-        if (last->getTime() - sample->getTime() > 0.1f) {
-            reference = sample;
-            break;
-        }
-    }
-
+    ZVNSpeedEntity* reference = speedEntities_.reference();
     // Samples taken inside one frame share its play time; their movement took
     // at most one frame step, so it is measured over one (never overstated).
     const float sampledSpan = last->getTime() - reference->getTime();

@@ -1,6 +1,7 @@
 // The audio facade: resolves file names through FileUtils and forwards to the
 // platform's backend. A file that is not found is logged and passed on by its
-// bare name, so the backend still sees (and may report) the request.
+// bare name, so the backend still sees (and may report) the request. Preloaded
+// files keep their resolved path, so playing one asks the file system nothing.
 #include "engine/Audio.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -9,7 +10,7 @@
 namespace eng {
 namespace {
 
-std::string resolve(const std::string& file)
+std::string resolveOnDisk(const std::string& file)
 {
     std::string path = FileUtils::instance().fullPathForFilename(file);
     if (!path.empty()) return path;
@@ -26,6 +27,30 @@ AudioBackend* backend()
 
 }  // namespace
 
+const std::string& Audio::resolve(const std::string& file)
+{
+    auto known = resolved_.find(file);
+    if (known != resolved_.end()) return known->second;
+    scratch_ = resolveOnDisk(file);
+    return scratch_;
+}
+
+const std::string& Audio::resolveAndKeep(const std::string& file)
+{
+    auto known = resolved_.find(file);
+    if (known != resolved_.end()) return known->second;
+    std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty()) {
+        // Not kept: each later request looks again and reports it again.
+        log("Audio: sound file \"%s\" not found", file.c_str());
+        scratch_ = file;
+        return scratch_;
+    }
+    return resolved_.emplace(file, std::move(path)).first->second;
+}
+
+void Audio::reset() { resolved_.clear(); }
+
 Audio& Audio::instance()
 {
     static Audio audio;
@@ -34,7 +59,9 @@ Audio& Audio::instance()
 
 void Audio::preloadBackgroundMusic(const std::string& file)
 {
-    if (AudioBackend* b = backend()) b->preloadBackgroundMusic(resolve(file));
+    AudioBackend* b = backend();
+    if (!b) return;
+    b->preloadBackgroundMusic(resolveAndKeep(file));
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop)
@@ -65,7 +92,9 @@ bool Audio::isBackgroundMusicPlaying() const
 
 void Audio::preloadEffect(const std::string& file)
 {
-    if (AudioBackend* b = backend()) b->preloadEffect(resolve(file));
+    AudioBackend* b = backend();
+    if (!b) return;
+    b->preloadEffect(resolveAndKeep(file));
 }
 
 unsigned Audio::playEffect(const std::string& file, bool loop)
@@ -77,6 +106,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop)
 void Audio::unloadEffect(const std::string& file)
 {
     if (AudioBackend* b = backend()) b->unloadEffect(resolve(file));
+    resolved_.erase(file);
 }
 
 void Audio::setEffectsVolume(float volume)

@@ -12,6 +12,7 @@ void resetEngine()
     BMFont::resetCache();
     TextureCache::instance().reset();
     FileUtils::instance().reset();
+    Audio::instance().reset();
     UserDefault::instance().reset();
     AutoreleasePool::current().drain();
 }

@@ -1,9 +1,12 @@
 // Music and sound effects behind one interface with a platform backend.
 //
-// File names are resolved through FileUtils before they reach the backend.
+// File names are resolved through FileUtils before they reach the backend;
+// a preloaded file is resolved once, at its preload (until it is unloaded or
+// the engine is reset).
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 namespace eng {
 
@@ -38,6 +41,14 @@ public:
     void unloadEffect(const std::string& file);
     void setEffectsVolume(float volume);
     float getEffectsVolume() const;
+    // Forgets the resolved paths (the search paths may change).
+    void reset();
+
+private:
+    const std::string& resolve(const std::string& file);
+    const std::string& resolveAndKeep(const std::string& file);
+    std::unordered_map<std::string, std::string> resolved_;
+    std::string scratch_;
 };
 
 }  // namespace eng

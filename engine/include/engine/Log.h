@@ -1,8 +1,9 @@
 // Engine log, assertion report and message box.
 //
 // Log lines are UTF-8 and go to the platform's log sink (the headless platform
-// records them so tests can read them). An assertion report logs and does not
-// stop the program. The message box hands its text and title to the platform.
+// records them so tests can read them). Lines are built in a per-thread
+// buffer, so logging allocates nothing once the longest line has been seen.
+// An assertion report logs and does not stop the program. The message box hands its text and title to the platform.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@ void log(const char* format, ...)
 #endif
     ;
 void logLine(const std::string& line);
+void logLine(const char* line);
 
 // When `condition` is false, logs "Assertion failed: <message>" and goes on.
 void logAssert(bool condition, const char* message);
