@@ -22,7 +22,10 @@ PINK = rgb("f49aaf")
 WHITE = (1, 1, 1)
 
 # The layout every play frame agrees on (design pixels, y down).
-WINDOW = (52, 30, 268, 200)          # x0, y0, x1, y1 of the see-through opening
+# The window sits low and wide so that the HUD (score, badge, pause button and
+# timer, y 8..110 on the tall screen and the short one) hangs on bare wall.
+WINDOW = (52, 122, 268, 226)         # x0, y0, x1, y1 of the see-through opening
+ROD_Y = 111                          # the curtain rod's centre line
 TAIL_ROOT = (242, 272)
 PLATE = (258, 368, 80, 40)           # cx, cy, rx, ry
 
@@ -50,29 +53,29 @@ def sky(h=TALL_H):
     ctx.set_source(g)
     ctx.fill()
     # sun
-    ctx.arc(228, 62, 14, 0, 2 * math.pi)
+    ctx.arc(238, 142, 11, 0, 2 * math.pi)
     ctx.set_source_rgba(1, 0.95, 0.6, 0.9)
     ctx.fill()
     # far hills and a tree
-    ctx.move_to(x0, 178)
-    ctx.curve_to(90, 150, 140, 160, 170, 172)
-    ctx.curve_to(210, 150, 250, 155, x1, 170)
+    ctx.move_to(x0, 204)
+    ctx.curve_to(90, 186, 140, 192, 170, 200)
+    ctx.curve_to(210, 186, 250, 189, x1, 198)
     ctx.line_to(x1, y1)
     ctx.line_to(x0, y1)
     ctx.close_path()
     ctx.set_source_rgb(*rgb("9bd38a"))
     ctx.fill()
-    ctx.move_to(x0, 195)
-    ctx.curve_to(120, 175, 200, 185, x1, 192)
+    ctx.move_to(x0, 216)
+    ctx.curve_to(120, 204, 200, 210, x1, 214)
     ctx.line_to(x1, y1)
     ctx.line_to(x0, y1)
     ctx.close_path()
     ctx.set_source_rgb(*rgb("7cc070"))
     ctx.fill()
-    ctx.rectangle(207, 150, 5, 25)
+    ctx.rectangle(207, 184, 5, 18)
     ctx.set_source_rgb(*rgb("8a5a3a"))
     ctx.fill()
-    ellipse_path(ctx, 209.5, 145, 13, 16)
+    ellipse_path(ctx, 209.5, 178, 10, 12)
     ctx.set_source_rgb(*rgb("5fae5a"))
     ctx.fill()
     return c
@@ -82,9 +85,9 @@ def cloud(index, h=TALL_H):
     c = screen_canvas(h)
     ctx = c.ctx
     if index == 1:
-        cx, cy, s = 160, 70, 1.0
+        cx, cy, s = 160, 150, 0.8
     else:
-        cx, cy, s = 160, 120, 0.75
+        cx, cy, s = 160, 172, 0.6
     puffs = [(-34, 6, 18), (-12, -6, 22), (14, -2, 20), (34, 8, 15), (0, 10, 18)]
     for dx, dy, r in puffs:
         ctx.arc(cx + dx * s, cy + dy * s, r * s, 0, 2 * math.pi)
@@ -135,7 +138,7 @@ def curtain_cloth(ctx, x0, x1, top, bottom, swing, colour, fold):
     fill_stroke(ctx, rgb("f6d36b"), lw=1.5)
 
 
-CURTAIN_TOP, CURTAIN_BOTTOM = 18, 222
+CURTAIN_TOP, CURTAIN_BOTTOM = ROD_Y + 3, 236
 CURTAIN_COLOUR, CURTAIN_FOLD = rgb("8fcfa5"), rgb("6aae84")
 
 
@@ -163,12 +166,12 @@ def room(h=TALL_H):
         ctx.rectangle(x + 6, top, 8, 252 - top)
     ctx.set_source_rgba(*rgb("ead5ae"), 0.6)
     ctx.fill()
-    # picture frame on the wall
-    rounded_rect_path(ctx, 288, 70, 26, 34, 2)
+    # a small picture on the wall beside the window, below the HUD
+    rounded_rect_path(ctx, 297, 136, 20, 27, 2)
     fill_stroke(ctx, rgb("b98252"))
-    ctx.rectangle(292, 74, 18, 26)
+    ctx.rectangle(300, 139, 14, 21)
     fill_stroke(ctx, rgb("cfe8f2"), lw=1)
-    ctx.arc(301, 90, 5, 0, 2 * math.pi)
+    ctx.arc(307, 152, 4, 0, 2 * math.pi)
     fill_stroke(ctx, CAT, lw=1)
     # window frame, then cut the opening
     x0, y0, x1, y1 = WINDOW
@@ -189,10 +192,10 @@ def room(h=TALL_H):
     ctx.set_source_rgba(0, 0, 0, 0.12)
     ctx.fill()
     # rod and the right-hand curtain (the left one swings, it is its own frame)
-    rounded_rect_path(ctx, 22, 12, 276, 6, 3)
+    rounded_rect_path(ctx, 22, ROD_Y - 3, 276, 6, 3)
     fill_stroke(ctx, rgb("a8744a"), lw=1.5)
     for kx in (22, 298):
-        ctx.arc(kx, 15, 5, 0, 2 * math.pi)
+        ctx.arc(kx, ROD_Y, 5, 0, 2 * math.pi)
         fill_stroke(ctx, rgb("c98e5c"), lw=1.5)
     curtain_cloth(ctx, 236, 290, CURTAIN_TOP, CURTAIN_BOTTOM, 0, CURTAIN_COLOUR, CURTAIN_FOLD)
     # floor
@@ -230,19 +233,33 @@ def room(h=TALL_H):
         ctx.set_source_rgb(*rgb("f6d36b"))
         ctx.set_line_width(3)
         ctx.stroke()
-    # the plate the treats are piled on
+    # The pile's corner: a round woven mat with a big platter on it. Both are
+    # larger than the pile and meant to run on past the screen's right edge
+    # (the platter holds the whole oval PLATE); every treat rests in its well.
     cx, cy, rx, ry = PLATE
-    ellipse_path(ctx, cx + 3, cy + 6, rx, ry)
-    ctx.set_source_rgba(0, 0, 0, 0.18)
+    ellipse_path(ctx, cx + 6, cy + 6, rx + 18, ry + 13)
+    fill_stroke(ctx, rgb("e2b877"), stroke=rgb("b5864c"), lw=1.5)
+    ctx.set_source_rgba(*rgb("b5864c"), 0.55)
+    ctx.set_line_width(1.2)
+    for k in (0.82, 0.64):
+        ellipse_path(ctx, cx + 6, cy + 6, (rx + 18) * k + 4, (ry + 13) * k + 2)
+        ctx.stroke()
+    ellipse_path(ctx, cx + 3, cy + 9, rx + 4, ry + 5)
+    ctx.set_source_rgba(0, 0, 0, 0.2)
     ctx.fill()
-    ellipse_path(ctx, cx, cy, rx, ry)
-    fill_stroke(ctx, rgb("f2f6fb"))
-    ellipse_path(ctx, cx, cy + 2, rx - 14, ry - 9)
-    fill_stroke(ctx, rgb("dfe9f4"), stroke=rgb("b8c8da"), lw=1.5)
-    ellipse_path(ctx, cx, cy, rx - 5, ry - 4)
-    ctx.set_source_rgba(*rgb("6f9fd0"), 0.8)
-    ctx.set_line_width(1.5)
+    ellipse_path(ctx, cx, cy + 8, rx + 6, ry + 5)
+    fill_stroke(ctx, rgb("c5d3e4"))
+    ellipse_path(ctx, cx, cy + 4, rx + 6, ry + 5)
+    fill_stroke(ctx, rgb("f4f8fc"))
+    ellipse_path(ctx, cx, cy + 4, rx - 1, ry - 1)
+    ctx.set_source_rgba(*rgb("6f9fd0"), 0.85)
+    ctx.set_line_width(2)
     ctx.stroke()
+    ellipse_path(ctx, cx, cy + 7, rx - 14, ry - 10)
+    fill_stroke(ctx, rgb("e3ecf6"), stroke=rgb("b8c8da"), lw=1.5)
+    ellipse_path(ctx, cx - 28, cy - 12, 16, 4, -0.2)
+    ctx.set_source_rgba(1, 1, 1, 0.7)
+    ctx.fill()
     # the rug at the bottom: a treat brought onto it is stolen
     # On a taller screen the rug goes on down, its stripes repeated at the bottom edge.
     rug_y = screen_y(40) - 4
@@ -402,9 +419,23 @@ def cat_face(state, k=0):
         for x, y in EYES:
             closed_eye(ctx, x, y)
     elif state == "preawake":
-        opening = 0.06 + 0.5 * ((k - 1) / 19.0) ** 1.3
+        # Stirring reads from the first frame: eyes already ajar and peering at
+        # the plate, brows up, and a twitch mark by the head that flickers.
+        opening = 0.34 + 0.3 * ((k - 1) / 19.0)
         for i, (x, y) in enumerate(EYES):
-            open_eye(ctx, x, y, opening * (1.0 if i else 0.85), look=1.5)
+            open_eye(ctx, x, y, opening * (1.0 if i else 0.8), look=2.5)
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(2.4)
+        for side, (x, y) in zip((-1, 1), EYES):
+            ctx.move_to(x - 7, y - 13 + 2 * side)
+            ctx.curve_to(x - 2, y - 17, x + 3, y - 17, x + 8, y - 13 - 2 * side)
+            ctx.stroke()
+        if k % 4 in (1, 2):
+            ctx.set_line_width(2.2)
+            for dx, dy, ex, ey in ((146, 216, 156, 210), (149, 227, 160, 226), (146, 238, 155, 243)):
+                ctx.move_to(dx, dy)
+                ctx.line_to(ex, ey)
+                ctx.stroke()
     else:
         for x, y in EYES:
             open_eye(ctx, x, y, 1.0)
@@ -466,13 +497,23 @@ def rotate_about(p, centre, deg):
 
 def cat_ear(k):
     """Ear frame k (1..5): the right ear flicks; 1 and 5 are at rest."""
-    flick = {1: 0, 2: 28, 3: -10, 4: 12, 5: 0}[k]
+    flick = {1: 0, 2: 40, 3: -14, 4: 22, 5: 0}[k]
     c = full()
     ctx = c.ctx
     ear_shape(ctx, (60, 222), (64, 192), (88, 208))
     pivot = (118, 212)
     pts = [rotate_about(p, pivot, flick) for p in ((104, 208), (127, 192), (133, 222))]
     ear_shape(ctx, *pts)
+    if flick:
+        # motion marks round the tip, on the side it flicks from
+        tip = pts[1]
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(2)
+        side = -1 if flick > 0 else 1
+        for i in range(2):
+            ctx.arc(tip[0], tip[1] + 4, 9 + 5 * i, math.radians(-90 + side * 40 - 25),
+                    math.radians(-90 + side * 40 + 25))
+            ctx.stroke()
     return c
 
 
@@ -541,8 +582,9 @@ def cat_awake_effect():
         fill_stroke(ctx, red)
         ctx.restore()
 
-    bang(44, 188, -18, 18)
-    bang(150, 182, 16, 22)
+    # both marks on the left, clear of a visitor standing in the window
+    bang(24, 204, -24, 17)
+    bang(54, 182, -8, 22)
     ctx.set_source_rgb(*OUTLINE)
     ctx.set_line_width(3)
     for deg in (-150, -120, -60, -30):
@@ -869,7 +911,7 @@ TREAT_NAMES = ["fish", "sausage", "shrimp", "cheese", "dumpling",
 
 # ---------------------------------------------------------------- visitors
 
-BIRD_X, BIRD_FEET = 160, 178
+BIRD_X, BIRD_FEET = 160, 222
 
 
 def crow(k):
@@ -1044,64 +1086,155 @@ def fly_effect():
 
 
 def get_effect():
-    c = Canvas(48, 48)
+    """The capture burst: a glow, a two-tone star, sparkles and "+1"."""
+    import cairo
+    size = 92
+    c = Canvas(size, size)
     ctx = c.ctx
-    n = 8
-    ctx.move_to(24, 2)
-    for i in range(1, 2 * n):
-        a = -math.pi / 2 + math.pi * i / n
-        r = (22, 10)[i % 2]
-        ctx.line_to(24 + r * math.cos(a), 24 + r * math.sin(a))
-    ctx.close_path()
-    fill_stroke(ctx, rgb("ffe15a"))
-    text(ctx, "+1", 24, 25, 15, fill=rgb("ff6f3c"), lw=3)
+    m = size / 2
+    glow = cairo.RadialGradient(m, m, 4, m, m, m)
+    glow.add_color_stop_rgba(0, 1, 1, 0.85, 0.95)
+    glow.add_color_stop_rgba(0.45, 1, 0.9, 0.35, 0.55)
+    glow.add_color_stop_rgba(1, 1, 0.8, 0.2, 0)
+    ctx.arc(m, m, m, 0, 2 * math.pi)
+    ctx.set_source(glow)
+    ctx.fill()
+
+    def star(points, outer, inner, turn=0.0):
+        ctx.move_to(m + outer * math.cos(turn - math.pi / 2), m + outer * math.sin(turn - math.pi / 2))
+        for i in range(1, 2 * points):
+            a = turn - math.pi / 2 + math.pi * i / points
+            r = (outer, inner)[i % 2]
+            ctx.line_to(m + r * math.cos(a), m + r * math.sin(a))
+        ctx.close_path()
+
+    star(10, 40, 22)
+    fill_stroke(ctx, rgb("ffd23a"), lw=2.2)
+    star(10, 27, 17, math.pi / 10)
+    ctx.set_source_rgb(*rgb("fff7b8"))
+    ctx.fill()
+    for sx, sy, r in ((12, 16, 5), (80, 20, 4), (78, 76, 5), (14, 72, 3.5)):
+        ctx.move_to(sx, sy - r)
+        ctx.curve_to(sx, sy, sx, sy, sx + r, sy)
+        ctx.curve_to(sx, sy, sx, sy, sx, sy + r)
+        ctx.curve_to(sx, sy, sx, sy, sx - r, sy)
+        ctx.curve_to(sx, sy, sx, sy, sx, sy - r)
+        ctx.set_source_rgb(1, 1, 1)
+        ctx.fill()
+    text(ctx, "+1", m, m + 1, 24, fill=rgb("ff5a2c"), lw=4)
     return c
 
 
 # ---------------------------------------------------------------- game over
 
-def big_paw(ctx, cx, cy, r):
+# The punch comes from one shoulder past the screen's left edge (the arm
+# leaves the frame there, above the bottom of even the short screen): the paw
+# grows along the same line from frame to frame as it comes at the player.
+PUNCH_ROOT = (-110, 430)
+PUNCH_FRAMES = {1: (84, 293, 30), 2: (111, 274, 58), 3: (138, 255, 92),
+                4: (160, 240, 128), 5: (160, 240, 122)}   # paw centre x, y and radius
+
+
+def punch_arm(ctx, cx, cy, r):
+    """The cat's foreleg from PUNCH_ROOT to the paw at (cx, cy): outlined,
+    tabby-striped, wider at the paw, which is nearer."""
+    rx, ry = PUNCH_ROOT
+    dx, dy = rx - cx, ry - cy
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    nx, ny = -uy, ux
+    near, far = r * 0.62, r * 0.42
+    lw = max(2.0, r * 0.05)
+
+    def arm_path():
+        ctx.move_to(cx + nx * near, cy + ny * near)
+        ctx.line_to(rx + nx * far, ry + ny * far)
+        ctx.line_to(rx - nx * far, ry - ny * far)
+        ctx.line_to(cx - nx * near, cy - ny * near)
+        ctx.close_path()
+
+    arm_path()
+    fill_stroke(ctx, CAT, lw=lw)
     ctx.save()
-    ctx.translate(cx, cy)
-    # arm reaching in from the lower left
-    ctx.move_to(-r * 0.7, r * 0.4)
-    ctx.line_to(-r * 1.5, r * 1.6)
-    ctx.line_to(-r * 0.2, r * 1.9)
-    ctx.line_to(r * 0.5, r * 0.7)
-    ctx.close_path()
-    fill_stroke(ctx, CAT_DARK, lw=max(2, r * 0.05))
-    ellipse_path(ctx, 0, 0, r, r * 0.92)
-    fill_stroke(ctx, CAT, lw=max(2, r * 0.05))
-    ellipse_path(ctx, 0, r * 0.22, r * 0.42, r * 0.34)
-    fill_stroke(ctx, PINK, lw=max(1.5, r * 0.03))
-    for dx, dy in ((-0.55, -0.3), (-0.2, -0.58), (0.2, -0.58), (0.55, -0.3)):
-        ellipse_path(ctx, dx * r, dy * r, r * 0.16, r * 0.19)
-        fill_stroke(ctx, PINK, lw=max(1.5, r * 0.03))
+    arm_path()
+    ctx.clip()
+    ctx.set_source_rgb(*CAT_DARK)
+    ctx.set_line_width(r * 0.16)
+    t = 0.9
+    while r * t < length:                 # stripes every half paw width along the arm
+        px, py = cx + ux * r * t, cy + uy * r * t
+        w = lerp(near, far, min(1.0, r * t / length)) * 1.1
+        ctx.move_to(px + nx * w, py + ny * w)
+        ctx.curve_to(px + nx * w * 0.3 - ux * r * 0.22, py + ny * w * 0.3 - uy * r * 0.22,
+                     px - nx * w * 0.3 - ux * r * 0.22, py - ny * w * 0.3 - uy * r * 0.22,
+                     px - nx * w, py - ny * w)
+        ctx.stroke()
+        t += 0.6
     ctx.restore()
+    arm_path()
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(lw)
+    ctx.stroke()
+
+
+def big_paw(ctx, cx, cy, r):
+    """The paw seen from the front: fur, toe beans and a cream palm pad."""
+    lw = max(2.0, r * 0.05)
+    ellipse_path(ctx, cx, cy, r, r * 0.92)
+    fill_stroke(ctx, CAT, lw=lw)
+    # the stripe over the top of the paw and the cream of the toes
+    ctx.save()
+    ellipse_path(ctx, cx, cy, r, r * 0.92)
+    ctx.clip()
+    ctx.set_source_rgb(*CAT_DARK)
+    ctx.set_line_width(r * 0.13)
+    for dx in (-0.45, 0.0, 0.45):
+        ctx.move_to(cx + dx * r, cy - r * 0.98)
+        ctx.line_to(cx + dx * r * 0.9, cy - r * 0.8)
+        ctx.stroke()
+    ellipse_path(ctx, cx, cy + r * 0.12, r * 0.8, r * 0.7)
+    ctx.set_source_rgb(*CREAM)
+    ctx.fill()
+    ctx.restore()
+    ellipse_path(ctx, cx, cy + r * 0.24, r * 0.42, r * 0.34)
+    fill_stroke(ctx, PINK, lw=max(1.5, r * 0.035))
+    for dx, dy in ((-0.55, -0.28), (-0.2, -0.56), (0.2, -0.56), (0.55, -0.28)):
+        ellipse_path(ctx, cx + dx * r, cy + dy * r, r * 0.16, r * 0.19)
+        fill_stroke(ctx, PINK, lw=max(1.5, r * 0.035))
+    # a little shine on the beans
+    ctx.set_source_rgba(1, 1, 1, 0.55)
+    for dx, dy in ((-0.13, 0.12), (-0.25, -0.62), (0.15, -0.62)):
+        ellipse_path(ctx, cx + dx * r, cy + dy * r, r * 0.06, r * 0.04)
+        ctx.fill()
 
 
 def game_over(k):
     c = full()
     ctx = c.ctx
-    cx, cy, r = {1: (100, 232, 26), 2: (126, 236, 56), 3: (156, 240, 96),
-                 4: (160, 240, 132), 5: (160, 240, 124)}[k]
+    cx, cy, r = PUNCH_FRAMES[k]
     if k >= 4:
         n = 16
-        ctx.move_to(160 + 150, 240)
+        outer, inner = (150, 112) if k == 5 else (124, 96)
+        ctx.move_to(160 + outer, 240)
         for i in range(1, 2 * n):
             a = math.pi * i / n
-            rr = (138, 104)[i % 2] if k == 5 else (112, 90)[i % 2]
+            rr = (outer, inner)[i % 2]
             ctx.line_to(160 + rr * math.cos(a), 240 + rr * math.sin(a) * 1.15)
         ctx.close_path()
         fill_stroke(ctx, rgb("ffe15a") if k == 5 else rgb("fff3b0"), lw=3)
-    if k <= 3:
+    else:
+        # speed lines along the arm, ahead of the paw's rim
+        ux, uy = PUNCH_ROOT[0] - cx, PUNCH_ROOT[1] - cy
+        d = math.hypot(ux, uy)
+        ux, uy = ux / d, uy / d
         ctx.set_source_rgba(*OUTLINE, 0.6)
         ctx.set_line_width(3)
-        for i in range(5):
-            a = math.radians(200 + i * 12)
-            ctx.move_to(cx + math.cos(a) * r * 1.2, cy - math.sin(a) * r * 1.2)
-            ctx.line_to(cx + math.cos(a) * r * 1.9, cy - math.sin(a) * r * 1.9)
+        for off in (-1.2, -0.85, 0.85, 1.2):
+            sx, sy = cx - uy * off * r + ux * r * 0.5, cy + ux * off * r + uy * r * 0.5
+            ctx.move_to(sx, sy)
+            ctx.line_to(sx + ux * r * 0.9, sy + uy * r * 0.9)
             ctx.stroke()
+    punch_arm(ctx, cx, cy, r)
     big_paw(ctx, cx, cy, r)
     return c
 
@@ -1143,8 +1276,9 @@ def frames():
     for k in range(1, 5):
         out["ps_game_chicken%s.png" % (two % k)] = chicken(k)
     out["ps_game_eff_awake.png"] = cat_awake_effect()
-    out["ps_game_eff_crow.png"] = shout("CAW!", 214, 92, -8, rgb("3b3b50"))
-    out["ps_game_eff_chicken.png"] = shout("BAWK!", 216, 100, 8, rgb("e5433b"))
+    # the calls burst beside the bird's head, inside the window, below the score
+    out["ps_game_eff_crow.png"] = shout("CAW!", 230, 144, -8, rgb("3b3b50"))
+    out["ps_game_eff_chicken.png"] = shout("BAWK!", 236, 150, 8, rgb("e5433b"))
     out["ps_game_eff_fly.png"] = fly_effect()
     out["ps_game_eff_get.png"] = get_effect()
     return out

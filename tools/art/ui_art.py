@@ -244,53 +244,75 @@ SNORES = ((-6, -40, 12), (6, -54, 15), (20, -70, 18))   # the Zz: offset x, y an
 LOW_SNORES = ((4, -30, 11), (16, -39, 13), (30, -47, 15))  # for a cat with text close above it
 
 
+_GAME_CAT = []
+GAME_CAT_CENTRE = (158, 248)   # the middle of the play screen's cat, in its frames
+
+
+def game_cat_surface():
+    """The play screen's sleeping cat, its parts put together as the game
+    shows them, with its tail curled round in front: the menus' cat."""
+    if not _GAME_CAT:
+        c = Canvas(SCREEN_W, SCREEN_H)
+        ctx = c.ctx
+
+        def part(canvas):
+            ctx.save()
+            ctx.scale(0.5, 0.5)
+            ctx.set_source_surface(canvas.surface, 0, 0)
+            ctx.paint()
+            ctx.restore()
+
+        part(P.cat_body(1))
+        tail = ((250, 268), (282, 292), (230, 316), (150, 304))
+        ctx.move_to(*tail[0])
+        ctx.curve_to(*tail[1], *tail[2], *tail[3])
+        ctx.set_source_rgb(*OUTLINE)
+        ctx.set_line_width(17)
+        ctx.stroke()
+        ctx.move_to(*tail[0])
+        ctx.curve_to(*tail[1], *tail[2], *tail[3])
+        ctx.set_source_rgb(*P.CAT)
+        ctx.set_line_width(13)
+        ctx.stroke()
+        ctx.set_source_rgb(*P.CAT_DARK)
+        ctx.set_line_width(4)
+        for px, py in (P.bezier_points(*tail, 9)[2:8]):
+            ctx.move_to(px - 1, py - 6)
+            ctx.line_to(px + 1, py + 6)
+            ctx.stroke()
+        for canvas in (P.cat_hindleg(1), P.cat_foreleg(1), P.cat_face("sleep"), P.cat_mouth(1),
+                       P.cat_ear(1)):
+            part(canvas)
+        _GAME_CAT.append(c.surface)
+    return _GAME_CAT[0]
+
+
 def sleeping_cat(ctx, x, y, s, snores=SNORES):
-    """A small curled-up sleeping cat (for menus), centred on (x, y)."""
+    """The game's sleeping cat, small (for menus), centred on (x, y)."""
     ctx.save()
     ctx.translate(x, y)
-    ctx.scale(s, s)
-    ellipse_path(ctx, 0, 14, 52, 8)
+    ellipse_path(ctx, 2 * s, 17 * s, 54 * s, 7 * s)
     ctx.set_source_rgba(0, 0, 0, 0.12)
     ctx.fill()
-    ellipse_path(ctx, 6, 0, 44, 20)
-    fill_stroke(ctx, P.CAT)
-    ctx.set_source_rgb(*P.CAT_DARK)
-    ctx.set_line_width(4)
-    for sx in (0, 14, 28):
-        ctx.move_to(sx, -19)
-        ctx.line_to(sx + 1, -8)
-        ctx.stroke()
-    # tail around the front
-    ctx.move_to(48, 4)
-    ctx.curve_to(52, 26, 0, 26, -22, 16)
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(11)
-    ctx.stroke()
-    ctx.move_to(48, 4)
-    ctx.curve_to(52, 26, 0, 26, -22, 16)
-    ctx.set_source_rgb(*P.CAT)
-    ctx.set_line_width(7)
-    ctx.stroke()
-    # head
-    for pts in (((-52, -12), (-48, -34), (-34, -22)), ((-20, -22), (-12, -36), (-8, -12))):
-        ctx.move_to(*pts[0])
-        ctx.line_to(*pts[1])
-        ctx.line_to(*pts[2])
-        ctx.close_path()
-        fill_stroke(ctx, P.CAT)
-    ellipse_path(ctx, -30, -4, 24, 19)
-    fill_stroke(ctx, P.CAT)
-    for ex in (-40, -20):
-        ctx.move_to(ex - 5, -6)
-        ctx.curve_to(ex - 2, -2, ex + 2, -2, ex + 5, -6)
-        ctx.set_source_rgb(*OUTLINE)
-        ctx.set_line_width(2)
-        ctx.stroke()
-    ctx.move_to(-33, 2)
-    ctx.line_to(-27, 2)
-    ctx.line_to(-30, 5)
-    ctx.close_path()
-    fill_stroke(ctx, P.PINK, lw=1)
+    ctx.restore()
+    # Scaled on a surface of its own first, then copied at whole device pixels,
+    # so that the cat's pixels do not depend on the canvas it lands on.
+    k = 0.5 * s   # the game's cat is about twice the size of the menus' one
+    box = (40, 176, 300, 334)   # the cat's design area in its frames: x0, y0, x1, y1
+    w, h = int(math.ceil((box[2] - box[0]) * 2 * k)), int(math.ceil((box[3] - box[1]) * 2 * k))
+    small = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    sc = cairo.Context(small)
+    sc.scale(k, k)
+    sc.translate(-box[0] * 2, -box[1] * 2)
+    sc.set_source_surface(game_cat_surface(), 0, 0)
+    sc.get_source().set_filter(cairo.FILTER_GOOD)
+    sc.paint()
+    ctx.save()
+    ctx.translate(x + (box[0] - GAME_CAT_CENTRE[0]) * k, y + (box[1] - GAME_CAT_CENTRE[1]) * k)
+    dx, dy = ctx.user_to_device(0, 0)
+    ctx.identity_matrix()
+    ctx.set_source_surface(small, round(dx), round(dy))
+    ctx.paint()
     ctx.restore()
     # Zz
     for dx, dy, sz in snores:
@@ -336,6 +358,9 @@ def top_bg(h=TALL_H):
     ctx.close_path()
     ctx.set_source_rgb(*rgb("d8f1fb"))
     ctx.fill()
+    # the plate the version label (right-aligned at x 310, top at y 120) sits on
+    rounded_rect_path(ctx, 262, 116, 53, 18, 9)
+    fill_stroke(ctx, rgb("fff7e6"), lw=1.8)
     title_logo(ctx, 160, 48, 54)
     text(ctx, "steal the treats, don't wake the cat!", 160, 84, 10,
          fill=rgb("5a3d2b"), outline=None)
@@ -391,7 +416,7 @@ def mode_bg(h=TALL_H):
     fill_stroke(ctx, rgb("fff7e6"), lw=3)
     text(ctx, "SELECT MODE", 160, 66, 24, fill=rgb("ff8c42"), lw=4.5)
     text(ctx, "which game will you play?", 160, 91, 10, fill=rgb("5a3d2b"), outline=None)
-    sleeping_cat(ctx, 220, 440, 0.55)
+    sleeping_cat(ctx, 234, 452, 0.55, LOW_SNORES)   # low, clear of the TITLE button above
     return c
 
 
