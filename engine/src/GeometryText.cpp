@@ -1,12 +1,15 @@
 // Text forms of points, sizes and rectangles: "{2,-2}", "{ -29.5,43.65 }",
-// "{{2,2},{1280,800}}". Numbers are read with std::from_chars, so the result
-// does not depend on the process locale.
+// "{{2,2},{1280,800}}". A number is scanned here and converted in the
+// classic locale, so the result does not depend on the process locale (and no
+// floating-point std::from_chars is needed, which not every C++ library has).
 #include "engine/GeometryText.h"
 #include "engine/Geometry.h"
 #include "engine/Log.h"
 
-#include <charconv>
+#include <cctype>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 namespace eng {
 namespace {
@@ -28,14 +31,33 @@ public:
         }
         return false;
     }
+    // [+-]digits[.digits][(e|E)[+-]digits], with a digit before or after the point.
     bool number(float& out)
     {
         skipSpaces();
-        if (p_ < end_ && *p_ == '+') ++p_;  // from_chars takes no leading '+'
+        const char* start = p_;
+        const char* q = p_;
+        if (q < end_ && (*q == '+' || *q == '-')) ++q;
+        const char* digits = q;
+        q = skipDigits(q);
+        bool any = q != digits;
+        if (q < end_ && *q == '.') {
+            const char* fraction = ++q;
+            q = skipDigits(q);
+            any = any || q != fraction;
+        }
+        if (!any) return false;
+        if (q < end_ && (*q == 'e' || *q == 'E')) {
+            const char* exponent = q + 1;
+            if (exponent < end_ && (*exponent == '+' || *exponent == '-')) ++exponent;
+            const char* exponentEnd = skipDigits(exponent);
+            if (exponentEnd != exponent) q = exponentEnd;
+        }
+        std::istringstream in(std::string(*start == '+' ? start + 1 : start, q));
+        in.imbue(std::locale::classic());
         double value = 0;
-        auto result = std::from_chars(p_, end_, value, std::chars_format::general);
-        if (result.ec != std::errc() || !std::isfinite(value)) return false;
-        p_ = result.ptr;
+        if (!(in >> value) || !std::isfinite(value)) return false;
+        p_ = q;
         out = static_cast<float>(value);
         return true;
     }
@@ -48,6 +70,12 @@ public:
     }
 
 private:
+    const char* skipDigits(const char* q) const
+    {
+        while (q < end_ && std::isdigit(static_cast<unsigned char>(*q))) ++q;
+        return q;
+    }
+
     const char* p_;
     const char* end_;
 };
