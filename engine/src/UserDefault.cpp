@@ -127,7 +127,8 @@ void UserDefault::flush()
     if (path_.empty()) return;  // logged when loading
     picojson::object document;
     for (const auto& entry : values_) document.emplace(entry.first, picojson::value(entry.second));
-    replaceFileAtomically(path_, picojson::value(document).serialize());
+    if (replaceFileAtomically(path_, picojson::value(document).serialize()) && hasPlatform())
+        platform().settingsFileReplaced(path_);
 }
 
 void UserDefault::reset()

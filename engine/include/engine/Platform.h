@@ -23,6 +23,9 @@ public:
     virtual std::uint32_t random32() = 0;
     // File that holds the stored settings.
     virtual std::string settingsFilePath() const = 0;
+    // The settings file was just replaced whole (see UserDefault). A platform
+    // whose files do not outlast the process (a browser's) keeps a copy here.
+    virtual void settingsFileReplaced(const std::string& /*path*/) {}
     virtual AudioBackend& audio() = 0;
     // One finished log line, without newline.
     virtual void writeLog(const std::string& line) = 0;
