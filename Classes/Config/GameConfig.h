@@ -21,6 +21,11 @@ static_assert(sizeof(kIntegrityMarker) == 17, "the integrity marker is 16 charac
 constexpr const char kStoreUrlIos[] = "https://apps.apple.example/app/tobrix/id000000001";
 constexpr const char kStoreUrlAndroid[] = "https://play.example/store/apps/details?id=org.tobrix.app";
 
+// The web page's share page (the share text is appended, URL-encoded) and
+// its more-games page.
+constexpr const char kShareUrlWeb[] = "https://twitter.example/intent/tweet?text=";
+constexpr const char kMoreGamesUrlWeb[] = "https://play.example/store/apps/developer?id=tobrix";
+
 // Leaderboards: best endless score, best short-mode score, total of both modes.
 constexpr const char kLeaderboardScore[] = "org.tobrix.score";
 constexpr const char kLeaderboardScore1min[] = "org.tobrix.score1min";

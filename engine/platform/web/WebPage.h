@@ -1,0 +1,36 @@
+// What the page does for the web platform: functions of WebPlatform.js,
+// linked into the program with --js-library. Strings are UTF-8.
+#pragma once
+
+extern "C" {
+// Canvas: sized to the largest box of width:height that fits the window, in
+// device pixels; the box's pixel size comes back.
+void tobrix_page_fit_canvas(double designWidth, double designHeight, int* pixelWidth, int* pixelHeight);
+void tobrix_page_no_webgl(const char* why);
+void tobrix_page_first_frame();
+void tobrix_page_closed();
+
+// Dialogs: an information box, and the quit question (the answer comes back
+// through tobrix_web_quit_answered).
+void tobrix_page_message(const char* title, const char* text);
+void tobrix_page_ask_quit(const char* question, const char* stay, const char* quit);
+
+// Stored files in localStorage under `key`: restore writes the stored text to
+// `path` (false when nothing is stored), keep stores the file's text.
+int tobrix_page_restore_file(const char* key, const char* path);
+int tobrix_page_keep_file(const char* key, const char* path);
+
+// Host services: 1 shared with the Web Share API, 2 opened in a new tab, 0 neither.
+int tobrix_page_share(const char* text, const char* url);
+int tobrix_page_open(const char* url);
+
+// Web Audio.
+void tobrix_audio_preload(const char* path);
+void tobrix_audio_unload(const char* path);
+void tobrix_audio_play_effect(const char* path, int loop);
+void tobrix_audio_effects_volume(double volume);
+void tobrix_audio_music_play(const char* path, int loop);
+void tobrix_audio_music_stop(int release);
+void tobrix_audio_music_pause();
+void tobrix_audio_music_resume();
+}

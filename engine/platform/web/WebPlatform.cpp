@@ -1,0 +1,326 @@
+#include "WebPlatform.h"
+
+#include "WebPage.h"
+
+#include "GLES2Renderer.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace eng {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kSettingsFolder = "/tobrix-data";
+constexpr const char* kSettingsFile = "/tobrix-data/settings.json";
+constexpr const char* kSettingsKey = "tobrix/settings.json";
+constexpr double kMaxFrameSeconds = 0.1;  // a stall is not replayed as one huge step
+constexpr std::size_t kFrameTimes = 600;
+constexpr const char* kQuitQuestion = "Quit tobrix?";
+
+enum Phase { kDown, kMove, kUp, kCancel };
+
+WebPlatform* current = nullptr;  // the page's one platform, for its call-backs
+
+}  // namespace
+
+// The browser's input and page events, forwarded to the platform.
+struct WebInput {
+    static EM_BOOL touch(int type, const EmscriptenTouchEvent* event, void* data)
+    {
+        auto* self = static_cast<WebPlatform*>(data);
+        for (int i = 0; i < event->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = event->touches[i];
+            if (!t.isChanged) continue;
+            Point at{static_cast<float>(t.targetX), static_cast<float>(t.targetY)};
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                if (self->activeTouch_ >= 0 || self->mouseDown_) continue;  // one finger at a time
+                self->activeTouch_ = static_cast<int>(t.identifier);
+                self->touch(kDown, at);
+            } else if (t.identifier == self->activeTouch_) {
+                if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                    self->touch(kMove, at);
+                } else {
+                    self->activeTouch_ = -1;
+                    self->touch(type == EMSCRIPTEN_EVENT_TOUCHEND ? kUp : kCancel, at);
+                }
+            }
+        }
+        return EM_TRUE;  // no scrolling, zooming or emulated mouse events
+    }
+
+    static EM_BOOL mouse(int type, const EmscriptenMouseEvent* event, void* data)
+    {
+        auto* self = static_cast<WebPlatform*>(data);
+        if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+        Point at{static_cast<float>(event->targetX), static_cast<float>(event->targetY)};
+        switch (type) {
+            case EMSCRIPTEN_EVENT_MOUSEDOWN:
+                if (self->activeTouch_ >= 0 || self->mouseDown_) return EM_TRUE;
+                self->mouseDown_ = true;
+                self->touch(kDown, at);
+                break;
+            case EMSCRIPTEN_EVENT_MOUSEMOVE:
+                if (self->mouseDown_) self->touch(kMove, at);
+                break;
+            default:  // up, or leaving the canvas with the button held
+                if (!self->mouseDown_) return EM_FALSE;
+                self->mouseDown_ = false;
+                self->touch(kUp, at);
+                break;
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL key(int, const EmscriptenKeyboardEvent* event, void*)
+    {
+        if (event->repeat || std::string(event->key) != "Escape") return EM_FALSE;
+        if (!current->inBackground_ && !current->quitting_) Director::instance().getKeypadDispatcher().backKeyPressed();
+        return EM_TRUE;
+    }
+
+    static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void* data)
+    {
+        static_cast<WebPlatform*>(data)->setBackground(event->hidden != 0);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL resize(int, const EmscriptenUiEvent*, void* data)
+    {
+        static_cast<WebPlatform*>(data)->fitCanvas();
+        return EM_FALSE;
+    }
+};
+
+WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0)
+{
+    std::random_device device;  // the browser's crypto.getRandomValues
+    random_.seed(device());
+    current = this;
+    setPlatform(this);
+    ::mkdir(kSettingsFolder, 0755);
+    tobrix_page_restore_file(kSettingsKey, kSettingsFile);
+    if (!openCanvas()) return;
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, WebInput::touch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, WebInput::touch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, WebInput::touch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, WebInput::touch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, WebInput::mouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, WebInput::mouse);
+    emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, WebInput::mouse);
+    emscripten_set_mouseleave_callback(kCanvas, this, EM_TRUE, WebInput::mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::key);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, WebInput::visibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebInput::resize);
+}
+
+WebPlatform::~WebPlatform()
+{
+    emscripten_cancel_main_loop();
+    Director::instance().setRenderer(nullptr);
+    resetEngine();
+    renderer_.reset();
+    if (context_) emscripten_webgl_destroy_context(context_);
+    setPlatform(nullptr);
+    current = nullptr;
+}
+
+bool WebPlatform::openCanvas()
+{
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 1;  // WebGL 1 is OpenGL ES 2.0
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context_ <= 0) {
+        context_ = 0;
+        log("WebPlatform: this browser gives no WebGL context; the game cannot be drawn");
+        tobrix_page_no_webgl("This browser cannot draw WebGL, which tobrix needs.");
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    auto renderer = std::make_unique<GLES2Renderer>();
+    if (!renderer->isReady()) {
+        log("WebPlatform: the renderer could not be set up (see the log line above)");
+        tobrix_page_no_webgl("The game's drawing could not be set up in this browser.");
+        return false;
+    }
+    renderer_ = std::move(renderer);
+    Director::instance().setRenderer(renderer_.get());
+    fitCanvas();
+    return true;
+}
+
+void WebPlatform::fitCanvas()
+{
+    // Before launch the design area is not known yet: the game's 2:3 until then.
+    Size design = View::shared().getDesignResolutionSize();
+    if (design.width <= 0 || design.height <= 0) design = {320, 480};
+    int width = 0, height = 0;
+    tobrix_page_fit_canvas(design.width, design.height, &width, &height);
+    if (width > 0 && height > 0) View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+std::string WebPlatform::settingsFilePath() const { return kSettingsFile; }
+
+void WebPlatform::settingsFileReplaced(const std::string& path)
+{
+    if (!tobrix_page_keep_file(kSettingsKey, path.c_str()))
+        log("WebPlatform: the browser's storage refused the settings; they last until the page closes");
+}
+
+void WebPlatform::writeLog(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);  // the page's console gets whole lines at once
+}
+
+void WebPlatform::showMessageBox(const std::string& text, const std::string& title)
+{
+    if (text == "ExitAd" && title == "command") {
+        tobrix_page_ask_quit(kQuitQuestion, "Keep playing", "Quit");
+        return;
+    }
+    writeLog("message box: " + title + ": " + text);
+    tobrix_page_message(title.c_str(), text.c_str());
+}
+
+void WebPlatform::answerQuitQuestion(bool quit)
+{
+    writeLog(std::string("WebPlatform: ExitAd: asked \"") + kQuitQuestion + "\": " + (quit ? "quit" : "keep playing"));
+    if (!quit) return;
+    // The page cannot close itself: the game goes to the background for good
+    // and the page offers to start again.
+    setBackground(true);
+    quitting_ = true;
+    emscripten_cancel_main_loop();
+    tobrix_page_closed();
+}
+
+void WebPlatform::start()
+{
+    Application* app = Application::shared();
+    if (!isOpen() || !app) return;
+    if (app->run() != 0) {
+        log("WebPlatform: the game did not start (see the log above)");
+        return;
+    }
+    fitCanvas();  // the design area is known now
+    lastFrame_ = emscripten_get_now();
+    emscripten_set_main_loop_arg(frameThunk, this, 0, EM_FALSE);
+}
+
+void WebPlatform::frameThunk(void* self) { static_cast<WebPlatform*>(self)->frame(); }
+
+void WebPlatform::frame()
+{
+    Director& director = Director::instance();
+    const double now = emscripten_get_now();
+    double dt = (now - lastFrame_) / 1000.0;
+    lastFrame_ = now;
+    if (!firstFrameShown_ || dt <= 0) dt = director.getAnimationInterval();
+    if (!director.isAnimating() || inBackground_) return;  // keep the last picture
+    director.mainLoop(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
+    frameTimes_[nextFrameTime_++ % kFrameTimes] = emscripten_get_now() - now;
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        tobrix_page_first_frame();
+    }
+}
+
+std::vector<double> WebPlatform::recentFrameTimes() const
+{
+    std::vector<double> times;
+    const std::size_t count = std::min(nextFrameTime_, kFrameTimes);
+    for (std::size_t i = nextFrameTime_ - count; i < nextFrameTime_; ++i) times.push_back(frameTimes_[i % kFrameTimes]);
+    return times;
+}
+
+Point WebPlatform::designFromCss(Point cssPoint) const
+{
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    Size frame = View::shared().getFrameSize();
+    const float x = cssWidth > 0 ? static_cast<float>(frame.width / cssWidth) : 1.f;
+    const float y = cssHeight > 0 ? static_cast<float>(frame.height / cssHeight) : 1.f;
+    return View::shared().convertToDesign({cssPoint.x * x, cssPoint.y * y});
+}
+
+void WebPlatform::touch(int phase, Point cssPoint)
+{
+    if (inBackground_ || quitting_) return;
+    TouchDispatcher& touches = Director::instance().getTouchDispatcher();
+    const Point design = designFromCss(cssPoint);
+    switch (phase) {
+        case kDown:
+            touches.touchBegan(design);
+            break;
+        case kMove:
+            touches.touchMoved(design);
+            break;
+        case kUp:
+            touches.touchEnded(design);
+            break;
+        default:
+            touches.touchCancelled();
+            break;
+    }
+}
+
+void WebPlatform::setBackground(bool background)
+{
+    if (background == inBackground_ || quitting_) return;
+    inBackground_ = background;
+    Application* app = Application::shared();
+    if (background) {
+        // A finger cannot stay on a page the player has left.
+        if (activeTouch_ >= 0 || mouseDown_) Director::instance().getTouchDispatcher().touchCancelled();
+        activeTouch_ = -1;
+        mouseDown_ = false;
+        if (app) app->applicationDidEnterBackground();
+    } else {
+        lastFrame_ = emscripten_get_now();  // the hidden time is no frame step
+        if (app) app->applicationWillEnterForeground();
+    }
+}
+
+}  // namespace eng
+
+// Called from the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tobrix_web_quit_answered(int quit)
+{
+    if (eng::current) eng::current->answerQuitQuestion(quit != 0);
+}
+
+// The recent frames' C++ milliseconds as a JSON array (benchmarks).
+EMSCRIPTEN_KEEPALIVE const char* tobrix_web_frame_times()
+{
+    static std::string text;
+    text = "[";
+    if (eng::current) {
+        char number[32];
+        for (double ms : eng::current->recentFrameTimes()) {
+            std::snprintf(number, sizeof number, "%s%.4f", text.size() > 1 ? "," : "", ms);
+            text += number;
+        }
+    }
+    text += "]";
+    return text.c_str();
+}
+}

@@ -1,0 +1,84 @@
+// The web platform: the game in a browser page, built with emscripten.
+//
+// The canvas is a WebGL 1 (OpenGL ES 2.0) context drawn by the GLES2
+// renderer. It is sized to the largest box of the design area's shape that
+// fits the window (black bars beside it, never stretched), in device pixels,
+// and re-fitted when the window changes. The first finger (or the mouse) is
+// the touch, Escape the back key, the page being hidden the application going
+// to the background. Sound goes through Web Audio (WebAudio), the stored
+// settings file is kept in the browser's localStorage, and message boxes are
+// small dialogs in the page. The browser's animation frames drive the loop.
+//
+//   eng::WebPlatform* platform = new eng::WebPlatform();  // lives as long as the page
+//   if (!platform->isOpen()) return 1;                     // the page says why
+//   new ZVNApplication(); platform->start();               // launch, then frames
+#pragma once
+
+#include "WebAudio.h"
+
+#include "engine/Geometry.h"
+#include "engine/Platform.h"
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GLES2Renderer;
+
+class WebPlatform : public Platform {
+public:
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // The WebGL context and the renderer are ready (else the page shows why).
+    bool isOpen() const { return renderer_ != nullptr; }
+
+    // Platform
+    TargetPlatform targetPlatform() const override { return TargetPlatform::Android; }
+    std::uint32_t random32() override { return random_(); }
+    std::string settingsFilePath() const override;
+    void settingsFileReplaced(const std::string& path) override;
+    AudioBackend& audio() override { return audio_; }
+    void writeLog(const std::string& line) override;
+    void showMessageBox(const std::string& text, const std::string& title) override;
+
+    // Launches the application and hands the frames to the browser.
+    void start();
+
+    // Called back from the page.
+    void answerQuitQuestion(bool quit);
+    // Milliseconds of C++ work (input is not counted) of the recent frames, oldest first.
+    std::vector<double> recentFrameTimes() const;
+
+private:
+    bool openCanvas();
+    void fitCanvas();
+    void frame();
+    static void frameThunk(void* self);
+    void setBackground(bool background);
+    void touch(int phase, Point cssPoint);
+    Point designFromCss(Point cssPoint) const;
+
+    friend struct WebInput;
+
+    std::mt19937 random_;
+    WebAudio audio_;
+    std::unique_ptr<GLES2Renderer> renderer_;
+    int context_ = 0;
+    int activeTouch_ = -1;  // identifier of the finger that is the touch; -1 none
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+    bool quitting_ = false;
+    bool firstFrameShown_ = false;
+    double lastFrame_ = 0;
+    std::vector<double> frameTimes_;  // ring of kFrameTimes
+    std::size_t nextFrameTime_ = 0;
+};
+
+}  // namespace eng

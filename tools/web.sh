@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The game as a web page (emscripten, Debian's package).
+#
+#   tools/web.sh build    builds the page into $WEB_BUILD_DIR (build-web/) and
+#                         tobrix-sim for node beside it
+#   tools/web.sh serve    builds, then serves the page on 127.0.0.1 and prints
+#                         the address (PORT=8080 by default; 0 picks a free one)
+#   tools/web.sh test     builds, then runs the browser and node tests (tests/web)
+#   tools/web.sh bench    builds, then measures size, first frame and frame time
+#
+# The page is $WEB_BUILD_DIR/apps/tobrix-web/index.html with index.js,
+# index.wasm and index.data (the packed resources/sd). Needs
+# tools/web/install-deps.sh once.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+build=${WEB_BUILD_DIR:-build-web}
+command=${1:-build}
+
+# Debian's emscripten works offline from its own prebuilt libraries: leave
+# EM_CACHE alone (an empty cache makes every compile fail). The machine's node
+# sees Debian's node modules (which emscripten uses) only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+unset EM_CACHE
+
+build_page() {
+    command -v emcmake >/dev/null || { echo "web.sh: emscripten is missing; run tools/web/install-deps.sh" >&2; exit 1; }
+    bash tools/web/build-third-party.sh "$build/third-party/prefix"
+    emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_FIND_ROOT_PATH="$root/$build/third-party/prefix" \
+        -DTOBRIX_WERROR="${TOBRIX_WERROR:-OFF}" >/dev/null
+    cmake --build "$build" -j"${JOBS:-$(nproc)}" --target tobrix-web tobrix-sim
+    echo "web.sh: page in $build/apps/tobrix-web/index.html"
+}
+
+case $command in
+    build)
+        build_page
+        ;;
+    serve)
+        build_page
+        exec node tools/web/serve.mjs "$build/apps/tobrix-web" "${PORT:-8080}"
+        ;;
+    test)
+        build_page
+        WEB_BUILD_DIR=$build node --no-experimental-fetch --test tests/web/
+        ;;
+    bench)
+        build_page
+        WEB_BUILD_DIR=$build node --no-experimental-fetch tools/web/bench.mjs
+        ;;
+    *)
+        echo "usage: $0 build|serve|test|bench" >&2
+        exit 2
+        ;;
+esac

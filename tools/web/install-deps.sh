@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the web page's build and its tests need, as root or through sudo:
+#   emscripten   the compiler (Debian's, with its prebuilt system libraries; works offline)
+#   dpkg-dev     unpacks the Debian source packages the third-party libraries are built from
+#   chromium     the browser the tests drive (headless, software WebGL)
+#   nodejs, npm  the test runner and playwright-core (tests/web/package-lock.json), if the machine has no node
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+packages=(emscripten dpkg-dev chromium ninja-build cmake)
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${packages[@]}" >/dev/null
+# playwright-core only drives the browser: it downloads none of its own.
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
