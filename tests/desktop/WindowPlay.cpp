@@ -317,6 +317,24 @@ TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds)
     EXPECT_NEAR(bandBrightness(gone, 4, 44), bandBrightness(before, 4, 44), 2) << "the notice stayed";
 }
 
+TEST_F(WindowPlayTest, AWaitOfMoreThanTenMillionFramesIsToldAndSkipped)
+{
+    // As in tobrix-sim: the line is reported and skipped, the rest runs, the status is 1.
+    const std::string script = "frames 2\nwait 1e12\ndrag 1 2 3 4 200000\nshot after.png\n";
+    int status = runPlayer(
+        "", "--data '" + (folder_ / "data").string() + "' --script '" + write("long.script", script).string() + "'",
+        folder_ / "long.log");
+    const std::string log = readFile(folder_ / "long.log");
+    EXPECT_EQ(status, 1) << log;
+    EXPECT_NE(log.find("script: line 2: wait: 1e+12 seconds are more than 10000000 frames of the step"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("script: line 3: drag: 200000 seconds are more than 10000000 frames of the step"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("script: shot after.png"), std::string::npos) << "the script did not go on\n" << log;
+}
+
 TEST_F(WindowPlayTest, SettingsAreKeptInTheUsersDataFolderAcrossRuns)
 {
     // The sound switch on the title saves the settings; a second run finds
