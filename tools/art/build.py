@@ -66,8 +66,28 @@ def main():
     shapes.write(os.path.join(out, "ps_ground.plist"))
     if not args.no_sounds:
         import sounds
-        for name, (secs, size) in sounds.build_all(out).items():
-            print("%-18s %5.2f s %7d bytes" % (name + ".mp3", secs, size))
+        results = sounds.build_all(out)
+        table = sounds.table(results)
+        print(table)
+        write_sound_table(table)
+        problems = sounds.check_goals(results)
+        if problems:
+            sys.exit("sound mix: " + "; ".join(problems))
+
+
+SOUND_TABLE_START = "<!-- sound table: written by build.py -->"
+SOUND_TABLE_END = "<!-- end of sound table -->"
+
+
+def write_sound_table(table):
+    """Replaces the measured sound table in this folder's README."""
+    path = os.path.join(HERE, "README.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    start, end = text.index(SOUND_TABLE_START), text.index(SOUND_TABLE_END)
+    text = text[:start + len(SOUND_TABLE_START)] + "\n" + table + "\n" + text[end:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 if __name__ == "__main__":

@@ -217,7 +217,8 @@ def check_sounds(d):
             continue
         if mp3_rate(path) != 44100:
             problem("%s: not a 44.1 kHz MP3" % path)
-        limit = 600 * 1024 if s == "game_bgm" else 40 * 1024
+        # the music: a 60 to 90 s loop at 64 kbit/s
+        limit = 768 * 1024 if s == "game_bgm" else 40 * 1024
         if os.path.getsize(path) > limit:
             problem("%s: %d bytes is too big" % (path, os.path.getsize(path)))
 

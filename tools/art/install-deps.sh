@@ -8,4 +8,5 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
     python3 python3-cairo python3-numpy \
     fonts-dejavu-core \
-    sox lame
+    lame \
+    mpg123 sox libsox-fmt-mp3   # decode the MP3s to measure them (gapless and not)

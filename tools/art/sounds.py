@@ -1,15 +1,41 @@
-"""The game's music and sound effects, synthesised from scratch (numpy) and
-encoded to MP3 with lame. Mono, 44.1 kHz."""
+"""The game's music and sound effects, synthesised from scratch (numpy),
+mastered and encoded to MP3 with lame (mono, 44.1 kHz), then measured
+decoded two ways: by mpg123, which honours the encoder's gapless tag, and by
+libmad through sox, which does not and plays the tag's frame and the
+encoder delay as silence.
+
+Mastering: effects peak at EFFECT_PEAK; the game plays them at 0.8 and the
+music at full volume, so the music is set about 6 dB below them and its
+peaks are held low enough that the music plus any one effect stays under
+-1 dBFS. Every file starts on its first sound and fades to zero at its end,
+and its length n makes n + ENCODER_DELAY whole MP3 frames, so that a
+decoder ignoring the tag neither pads the end nor drops part of it."""
 
 import os
 import subprocess
 import tempfile
 import wave
+from collections import OrderedDict
 
 import numpy as np
 
 RATE = 44100
 rng = np.random.default_rng(20240601)
+
+FRAME = 1152                 # samples in an MPEG-1 Layer III frame
+ENCODER_DELAY = 576 + 529    # lame's look-ahead plus the decoder's filter bank delay
+EFFECTS_VOLUME = 0.8         # the game's effects volume (the music plays at 1.0)
+EFFECT_PEAK = 0.72           # -2.9 dBFS
+MUSIC_RMS_DB = -23.5         # about 6 dB under the effects as the game plays them
+MUSIC_PEAK = 0.27            # -11.4 dBFS: 0.27 + 0.8 * 0.72 = 0.846 (-1.45 dBFS)
+MIX_LIMIT_DB = -1.0
+
+
+def loop_samples(seconds):
+    """The smallest length n of at least `seconds` for which n + ENCODER_DELAY
+    is a whole number of frames."""
+    n = int(round(seconds * RATE))
+    return n + (-(n + ENCODER_DELAY)) % FRAME
 
 
 def t_axis(seconds):
@@ -277,54 +303,103 @@ def note_freq(name):
     return 440.0 * 2 ** ((semis + (octave - 4) * 12) / 12.0)
 
 
+# Roots (bass) and the off-beat chord of each harmony.
+HARMONY = {"F": ("F2", ("A3", "C4", "F4")), "C": ("C3", ("G3", "C4", "E4")),
+           "Bb": ("Bb2", ("Bb3", "D4", "F4")), "Dm": ("D3", ("A3", "D4", "F4")),
+           "Am": ("A2", ("A3", "C4", "E4")), "Gm": ("G2", ("G3", "Bb3", "D4"))}
+
+# Four sections of eight bars: the tune, a minor-key answer, the tune again
+# with a second voice and busier hat, and a sparse bridge that turns back to
+# F. Melody in eighth notes, "." holds; one harmony per bar.
+SECTIONS = [
+    ("tune", "F C F F Bb C C F", [
+        "F5 . A5 . C6 . A5 .", "G5 . . . E5 . . .", "F5 . A5 . C6 . D6 .", "C6 . . . . . . .",
+        "Bb5 . A5 . G5 . F5 .", "G5 . A5 . G5 . . .", "E5 . F5 . G5 . C5 .", "F5 . . . . . . ."]),
+    ("answer", "Dm Am Bb C Dm Am Bb C", [
+        "D5 E5 F5 . A5 . F5 .", "E5 . C5 . E5 . . .", "D5 . F5 . Bb5 . A5 .", "G5 . . . C5 . . .",
+        "D5 E5 F5 . A5 . D6 .", "C6 . A5 . E5 . . .", "F5 . G5 . A5 . Bb5 .", "C6 . . . G5 . E5 ."]),
+    ("tune2", "F C F F Bb C C F", [
+        "F5 . A5 . C6 . A5 .", "G5 . . . E5 . . .", "F5 . A5 . C6 . D6 .", "C6 . D6 C6 A5 . F5 .",
+        "Bb5 . A5 . G5 . F5 .", "G5 . A5 . Bb5 . G5 .", "E5 . F5 . G5 . C5 .", "F5 . . . . . . ."]),
+    ("bridge", "Bb C Am Dm Gm C F C", [
+        "D6 . . . C6 . . .", "Bb5 . . . A5 . G5 .", "A5 . . . E5 . . .", "F5 . . . . . . .",
+        "G5 . Bb5 . D6 . Bb5 .", "C6 . . . E5 . G5 .", "F5 . A5 . C6 . A5 .", "G5 . . . . . . ."]),
+]
+BEAT = 0.6                  # 100 beats a minute
+BGM_BARS = 32               # 76.8 s
+BGM_OFFSET = 0.06           # the first note comes this late, so the seam falls in tails only
+
+
+F_MAJOR = ("F", "G", "A", "Bb", "C", "D", "E")
+
+
+def sixth_below(name):
+    """The note of F major a sixth under `name` (a third up, an octave down)."""
+    pitch, octave = name[:-1], int(name[-1])
+    i = F_MAJOR.index(pitch)
+    up = F_MAJOR[(i + 2) % 7]
+    # F major's octave numbers change at C: going up past B into C adds one
+    up_octave = octave + (1 if F_MAJOR.index(up) >= 4 and i < 4 else 0)
+    return note_freq("%s%d" % (up, up_octave - 1))
+
+
+def hat(gain):
+    n = int(0.05 * RATE)
+    return bandpass(rng.standard_normal(n), 7000, q=1.5) * decay(n, 0.012) * gain
+
+
 def s_bgm():
-    """A tip-toeing tune in F major, 100 beats a minute, 10 bars of 4 beats
-    (24 s). The sound that rings past the end is folded back onto the start
-    so the loop has no seam."""
-    beat = 0.6
-    bars = 10
-    length = bars * 4 * beat
-    out = np.zeros(int((length + 2.0) * RATE))
-    # melody: (beat position, note, beats long); eighth-note steps
-    melody_bars = [
-        "F5 . A5 . C6 . A5 . | G5 . . . E5 . . .",
-        "F5 . A5 . C6 . D6 . | C6 . . . . . . .",
-        "Bb5 . A5 . G5 . F5 . | G5 . A5 . G5 . . .",
-        "E5 . F5 . G5 . C5 . | F5 . . . . . . .",
-        "A5 . . C6 A5 . F5 . | G5 . . . . . . .",
-    ]
-    tokens = []
-    for line in melody_bars:
-        for half in line.split("|"):
-            tokens += half.split()
-    for i, tok in enumerate(tokens):
-        if tok == ".":
-            continue
-        at = i * beat / 2
-        place(out, pluck(note_freq(tok), 1.2) * 0.32, at)
-        place(out, pluck(note_freq(tok) * 2, 0.5, 0.5) * 0.05, at + 0.01)
-    # tip-toe bass and off-beat chords
-    chords = ["F", "C", "F", "Bb", "Bb", "C", "C", "F", "F", "C"]
-    roots = {"F": ("F2", ("A3", "C4", "F4")), "C": ("C3", ("G3", "C4", "E4")),
-             "Bb": ("Bb2", ("Bb3", "D4", "F4"))}
-    for bar, ch in enumerate(chords):
-        root, triad = roots[ch]
-        fifth = note_freq(root) * 1.5
-        for b in range(4):
-            at = (bar * 4 + b) * beat
-            f = note_freq(root) if b % 2 == 0 else fifth
-            place(out, soft_bass(f, 0.6) * 0.42, at)
-            for n in triad:
-                place(out, pluck(note_freq(n), 0.35, 0.3) * 0.07, at + beat / 2)
-    # brushed hat on the off-beats
-    hat_n = int(0.05 * RATE)
-    for k in range(bars * 8):
-        if k % 2 == 1:
-            h = bandpass(rng.standard_normal(hat_n), 7000, q=1.5) * decay(hat_n, 0.012)
-            place(out, h * 0.22, k * beat / 2)
-    n = int(length * RATE)
-    loop = out[:n].copy()
-    loop[: len(out) - n] += out[n:]
+    """A tip-toeing tune in F major, 32 bars of 4 beats (76.8 s) in four
+    sections. The sound that rings past the end is folded back onto the start
+    so the loop has no seam; the length is a frame-aligned loop length."""
+    length = loop_samples(BGM_BARS * 4 * BEAT)
+    out = np.zeros(length + int(3.0 * RATE))
+    bar_len = 4 * BEAT
+
+    def at(bar, beats):
+        return BGM_OFFSET + bar * bar_len + beats * BEAT
+
+    bar = 0
+    for kind, chords, lines in SECTIONS:
+        for i, (chord, line) in enumerate(zip(chords.split(), lines)):
+            last_bar = bar == BGM_BARS - 1
+            for k, tok in enumerate(line.split()):
+                if tok == ".":
+                    continue
+                f = note_freq(tok)
+                place(out, pluck(f, 1.2) * 0.32, at(bar, k / 2))
+                place(out, pluck(f * 2, 0.5, 0.5) * 0.05, at(bar, k / 2) + 0.01)
+                if kind == "tune2":      # a second voice a sixth below, in the key
+                    place(out, pluck(sixth_below(tok), 0.9, 0.6) * 0.13, at(bar, k / 2) + 0.015)
+            root, triad = HARMONY[chord]
+            rf = note_freq(root)
+            if kind == "bridge" and i < 4:
+                place(out, soft_bass(rf, 2.2) * 0.42, at(bar, 0))
+                place(out, bell(rf * 4, 1.5, tau=0.5) * 0.05, at(bar, 0))
+            else:
+                beats = range(3) if last_bar else range(4)
+                for b in beats:
+                    f = rf if b % 2 == 0 else rf * 1.5
+                    place(out, soft_bass(f, 0.6) * 0.42, at(bar, b))
+                    if kind == "answer" and b == 3:
+                        place(out, soft_bass(rf * 2, 0.3) * 0.25, at(bar, 3.5))
+                    for n in triad:
+                        place(out, pluck(note_freq(n), 0.35, 0.3) * 0.07, at(bar, b + 0.5))
+            if kind == "tune2":
+                place(out, bell(rf * 8, 1.2, tau=0.4) * 0.04, at(bar, 0))
+            # brushed hat: off-beats, every eighth in the second tune, none early in the bridge
+            for e in range(8):
+                if (kind == "bridge" and i < 4) or (last_bar and e == 7):
+                    continue
+                if e % 2 == 1:
+                    place(out, hat(0.22), at(bar, e / 2))
+                elif kind == "tune2":
+                    place(out, hat(0.1), at(bar, e / 2))
+                elif kind == "answer" and e in (2, 6):
+                    place(out, hat(0.07), at(bar, e / 2 + 0.25))
+            bar += 1
+    loop = out[:length].copy()
+    loop[: len(out) - length] += out[length:]
     return loop
 
 
@@ -345,6 +420,33 @@ SOUNDS = {
 }
 
 
+def master_effect(x):
+    """Starts on the first sound, peaks at EFFECT_PEAK, ends in a raised-cosine
+    fade to zero and is padded with silence to a frame-aligned length."""
+    floor = np.max(np.abs(x)) * 10 ** (-50 / 20)
+    x = x[int(np.argmax(np.abs(x) > floor)):].copy()
+    x = normalise(x, EFFECT_PEAK)
+    n_in = 32
+    x[:n_in] *= np.linspace(0, 1, n_in)
+    n_out = max(int(0.03 * RATE), int(0.1 * len(x)))
+    x[-n_out:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, n_out))
+    # at least 64 samples of silence at the end: libmad may stop a little early
+    out = np.zeros(loop_samples((len(x) + 64) / RATE))
+    out[:len(x)] = x
+    return out
+
+
+def master_music(x):
+    """Level to MUSIC_RMS_DB, then a soft knee holding the peaks under
+    MUSIC_PEAK (memoryless, so the loop stays seamless)."""
+    x = x * (10 ** (MUSIC_RMS_DB / 20) / np.sqrt(np.mean(x ** 2)))
+    knee = 0.7 * MUSIC_PEAK
+    over = np.abs(x) > knee
+    room = MUSIC_PEAK - knee
+    x[over] = np.sign(x[over]) * (knee + room * np.tanh((np.abs(x[over]) - knee) / room))
+    return x
+
+
 def write_wav(path, x):
     pcm = (np.clip(x, -1, 1) * 32767).astype("<i2")
     with wave.open(path, "wb") as w:
@@ -354,21 +456,153 @@ def write_wav(path, x):
         w.writeframes(pcm.tobytes())
 
 
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        return np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768.0
+
+
+def decode(mp3, tmp):
+    """The file as mpg123 (gapless) and as libmad through sox decode it."""
+    a, b = os.path.join(tmp, "mpg123.wav"), os.path.join(tmp, "sox.wav")
+    subprocess.run(["mpg123", "-q", "-w", a, mp3], check=True)
+    subprocess.run(["sox", "-V1", mp3, b], check=True)
+    return read_wav(a), read_wav(b)
+
+
+def db(v):
+    return 20 * np.log10(max(v, 1e-9))
+
+
+def first_sound(x, floor=1e-3):
+    loud = np.nonzero(np.abs(x) > floor)[0]
+    return int(loud[0]) if len(loud) else len(x)
+
+
+def lag(src, decoded, most=2 * FRAME + ENCODER_DELAY + 64):
+    """How many samples later than in src the sound comes in decoded: the
+    offset at which the source's first 8192 samples, onset included, differ
+    least from the decoded ones."""
+    n = min(8192, len(src))
+    piece = src[:n]
+    window = decoded[:n + most]
+    if len(window) < n:
+        return 0
+    cross = np.correlate(window, piece, "valid")
+    energy = np.concatenate([[0.0], np.cumsum(window ** 2)])
+    err = (energy[n:] - energy[:-n])[:len(cross)] - 2 * cross
+    return int(np.argmin(err))
+
+
+def measure(src, mp3, tmp):
+    m, s = decode(mp3, tmp)
+    loud = np.nonzero(np.abs(m) > 1e-3)[0]
+    active = m[loud[0]:loud[-1] + 1] if len(loud) else m
+    return {
+        "seconds": len(src) / RATE,
+        "bytes": os.path.getsize(mp3),
+        "peak": db(np.max(np.abs(m))),
+        "rms": db(np.sqrt(np.mean(active ** 2))),
+        "mpg123_lead_ms": lag(src, m) * 1000 / RATE,
+        "mpg123_extra": len(m) - len(src),
+        "sox_lead_ms": lag(src, s) * 1000 / RATE,
+        "sox_extra": len(s) - len(src),
+        "peak_linear": float(np.max(np.abs(m))),
+        "mpg123": m,
+        "sox": s,
+    }
+
+
+def seam(loop, m, s):
+    """Around the loop point: the level of the 50 ms each side (from the
+    gapless decode) against the music's own, and what a decoder ignoring the
+    tag puts between the end and the new start."""
+    w = int(0.05 * RATE)
+    whole = np.sqrt(np.mean(m ** 2))
+    edge = np.concatenate([m[-w:], m[:w]])
+    lead = lag(loop, s)
+    return {"seam_db": db(np.sqrt(np.mean(edge ** 2))) - db(whole),
+            "sox_gap_ms": (len(s) - len(loop)) * 1000 / RATE,
+            "sox_lead_ms": lead * 1000 / RATE,
+            "sox_kept_all": len(s) - lead >= len(loop)}
+
+
 def build_all(out_dir):
-    sizes = {}
+    """Writes every sound; returns name -> measurements (see measure)."""
+    results = OrderedDict()
     with tempfile.TemporaryDirectory() as tmp:
         for name, make in SOUNDS.items():
-            x = make()
             if name == "game_bgm":
-                x = normalise(x, 0.7)
-                bitrate = "96"
+                x = master_music(make())
+                bitrate = "64"
             else:
-                x = fade(normalise(x, 0.78))
+                x = master_effect(make())
                 bitrate = "64"
             wav = os.path.join(tmp, name + ".wav")
             write_wav(wav, x)
             mp3 = os.path.join(out_dir, name + ".mp3")
             subprocess.run(["lame", "--quiet", "-m", "m", "-b", bitrate,
                             "--resample", "44.1", "--noreplaygain", wav, mp3], check=True)
-            sizes[name] = (len(x) / RATE, os.path.getsize(mp3))
-    return sizes
+            results[name] = measure(x, mp3, tmp)
+            if name != "game_bgm" and results[name]["peak_linear"] > EFFECT_PEAK * 1.01:
+                # the codec overshoots on hard-edged sounds: bring the decoded peak down
+                x = x * (EFFECT_PEAK / results[name]["peak_linear"])
+                write_wav(wav, x)
+                subprocess.run(["lame", "--quiet", "-m", "m", "-b", bitrate,
+                                "--resample", "44.1", "--noreplaygain", wav, mp3], check=True)
+                results[name] = measure(x, mp3, tmp)
+            if name == "game_bgm":
+                results[name].update(seam(x, results[name]["mpg123"], results[name]["sox"]))
+    return results
+
+
+def mix_peaks(results):
+    """name -> dBFS of the music's peak plus the effect's at the effects volume."""
+    music = results["game_bgm"]["peak_linear"]
+    return {name: db(music + EFFECTS_VOLUME * r["peak_linear"])
+            for name, r in results.items() if name != "game_bgm"}
+
+
+def table(results):
+    """The README's sound table (Markdown)."""
+    music = results["game_bgm"]
+    effects = [r for n, r in results.items() if n != "game_bgm"]
+    in_game = sorted(r["rms"] + db(EFFECTS_VOLUME) for r in effects)
+    median = in_game[len(in_game) // 2]
+    mix = mix_peaks(results)
+    rows = ["| Sound | Length | Size | Peak | Loudness (RMS) | In the game | Music + it, peak "
+            "| mpg123: lead, extra samples | libmad/sox: lead, extra samples |",
+            "|---|---|---|---|---|---|---|---|---|"]
+    for name, r in results.items():
+        gain = 1.0 if name == "game_bgm" else EFFECTS_VOLUME
+        rows.append("| %s | %.2f s | %.1f KB | %.1f dBFS | %.1f dBFS | %.1f dB | %s | %.1f ms, %d "
+                    "| %.1f ms, %d |"
+                    % (name + ".mp3", r["seconds"], r["bytes"] / 1000.0, r["peak"], r["rms"],
+                       r["rms"] + db(gain), "" if name == "game_bgm" else "%.1f dBFS" % mix[name],
+                       r["mpg123_lead_ms"], r["mpg123_extra"], r["sox_lead_ms"], r["sox_extra"]))
+    rows.append("")
+    rows.append("Music %.1f dB below the effects' median loudness in the game (%.1f dB); "
+                "the loudest music + effect peak is %.1f dBFS (limit %.1f). Loop seam: the "
+                "50 ms either side are %s under the music's level; mpg123 plays the loop "
+                "gapless (%d extra samples); libmad/sox puts %.1f ms of silence between the "
+                "end and the start (the tag frame and the encoder delay, %d + %d samples) and "
+                "%s."
+                % (median - music["rms"], median, max(mix.values()), MIX_LIMIT_DB,
+                   "%.1f dB" % -music["seam_db"] if music["seam_db"] > -90 else "more than 90 dB",
+                   music["mpg123_extra"], music["sox_gap_ms"], FRAME,
+                   ENCODER_DELAY, "drops none of the end" if music["sox_kept_all"]
+                   else "drops part of the end"))
+    return "\n".join(rows)
+
+
+def check_goals(results):
+    """Problems with the mix, empty when it meets its goals."""
+    problems = []
+    for name, peak in mix_peaks(results).items():
+        if peak > MIX_LIMIT_DB:
+            problems.append("music + %s peaks at %.2f dBFS" % (name, peak))
+    for name, r in results.items():
+        if r["mpg123_lead_ms"] > 0.5:
+            problems.append("%s: mpg123 starts %.1f ms late" % (name, r["mpg123_lead_ms"]))
+    if results["game_bgm"]["mpg123_extra"] != 0:
+        problems.append("game_bgm: mpg123 does not decode the loop to its exact length")
+    return problems
