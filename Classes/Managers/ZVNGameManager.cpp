@@ -2,13 +2,13 @@
 #include "Managers/ZVNGameManager.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 
 #include "Config/GameConfig.h"
 #include "Entities/ZVNCommonInfoEntity.h"
 #include "Entities/ZVNJsonText.h"
 #include "Entities/ZVNScoreInfoEntity.h"
+#include "engine/Json.h"
 
 namespace {
 const std::string kKeyAppData = "app_data";
@@ -95,13 +95,7 @@ void ZVNGameManager::loadData()
     }
 
     picojson::value root;
-    std::string error;
-    try {
-        error = picojson::parse(root, document);
-    } catch (const std::exception&) {
-        // picojson refuses numbers beyond the double range by throwing.
-        error = "number out of range";
-    }
+    const std::string error = eng::json::parse(document, root);
     if (!error.empty()) {
         eng::log("ZVNGameManager::loadData()：%s", error.c_str());
         return;

@@ -167,6 +167,18 @@ TEST_P(StoredDocumentTest, RejectedWholeWithItsLogLine)
 }
 
 const std::string kMarker = GameConfig::kIntegrityMarker;
+// Tens of thousands of levels, as a damaged or hostile file may hold.
+std::string nested(const std::string& open, const std::string& close, int levels)
+{
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+const std::string kDeepObjects = nested("{\"a\":", "}", 50000);
+const std::string kDeepArrays = R"({"normal_":)" + nested("[", "]", 50000) + "}";
+const std::string kTooDeep = "nested deeper than 16 levels";
 const std::string kChangedDocument =
     R"({"":{"isSound":false,"isExplain":true},"normal_":{"highScore":40,"playCount":4}})";
 
@@ -182,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ZVNGameManager::loadData()：syntax error at line 2 near: }}"},
                       StoredCase{"NumberBeyondDouble", R"({"normal_":{"highScore":1e999}})", kMarker,
                                  "ZVNGameManager::loadData()：number out of range"},
+                      StoredCase{"DeepObjects", kDeepObjects, kMarker, "ZVNGameManager::loadData()：" + kTooDeep},
+                      StoredCase{"DeepArrays", kDeepArrays, kMarker, "ZVNGameManager::loadData()：" + kTooDeep},
                       StoredCase{"NotAnObject", R"([{"normal_":{"playCount":4}}])", kMarker, ""},
                       StoredCase{"JustAString", R"("normal_")", kMarker, ""}),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
