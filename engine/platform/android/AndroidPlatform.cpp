@@ -41,22 +41,28 @@ unsigned SilentAudio::playEffect(const std::string&, bool) { return nextEffect_+
 
 // --- AndroidPlatform ---------------------------------------------------------
 
-AndroidPlatform::AndroidPlatform(std::string dataDir)
-    : dataDir_(std::move(dataDir))
-#if !defined(TOBRIX_HAVE_ARC4RANDOM)
-      ,
-      random_(std::random_device{}())
+namespace {
+
+// The system's random source. Decided here only: the class looks the same to
+// every translation unit, whatever it was compiled with.
+std::uint32_t systemRandom32()
+{
+#if defined(TOBRIX_HAVE_ARC4RANDOM)
+    return ::arc4random();
+#else
+    static std::mt19937 generator{std::random_device{}()};
+    return static_cast<std::uint32_t>(generator());
 #endif
-{}
+}
+
+}  // namespace
+
+AndroidPlatform::AndroidPlatform(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
 std::uint32_t AndroidPlatform::random32()
 {
     if (seeded_) return static_cast<std::uint32_t>((*seeded_)());
-#if defined(TOBRIX_HAVE_ARC4RANDOM)
-    return ::arc4random();
-#else
-    return static_cast<std::uint32_t>(random_());
-#endif
+    return systemRandom32();
 }
 
 std::string AndroidPlatform::settingsFilePath() const

@@ -70,9 +70,6 @@ private:
     std::string dataDir_;
     SilentAudio audio_;
     std::optional<std::mt19937> seeded_;
-#if !defined(TOBRIX_HAVE_ARC4RANDOM)
-    std::mt19937 random_;
-#endif
 };
 
 }  // namespace eng

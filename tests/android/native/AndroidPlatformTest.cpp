@@ -14,7 +14,19 @@
 #include <string>
 #include <vector>
 
+namespace layout_probe {
+std::size_t androidPlatformSizeWithArc4random();
+}
+
 namespace {
+
+// The platform library is compiled with definitions that the entry points
+// and the game do not see: the class must be the same either way, or an
+// object made on one side and deleted on the other has the wrong size.
+TEST(AndroidPlatform, IsTheSameClassWhateverThePlatformLibrarysDefinitions)
+{
+    EXPECT_EQ(sizeof(eng::AndroidPlatform), layout_probe::androidPlatformSizeWithArc4random());
+}
 
 struct PathCase {
     const char* dataDir;
