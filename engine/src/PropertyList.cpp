@@ -178,50 +178,76 @@ bool Value::has(const std::string& key) const { return dictionary_ && dictionary
 
 namespace {
 
-Value readValue(const pugi::xml_node& node);
+// Dictionaries and arrays nest at most this deep (the root dictionary is
+// level 1); our sheets and fonts use four. The reader recurses per level.
+constexpr int kMaxPlistDepth = 32;
 
-Value::Dictionary readDictionary(const pugi::xml_node& dict)
-{
-    Value::Dictionary entries;
-    pugi::xml_node child = dict.first_child();
-    while (child) {
-        if (child.type() == pugi::node_element && std::strcmp(child.name(), "key") == 0) {
-            std::string key = child.child_value();
-            pugi::xml_node value = child.next_sibling();
-            while (value && value.type() != pugi::node_element) value = value.next_sibling();
-            if (!value || std::strcmp(value.name(), "key") == 0) {
-                // A key with no value: keep going with the next key.
-                child = value;
-                continue;
+// Reads values below one root; a value nested too deep stops the whole read.
+class PlistReader {
+public:
+    bool tooDeep() const { return tooDeep_; }
+
+    Value::Dictionary readDictionary(const pugi::xml_node& dict)
+    {
+        Value::Dictionary entries;
+        if (!enterLevel()) return entries;
+        pugi::xml_node child = dict.first_child();
+        while (child && !tooDeep_) {
+            if (child.type() == pugi::node_element && std::strcmp(child.name(), "key") == 0) {
+                std::string key = child.child_value();
+                pugi::xml_node value = child.next_sibling();
+                while (value && value.type() != pugi::node_element) value = value.next_sibling();
+                if (!value || std::strcmp(value.name(), "key") == 0) {
+                    // A key with no value: keep going with the next key.
+                    child = value;
+                    continue;
+                }
+                entries[key] = readValue(value);
+                child = value.next_sibling();
+            } else {
+                child = child.next_sibling();
             }
-            entries[key] = readValue(value);
-            child = value.next_sibling();
-        } else {
-            child = child.next_sibling();
         }
+        --depth_;
+        return entries;
     }
-    return entries;
-}
 
-Value readValue(const pugi::xml_node& node)
-{
-    const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return Value::fromDictionary(readDictionary(node));
-    if (std::strcmp(name, "array") == 0) {
-        Value::Array items;
-        for (pugi::xml_node item = node.first_child(); item; item = item.next_sibling())
-            if (item.type() == pugi::node_element) items.push_back(readValue(item));
-        return Value::fromArray(std::move(items));
+private:
+    bool enterLevel()
+    {
+        if (depth_ >= kMaxPlistDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        ++depth_;
+        return true;
     }
-    // Dates and data blobs are kept as their text.
-    if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0)
-        return Value::fromString(node.child_value());
-    if (std::strcmp(name, "integer") == 0) return Value::fromInteger(std::strtoll(node.child_value(), nullptr, 10));
-    if (std::strcmp(name, "real") == 0) return Value::fromReal(std::strtod(node.child_value(), nullptr));
-    if (std::strcmp(name, "true") == 0) return Value::fromBool(true);
-    if (std::strcmp(name, "false") == 0) return Value::fromBool(false);
-    return {};
-}
+
+    Value readValue(const pugi::xml_node& node)
+    {
+        const char* name = node.name();
+        if (std::strcmp(name, "dict") == 0) return Value::fromDictionary(readDictionary(node));
+        if (std::strcmp(name, "array") == 0) {
+            Value::Array items;
+            if (!enterLevel()) return {};
+            for (pugi::xml_node item = node.first_child(); item && !tooDeep_; item = item.next_sibling())
+                if (item.type() == pugi::node_element) items.push_back(readValue(item));
+            --depth_;
+            return Value::fromArray(std::move(items));
+        }
+        // Dates and data blobs are kept as their text.
+        if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0)
+            return Value::fromString(node.child_value());
+        if (std::strcmp(name, "integer") == 0) return Value::fromInteger(std::strtoll(node.child_value(), nullptr, 10));
+        if (std::strcmp(name, "real") == 0) return Value::fromReal(std::strtod(node.child_value(), nullptr));
+        if (std::strcmp(name, "true") == 0) return Value::fromBool(true);
+        if (std::strcmp(name, "false") == 0) return Value::fromBool(false);
+        return {};
+    }
+
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
 
 }  // namespace
 
@@ -244,7 +270,13 @@ Value::Dictionary parseDictionary(const std::string& xml, const std::string& ori
         log("PropertyList: \"%s\" has no dictionary at its root", origin.c_str());
         return {};
     }
-    return readDictionary(root);
+    PlistReader reader;
+    Value::Dictionary entries = reader.readDictionary(root);
+    if (reader.tooDeep()) {
+        log("PropertyList: \"%s\" nests deeper than %d levels", origin.c_str(), kMaxPlistDepth);
+        return {};
+    }
+    return entries;
 }
 
 Value::Dictionary readDictionaryFile(const std::string& name)

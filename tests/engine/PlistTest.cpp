@@ -3,6 +3,8 @@
 
 #include "engine/PropertyList.h"
 
+#include <string>
+
 namespace {
 
 using datatest::DataTest;
@@ -83,6 +85,52 @@ TEST_F(PlistTest, ParsesTextInMemoryAndSkipsAKeyWithoutValue)
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_NE(logLines()[0].find("\"torn\""), std::string::npos) << "the line names the origin";
 }
+
+// Dictionaries and arrays `levels` deep below the root dictionary.
+std::string nestedPlist(int levels, const char* open, const char* close)
+{
+    std::string xml = "<plist><dict><key>top</key>";
+    for (int i = 0; i < levels; ++i) xml += open;
+    xml += "<integer>7</integer>";
+    for (int i = 0; i < levels; ++i) xml += close;
+    return xml + "</dict></plist>";
+}
+
+struct DepthCase {
+    const char* name;
+    int levels;  // below the root dictionary
+    const char* open;
+    const char* close;
+    bool read;
+};
+void PrintTo(const DepthCase& c, std::ostream* out) { *out << c.name; }
+
+class PlistDepthTest : public DataTest, public testing::WithParamInterface<DepthCase> {};
+
+// A list nested deeper than 32 levels (root included) is refused whole, with
+// one line, before it can exhaust the stack; 32 levels still read.
+TEST_P(PlistDepthTest, DeepListsAreRefusedWhole)
+{
+    const DepthCase& c = GetParam();
+    Value::Dictionary d = eng::plist::parseDictionary(nestedPlist(c.levels, c.open, c.close), "deep");
+    if (c.read) {
+        EXPECT_EQ(d.size(), 1u);
+        EXPECT_TRUE(logLines().empty());
+        return;
+    }
+    EXPECT_TRUE(d.empty());
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(logLines()[0], "PropertyList: \"deep\" nests deeper than 32 levels");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PlistDepthTest,
+                         testing::Values(DepthCase{"ThirtyTwoLevels", 31, "<dict><key>k</key>", "</dict>", true},
+                                         DepthCase{"ThirtyThreeDictionaries", 32, "<dict><key>k</key>", "</dict>",
+                                                   false},
+                                         DepthCase{"ThirtyThreeArrays", 32, "<array>", "</array>", false},
+                                         DepthCase{"DeepDictionaries", 100000, "<dict><key>k</key>", "</dict>", false},
+                                         DepthCase{"DeepArrays", 100000, "<array>", "</array>", false}),
+                         [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
 
 struct ConversionCase {
     Value value;

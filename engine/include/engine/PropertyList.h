@@ -2,7 +2,8 @@
 //
 // A Value is a plist node: string, integer, real, bool, array or dictionary.
 // Dictionaries iterate in key order. Reading never fails loudly: a missing or
-// broken file yields an empty dictionary and one log line.
+// broken file, or one nesting dictionaries and arrays deeper than 32 levels,
+// yields an empty dictionary and one log line.
 #pragma once
 
 #include <map>
