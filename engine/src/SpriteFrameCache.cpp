@@ -142,7 +142,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     frames_[name] = frame;
 }
 
-SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
+SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) const
 {
     auto found = frames_.find(name);
     if (found == frames_.end()) {
@@ -150,17 +150,17 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const
         if (alias != aliases_.end()) found = frames_.find(alias->second);
     }
     if (found == frames_.end()) {
-        log("SpriteFrameCache: frame \"%s\" not found", name.c_str());
+        log("SpriteFrameCache: frame \"%.*s\" not found", static_cast<int>(name.size()), name.data());
         return nullptr;
     }
     return found->second.get();
 }
 
-bool SpriteFrameCache::hasFrame(const std::string& name) const
+bool SpriteFrameCache::hasFrame(std::string_view name) const
 {
-    if (frames_.count(name)) return true;
+    if (frames_.find(name) != frames_.end()) return true;
     auto alias = aliases_.find(name);
-    return alias != aliases_.end() && frames_.count(alias->second) != 0;
+    return alias != aliases_.end() && frames_.find(alias->second) != frames_.end();
 }
 
 void SpriteFrameCache::reset()

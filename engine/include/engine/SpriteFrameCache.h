@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -21,14 +22,15 @@ public:
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame, or null and the log line: SpriteFrameCache: frame "NAME" not found
-    SpriteFrame* spriteFrameByName(const std::string& name) const;
-    bool hasFrame(const std::string& name) const;
+    // (looked up without building a string).
+    SpriteFrame* spriteFrameByName(std::string_view name) const;
+    bool hasFrame(std::string_view name) const;
     std::size_t frameCount() const { return frames_.size(); }
     void reset();
 
 private:
-    std::map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::map<std::string, std::string> aliases_;
+    std::map<std::string, RefPtr<SpriteFrame>, std::less<>> frames_;
+    std::map<std::string, std::string, std::less<>> aliases_;
 };
 
 }  // namespace eng
