@@ -14,3 +14,10 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   xvfb xauth \
   openjdk-17-jdk-headless default-jdk \
   >/dev/null
+
+# Box2D's Debian source package: CMake builds it with the game's flags and no
+# profiling clock (headless runs are a fifth faster). Without it the build
+# uses Debian's libbox2d above, with the same results.
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/third-party/fetch-sources.sh" "$root/third_party/src" box2d ||
+  echo "install-deps: Box2D's source package was not fetched; the build uses Debian's libbox2d" >&2
