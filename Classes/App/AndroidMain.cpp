@@ -30,9 +30,9 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Input.h"
-#include "engine/Jni.h"
 #include "engine/Log.h"
 #include "engine/View.h"
+#include "platform/android/Jni.h"
 
 #include <jni.h>
 

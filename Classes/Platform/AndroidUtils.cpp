@@ -2,7 +2,7 @@
 
 #include "Config/GameConfig.h"
 
-#include "engine/Jni.h"
+#include "platform/android/Jni.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "AndroidPlatform.h"
 
-#include "engine/Jni.h"
+#include "platform/android/Jni.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,6 @@
 #include "AndroidPlatform.h"
 
 #include "engine/Director.h"
-#include "engine/Jni.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
@@ -16,6 +15,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TransitionCrossFade.h"
+#include "platform/android/Jni.h"
 
 #include <jni.h>
 

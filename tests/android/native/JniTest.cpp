@@ -1,15 +1,15 @@
 // The JNI helper against a scripted virtual machine: thread attachment, class
 // and static-method look-ups, exceptions cleared after a failed look-up.
-#if defined(TOBRIX_HAVE_JNI)
-#include "DataTestEnv.h"
+#include "platform/android/Jni.h"
+#include "platform/headless/HeadlessPlatform.h"
 
-#include "engine/Jni.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-using datatest::DataTest;
 
 // A pretend VM with one class, com/example/Host, that has one static method.
 struct FakeJvm {
@@ -70,13 +70,23 @@ struct FakeJvm {
 };
 FakeJvm* FakeJvm::self = nullptr;
 
-class JniTest : public DataTest {
+eng::HeadlessOptions storingIn(const testsupport::TempFolder& folder)
+{
+    eng::HeadlessOptions options;
+    options.dataDir = folder.path();
+    return options;
+}
+
+// The headless platform records the log lines the helper writes.
+class JniTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        eng::JniHelper::setJavaVM(nullptr);
-        DataTest::TearDown();
-    }
+    void SetUp() override { platform_.clearLog(); }
+    void TearDown() override { eng::JniHelper::setJavaVM(nullptr); }
+    eng::HeadlessPlatform& platform() { return platform_; }
+    const std::vector<std::string>& logLines() const { return platform_.logLines(); }
+
+    testsupport::TempFolder folder_{"tobrix-jni"};
+    eng::HeadlessPlatform platform_{storingIn(folder_)};
     FakeJvm jvm_;
 };
 
@@ -152,4 +162,3 @@ TEST_F(JniTest, PendingExceptionsAreReportedAndCleared)
 }
 
 }  // namespace
-#endif

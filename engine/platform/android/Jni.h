@@ -1,10 +1,9 @@
 // The JNI bridge: keeps the Java virtual machine and finds static methods.
 //
-// Built where <jni.h> is available (TOBRIX_HAVE_JNI). Everything runs on the
-// engine's main thread; the thread is attached to the virtual machine when needed.
+// Part of the Android platform. Everything runs on the engine's main thread;
+// the thread is attached to the virtual machine when needed.
 #pragma once
 
-#if defined(TOBRIX_HAVE_JNI)
 #include <jni.h>
 
 #include <string>
@@ -34,4 +33,3 @@ public:
 };
 
 }  // namespace eng
-#endif

@@ -1,6 +1,6 @@
 // The JNI bridge: the Java VM kept at load time and static-method look-ups.
-#if defined(TOBRIX_HAVE_JNI)
-#include "engine/Jni.h"
+#include "platform/android/Jni.h"
+
 #include "engine/Log.h"
 
 namespace eng {
@@ -79,4 +79,3 @@ std::string JniHelper::jstringToString(JNIEnv* env, jstring s)
 }
 
 }  // namespace eng
-#endif
