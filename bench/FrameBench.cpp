@@ -2,7 +2,7 @@
 // endless action sequences, a few timers and per-frame updates, and the draw
 // list built every frame. Reports the time per frame and the heap allocations
 // per frame; a steady frame should allocate nothing.
-#include "HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include "engine/Engine.h"
 

@@ -20,8 +20,8 @@
 #include "AllocationCounter.h"
 #include "GamePlayer.h"
 
-#include "GLES2Renderer.h"
-#include "OffscreenContext.h"
+#include "render/GLES2Renderer.h"
+#include "render/OffscreenContext.h"
 
 #include "App/ZVNApplication.h"
 #include "Parts/ZVNCatSprite.h"

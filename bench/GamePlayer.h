@@ -7,7 +7,7 @@
 // audio only count, as a phone's would cost nothing we measure.
 #pragma once
 
-#include "HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include "engine/Audio.h"
 #include "engine/Geometry.h"

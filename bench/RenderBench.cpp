@@ -7,9 +7,9 @@
 // the fewest draw calls the draw order and sheet assignment allow (runs of
 // one texture and blend mode along the draw order); the last two should be
 // equal. Run build/bench/render_bench.
-#include "GLES2Renderer.h"
-#include "HeadlessPlatform.h"
-#include "OffscreenContext.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "render/GLES2Renderer.h"
+#include "render/OffscreenContext.h"
 
 #include "App/ZVNApplication.h"
 #include "Platform/DesktopUtils.h"

@@ -1,6 +1,6 @@
 #include "Example.h"
 
-#include "OffscreenScreenshots.h"
+#include "render/OffscreenScreenshots.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -10,7 +10,7 @@
 //   ./my_example out.png
 #pragma once
 
-#include "HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include "engine/Scene.h"
 

@@ -22,9 +22,9 @@
 //
 // The NDK build defines TOBRIX_ANDROID_GLES and draws with the GLES 2.0
 // renderer; the Linux build used by the JVM harness has no surface and draws nothing.
-#include "AndroidAssetSource.h"
-#include "AndroidPlatform.h"
 #include "App/ZVNApplication.h"
+#include "platform/android/AndroidAssetSource.h"
+#include "platform/android/AndroidPlatform.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -37,7 +37,7 @@
 #include <jni.h>
 
 #if defined(TOBRIX_ANDROID_GLES)
-#include "GLES2Renderer.h"
+#include "render/GLES2Renderer.h"
 #endif
 #if defined(__ANDROID__)
 #include <android/asset_manager_jni.h>

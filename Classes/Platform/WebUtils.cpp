@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 
-#include "WebPage.h"
+#include "platform/web/WebPage.h"
 
 namespace {
 

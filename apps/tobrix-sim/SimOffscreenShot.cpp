@@ -2,7 +2,7 @@
 // surfaceless, no display needed) by the same renderer as the window.
 #include "SimScreenshot.h"
 
-#include "OffscreenScreenshots.h"
+#include "render/OffscreenScreenshots.h"
 
 namespace {
 

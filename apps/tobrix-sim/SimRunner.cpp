@@ -1,8 +1,8 @@
 #include "SimRunner.h"
 
-#include "HeadlessPlatform.h"
 #include "SimScreenshot.h"
 #include "SimState.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE* err)
     : platform_(platform), out_(out), err_(err)

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "App/ZVNApplication.h"
-#include "HeadlessPlatform.h"
 #include "Platform/DesktopUtils.h"
 #include "SimOptions.h"
 #include "SimRunner.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tobrix-web: the game in a browser page. The platform and the application
 // live as long as the page; the browser's animation frames run the game.
 #include "SimState.h"
-#include "WebPlatform.h"
+#include "platform/web/WebPlatform.h"
 
 #include "App/ZVNApplication.h"
 

@@ -1,6 +1,6 @@
 #include "HostNotices.h"
 
-#include "DesktopPlatform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 #include "Platform/DesktopUtils.h"
 

@@ -1,6 +1,6 @@
 #include "ScriptRunner.h"
 
-#include "DesktopPlatform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"

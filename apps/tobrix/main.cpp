@@ -4,7 +4,7 @@
 #include "ResourceFolder.h"
 #include "ScriptRunner.h"
 
-#include "DesktopPlatform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 #include "App/ZVNApplication.h"
 

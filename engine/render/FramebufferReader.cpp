@@ -1,4 +1,4 @@
-#include "FramebufferReader.h"
+#include "render/FramebufferReader.h"
 
 #include <GLES2/gl2.h>
 

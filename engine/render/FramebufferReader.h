@@ -2,7 +2,7 @@
 // bottom row first). Used for screenshots of a window and of an offscreen frame.
 #pragma once
 
-#include "PngImage.h"
+#include "render/PngImage.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "GLES2Renderer.h"
+#include "render/GLES2Renderer.h"
 
 #include "engine/Log.h"
 #include "engine/View.h"

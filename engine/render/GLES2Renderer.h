@@ -12,8 +12,8 @@
 // nothing.
 #pragma once
 
-#include "QuadShader.h"
-#include "TextureLoader.h"
+#include "render/QuadShader.h"
+#include "render/TextureLoader.h"
 
 #include "engine/DrawList.h"
 #include "engine/Geometry.h"

@@ -1,6 +1,6 @@
-#include "OffscreenContext.h"
+#include "render/OffscreenContext.h"
 
-#include "FramebufferReader.h"
+#include "render/FramebufferReader.h"
 
 #include "engine/Log.h"
 

@@ -6,7 +6,7 @@
 // says why and every other call does nothing.
 #pragma once
 
-#include "PngImage.h"
+#include "render/PngImage.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>

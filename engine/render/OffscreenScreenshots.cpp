@@ -1,4 +1,4 @@
-#include "OffscreenScreenshots.h"
+#include "render/OffscreenScreenshots.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"

@@ -8,8 +8,8 @@
 // per frame. Failures log a line and return false.
 #pragma once
 
-#include "GLES2Renderer.h"
-#include "OffscreenContext.h"
+#include "render/GLES2Renderer.h"
+#include "render/OffscreenContext.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "QuadShader.h"
+#include "render/QuadShader.h"
 
 #include <vector>
 

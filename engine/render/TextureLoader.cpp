@@ -1,4 +1,4 @@
-#include "TextureLoader.h"
+#include "render/TextureLoader.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"

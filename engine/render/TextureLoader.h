@@ -12,7 +12,7 @@
 // Needs the GL context current while it is used and when it is destroyed.
 #pragma once
 
-#include "PngImage.h"
+#include "render/PngImage.h"
 
 #include <GLES2/gl2.h>
 

@@ -1,10 +1,10 @@
 // The SDL2_mixer backend on SDL's dummy driver (no sound device needed), and
 // the logging wrapper of scripted runs.
-#include "LoggedAudio.h"
-#include "SdlMixerAudio.h"
+#include "platform/desktop/LoggedAudio.h"
+#include "platform/desktop/SdlMixerAudio.h"
 
-#include "HeadlessPlatform.h"
 #include "TempFolder.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

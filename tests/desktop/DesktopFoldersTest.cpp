@@ -1,7 +1,7 @@
 // Where the desktop player looks for its settings and its resources.
 #include "ResourceFolder.h"
-#include "SettingsLocation.h"
 #include "TempFolder.h"
+#include "platform/desktop/SettingsLocation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Mouse points in a window to design pixels and back: high-density windows
 // (more drawable pixels than window points), exact fit and show all.
-#include "WindowMapping.h"
+#include "platform/desktop/WindowMapping.h"
 
 #include <gtest/gtest.h>
 

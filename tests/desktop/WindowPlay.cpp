@@ -5,9 +5,9 @@
 // what the screen must show, so the window run must match it line for line
 // and pixel for pixel.
 #include "Files.h"
-#include "PngImage.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "render/PngImage.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>

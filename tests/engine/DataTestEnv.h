@@ -2,8 +2,8 @@
 // tests/data, stored settings go to a fresh temporary folder.
 #pragma once
 
-#include "HeadlessPlatform.h"
 #include "TempFolder.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

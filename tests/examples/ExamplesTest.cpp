@@ -2,9 +2,9 @@
 // shows what the example says: the treat where its action or the drag left
 // it, the labels where they were placed, in their colours.
 #include "Files.h"
-#include "PngImage.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "render/PngImage.h"
 
 #include <gtest/gtest.h>
 

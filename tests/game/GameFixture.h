@@ -26,9 +26,9 @@
 #include "TempFolder.h"
 
 #include "App/ZVNApplication.h"
-#include "HeadlessPlatform.h"
 #include "Platform/DesktopUtils.h"
 #include "engine/Engine.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace game_test {
 

@@ -3,7 +3,7 @@
 // edges blend without dark fringes, and additive quads add.
 #include "RenderFixture.h"
 
-#include "FramebufferReader.h"
+#include "render/FramebufferReader.h"
 
 namespace rendertest {
 namespace {

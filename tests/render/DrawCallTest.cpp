@@ -2,7 +2,7 @@
 // renderer's count matches the texture changes along the draw order.
 #include "RenderFixture.h"
 
-#include "FramebufferReader.h"
+#include "render/FramebufferReader.h"
 
 #include <cctype>
 #include <map>

@@ -1,6 +1,6 @@
 // PNG decoding of every colour type the art tools or an editor may write,
 // the alpha text chunk, and broken files.
-#include "PngImage.h"
+#include "render/PngImage.h"
 #include "Files.h"
 #include "TempFolder.h"
 

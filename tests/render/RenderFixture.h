@@ -2,10 +2,10 @@
 // real renderer and read back pixel by pixel.
 #pragma once
 
-#include "HeadlessPlatform.h"
-#include "OffscreenScreenshots.h"
-#include "PngImage.h"
 #include "TempFolder.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "render/OffscreenScreenshots.h"
+#include "render/PngImage.h"
 
 #include "engine/Engine.h"
 

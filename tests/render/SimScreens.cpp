@@ -1,9 +1,9 @@
 // tobrix-sim's `shot FILE` on every screen, with no display: title, mode
 // select, how-to, a game, the pause overlay and the result screen.
 #include "Files.h"
-#include "PngImage.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "render/PngImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "AndroidAssetSource.h"
+#include "platform/android/AndroidAssetSource.h"
 
 #if defined(__ANDROID__)
 namespace eng {

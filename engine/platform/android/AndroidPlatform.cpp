@@ -1,4 +1,4 @@
-#include "AndroidPlatform.h"
+#include "platform/android/AndroidPlatform.h"
 
 #include "platform/android/Jni.h"
 

@@ -1,10 +1,10 @@
-#include "DesktopPlatform.h"
+#include "platform/desktop/DesktopPlatform.h"
 
-#include "SettingsLocation.h"
-#include "WindowMapping.h"
+#include "platform/desktop/SettingsLocation.h"
+#include "platform/desktop/WindowMapping.h"
 
-#include "FramebufferReader.h"
-#include "GLES2Renderer.h"
+#include "render/FramebufferReader.h"
+#include "render/GLES2Renderer.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"

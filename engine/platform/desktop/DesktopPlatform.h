@@ -13,9 +13,9 @@
 // machine; its input goes through SDL's event queue like the mouse's.
 #pragma once
 
-#include "LoggedAudio.h"
-#include "NoticeOverlay.h"
-#include "SdlMixerAudio.h"
+#include "platform/desktop/LoggedAudio.h"
+#include "platform/desktop/NoticeOverlay.h"
+#include "platform/desktop/SdlMixerAudio.h"
 
 #include "engine/Geometry.h"
 #include "engine/Platform.h"

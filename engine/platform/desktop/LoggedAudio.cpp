@@ -1,4 +1,4 @@
-#include "LoggedAudio.h"
+#include "platform/desktop/LoggedAudio.h"
 
 namespace eng {
 

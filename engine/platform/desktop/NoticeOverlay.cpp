@@ -1,6 +1,6 @@
-#include "NoticeOverlay.h"
+#include "platform/desktop/NoticeOverlay.h"
 
-#include "GLES2Renderer.h"
+#include "render/GLES2Renderer.h"
 
 #include "engine/View.h"
 

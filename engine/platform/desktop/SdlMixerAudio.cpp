@@ -1,4 +1,4 @@
-#include "SdlMixerAudio.h"
+#include "platform/desktop/SdlMixerAudio.h"
 
 #include "engine/Log.h"
 

@@ -1,4 +1,4 @@
-#include "SettingsLocation.h"
+#include "platform/desktop/SettingsLocation.h"
 
 #include "engine/Log.h"
 

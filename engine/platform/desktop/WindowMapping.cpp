@@ -1,4 +1,4 @@
-#include "WindowMapping.h"
+#include "platform/desktop/WindowMapping.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,5 @@
 // The headless platform: fixed frame steps, injected input, recorded output.
-#include "HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"

@@ -1,6 +1,6 @@
-#include "WebAudio.h"
+#include "platform/web/WebAudio.h"
 
-#include "WebPage.h"
+#include "platform/web/WebPage.h"
 
 namespace eng {
 

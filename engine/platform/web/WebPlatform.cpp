@@ -1,8 +1,8 @@
-#include "WebPlatform.h"
+#include "platform/web/WebPlatform.h"
 
-#include "WebPage.h"
+#include "platform/web/WebPage.h"
 
-#include "GLES2Renderer.h"
+#include "render/GLES2Renderer.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"

@@ -14,7 +14,7 @@
 //   new ZVNApplication(); platform->start();               // launch, then frames
 #pragma once
 
-#include "WebAudio.h"
+#include "platform/web/WebAudio.h"
 
 #include "engine/Geometry.h"
 #include "engine/Platform.h"

@@ -1,7 +1,7 @@
 // The Android platform class as a translation unit compiled with the platform
 // library's own definition (TOBRIX_HAVE_ARC4RANDOM) sees it; the tests, like
 // the JNI entry points, are compiled without it.
-#include "AndroidPlatform.h"
+#include "platform/android/AndroidPlatform.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
 // The Android platform without a Java VM: settings folder, music state, the
 // seedable random source and a message box that finds no VM.
-#include "AndroidPlatform.h"
+#include "platform/android/AndroidPlatform.h"
 #include "Files.h"
 #include "TempFolder.h"
 

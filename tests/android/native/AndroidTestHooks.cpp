@@ -5,7 +5,7 @@
 // the random source repeatable. They are linked
 // into the Linux build of the library only (TOBRIX_ANDROID_TEST_HOOKS); the
 // NDK build leaves this file out.
-#include "AndroidPlatform.h"
+#include "platform/android/AndroidPlatform.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
