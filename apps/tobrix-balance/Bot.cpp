@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "HeadlessPlatform.h"
 #include "Parts/ZVNCatSprite.h"
 #include "Scenes/ZVNGameMainLayer.h"
 #include "Utils/ZVNUtils.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 

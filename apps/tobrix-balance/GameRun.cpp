@@ -6,7 +6,6 @@
 
 #include "App/ZVNApplication.h"
 #include "Bot.h"
-#include "HeadlessPlatform.h"
 #include "Managers/ZVNGameManager.h"
 #include "Parts/ZVNCatSprite.h"
 #include "Platform/DesktopUtils.h"
@@ -14,6 +13,7 @@
 #include "Scenes/ZVNGameScene.h"
 #include "Strategy.h"
 #include "engine/Director.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
