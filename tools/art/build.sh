@@ -1,7 +1,9 @@
 #!/bin/sh
 # Regenerates resources/sd (sprite sheets, bitmap fonts, sounds, shape file)
-# from the sources in tools/art, then checks the result.
-# Needs the packages of tools/art/install-deps.sh.
+# from the sources in tools/art, then checks the result, and redraws the
+# contact sheets of every screen (tools/art/contact-*.png) with tobrix-sim.
+# Needs the packages of tools/art/install-deps.sh; the contact sheets need a
+# built tobrix-sim ($TOBRIX_SIM, default build/apps/tobrix-sim/tobrix-sim).
 set -e
 cd "$(dirname "$0")/../.."
 PY=/usr/bin/python3
@@ -9,3 +11,9 @@ $PY tools/art/build.py "$@"
 [ -L resources/hd ] || ln -s sd resources/hd
 $PY -m unittest discover -s tools/art -p "test_*.py"
 $PY tools/art/check.py resources/sd
+SIM=${TOBRIX_SIM:-build/apps/tobrix-sim/tobrix-sim}
+if [ -x "$SIM" ]; then
+    $PY tools/art/contact.py "$SIM"
+else
+    echo "contact sheets not redrawn: no tobrix-sim at $SIM (build it, or set TOBRIX_SIM)"
+fi

@@ -23,9 +23,9 @@ WHITE = (1, 1, 1)
 
 # The layout every play frame agrees on (design pixels, y down).
 # The window sits low and wide so that the HUD (score, badge, pause button and
-# timer, y 8..110 on the tall screen and the short one) hangs on bare wall.
-WINDOW = (52, 122, 268, 226)         # x0, y0, x1, y1 of the see-through opening
-ROD_Y = 111                          # the curtain rod's centre line
+# timer, y 8..112 on the tall screen and the short one) hangs on bare wall.
+WINDOW = (52, 128, 268, 226)         # x0, y0, x1, y1 of the see-through opening
+ROD_Y = 117                          # the curtain rod's centre line
 TAIL_ROOT = (242, 272)
 PLATE = (258, 368, 80, 40)           # cx, cy, rx, ry
 
@@ -85,7 +85,7 @@ def cloud(index, h=TALL_H):
     c = screen_canvas(h)
     ctx = c.ctx
     if index == 1:
-        cx, cy, s = 160, 150, 0.8
+        cx, cy, s = 160, 155, 0.8
     else:
         cx, cy, s = 160, 172, 0.6
     puffs = [(-34, 6, 18), (-12, -6, 22), (14, -2, 20), (34, 8, 15), (0, 10, 18)]
@@ -1277,8 +1277,8 @@ def frames():
         out["ps_game_chicken%s.png" % (two % k)] = chicken(k)
     out["ps_game_eff_awake.png"] = cat_awake_effect()
     # the calls burst beside the bird's head, inside the window, below the score
-    out["ps_game_eff_crow.png"] = shout("CAW!", 230, 144, -8, rgb("3b3b50"))
-    out["ps_game_eff_chicken.png"] = shout("BAWK!", 236, 150, 8, rgb("e5433b"))
+    out["ps_game_eff_crow.png"] = shout("CAW!", 230, 150, -8, rgb("3b3b50"))
+    out["ps_game_eff_chicken.png"] = shout("BAWK!", 236, 154, 8, rgb("e5433b"))
     out["ps_game_eff_fly.png"] = fly_effect()
     out["ps_game_eff_get.png"] = get_effect()
     return out
