@@ -223,13 +223,14 @@ bool UserDefault::flush()
     if (!writeTemporary(path_, picojson::value(document).serialize(), temporary)) return false;
     if (damaged_) {
         const std::string aside = path_ + ".bad";
-        if (::rename(path_.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+        if (::rename(path_.c_str(), aside.c_str()) == 0) {
+            log("UserDefault: the damaged settings file is kept as %s", aside.c_str());
+        } else if (errno != ENOENT) {  // gone meanwhile: nothing left to keep
             log("UserDefault: not saving: cannot keep the damaged %s as %s: %s", path_.c_str(), aside.c_str(),
                 std::strerror(errno));
             ::unlink(temporary.c_str());
             return false;
         }
-        log("UserDefault: the damaged settings file is kept as %s", aside.c_str());
         damaged_ = false;
     }
     if (::rename(temporary.c_str(), path_.c_str()) != 0) {

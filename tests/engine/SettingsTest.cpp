@@ -203,6 +203,19 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsTest,
                                          DamagedCase{"DeepArrays", kDeepArrays.c_str()}),
                          [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
+// Gone by the time of the flush (the player cleared it): nothing to keep aside.
+TEST_F(SettingsTest, ADamagedFileRemovedBeforeTheFlushIsNotReportedAsKept)
+{
+    write(path(), "{torn");
+    UserDefault& settings = UserDefault::instance();
+    settings.setStringForKey("app_data", "fresh");
+    std::filesystem::remove(path());
+    EXPECT_TRUE(settings.flush());
+    EXPECT_EQ(logLines().size(), 1u) << "only the damage at load";
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(restart().getStringForKey("app_data"), "fresh");
+}
+
 // A file far larger than any settings is not read at all; it is damage.
 TEST_F(SettingsTest, AnOversizedFileIsNotReadAndIsKeptAside)
 {
