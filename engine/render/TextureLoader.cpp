@@ -32,7 +32,7 @@ bool TextureLoader::loadPremultiplied(const std::string& path, bool unstatedIsPr
 GLuint TextureLoader::glTextureFor(const Texture* texture)
 {
     if (!texture) return whiteTexture();
-    unsigned handle = texture->rendererHandle;
+    unsigned handle = texture->rendererHandle();
     if (handle > 0 && handle <= slots_.size()) {
         const Slot& slot = slots_[handle - 1];
         if (slot.owner == texture && slot.path == texture->path()) return slot.name;
@@ -46,8 +46,7 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
     else
         log("TextureLoader: cannot load texture \"%s\": %s", texture->path().c_str(), error.c_str());
     slots_.push_back(Slot{texture, texture->path(), name});
-    // The handle is the renderer's bookkeeping on an object the caller only lends as const.
-    const_cast<Texture*>(texture)->rendererHandle = static_cast<unsigned>(slots_.size());
+    texture->setRendererHandle(static_cast<unsigned>(slots_.size()));
     return name;
 }
 

@@ -6,7 +6,7 @@
 // A file that says nothing follows the loader's default, premultiplied,
 // because every sheet and font page that tools/art writes is premultiplied.
 //
-// eng::Texture::rendererHandle keeps the loader's slot number (one more than
+// eng::Texture::rendererHandle() keeps the loader's slot number (one more than
 // its index), so a texture is looked up without a search. A texture that
 // cannot be loaded gets a slot too: it is logged once and then skipped.
 // Needs the GL context current while it is used and when it is destroyed.

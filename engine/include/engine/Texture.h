@@ -18,14 +18,17 @@ public:
     const std::string& path() const { return path_; }
     // Size in texture pixels; (0, 0) when the file could not be read.
     Size pixelSize() const { return size_; }
-    // Opaque handle for the renderer (0 until it uploads the texture).
-    unsigned rendererHandle = 0;
+    // The renderer's bookkeeping (0 until a renderer sets it); the engine never reads it.
+    // Setting it changes nothing about the texture, hence const.
+    unsigned rendererHandle() const { return rendererHandle_; }
+    void setRendererHandle(unsigned handle) const { rendererHandle_ = handle; }
 
 private:
     friend class TextureCache;
     Texture(std::string path, Size size) : path_(std::move(path)), size_(size) {}
     std::string path_;
     Size size_;
+    mutable unsigned rendererHandle_ = 0;
 };
 
 class TextureCache {
