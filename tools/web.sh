@@ -43,11 +43,16 @@ case $command in
         ;;
     test)
         build_page
-        WEB_BUILD_DIR=$build node --no-experimental-fetch --test tests/web/
+        # The native tobrix-sim is the reference the page and the node build are held to.
+        native=${BUILD_DIR:-build}
+        [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build "$native" -j"${JOBS:-$(nproc)}" --target tobrix-sim >/dev/null
+        [ -d tests/web/node_modules ] || (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+        WEB_BUILD_DIR=$build BUILD_DIR=$native node --test tests/web/
         ;;
     bench)
         build_page
-        WEB_BUILD_DIR=$build node --no-experimental-fetch tools/web/bench.mjs
+        WEB_BUILD_DIR=$build node tools/web/bench.mjs
         ;;
     *)
         echo "usage: $0 build|serve|test|bench" >&2

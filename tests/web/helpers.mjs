@@ -1,0 +1,163 @@
+// What the browser tests share: the built page served on 127.0.0.1, Debian's
+// chromium driven by playwright-core, real touches through the DevTools
+// protocol, and the game's state as tobrix-sim prints it.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../../tools/web/serve.mjs';
+
+export const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const webBuild = resolve(root, process.env.WEB_BUILD_DIR || 'build-web');
+export const nativeBuild = resolve(root, process.env.BUILD_DIR || 'build');
+export const pageFolder = join(webBuild, 'apps/tobrix-web');
+export const design = { width: 320, height: 480 };
+const timeout = 30000;
+
+// The browser: $CHROMIUM, else chromium on PATH.
+export function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      if (existsSync(join(folder, name))) return join(folder, name);
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+// Software WebGL (no GPU here), no network chatter, a fresh profile.
+// Every newContext() starts with empty storage, as a new player would.
+export async function launchBrowser(extraArgs = []) {
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--autoplay-policy=user-gesture-required', ...extraArgs],
+  });
+  return {
+    browser,
+    newContext: () => browser.newContext({
+      viewport: { width: design.width, height: design.height }, deviceScaleFactor: 1, hasTouch: true,
+    }),
+    close: () => browser.close(),
+  };
+}
+
+// Serves the page; `close()` stops the server.
+export async function servePage() {
+  if (!existsSync(join(pageFolder, 'index.html'))) throw new Error(`no page in ${pageFolder}: run tools/web.sh build`);
+  const { server, url } = await startServer(pageFolder, 0);
+  return { url, close: () => new Promise((done) => server.close(done)) };
+}
+
+// A page of the game, loaded up to its first drawn frame, its log collected.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  const game = new Game(page);
+  page.on('console', (message) => game.log.push(message.text()));
+  page.on('pageerror', (error) => game.log.push(`pageerror: ${error.message}`));
+  await game.load(url);
+  return game;
+}
+
+export class Game {
+  constructor(page) {
+    this.page = page;
+    this.log = [];
+    this.touchId = 1;
+  }
+
+  async load(url) {
+    await this.page.goto(url);
+    await this.page.waitForFunction(() => window.tobrix && window.tobrix.firstFrameMs > 0, null, { timeout });
+    this.cdp = this.cdp || (await this.page.context().newCDPSession(this.page));
+  }
+
+  state() {
+    return this.page.evaluate(() => window.tobrix.state());
+  }
+
+  // Waits (on animation frames, never a fixed sleep) until `test(state)` holds.
+  async waitForState(description, test, wait = timeout) {
+    const started = Date.now();
+    let state;
+    while (Date.now() - started < wait) {
+      state = await this.state();
+      if (test(state)) return state;
+      await this.frames(2);
+    }
+    throw new Error(`timed out waiting for ${description}; last state ${JSON.stringify(state)}`);
+  }
+
+  async waitForLog(text, wait = timeout) {
+    const started = Date.now();
+    while (Date.now() - started < wait) {
+      if (this.log.some((line) => line.includes(text))) return;
+      await this.frames(2);
+    }
+    throw new Error(`timed out waiting for the log line "${text}"`);
+  }
+
+  // Resolves after `count` of the page's animation frames.
+  frames(count = 1) {
+    return this.page.evaluate(
+      (n) => new Promise((done) => {
+        const next = () => (n-- <= 0 ? done() : requestAnimationFrame(next));
+        next();
+      }),
+      count);
+  }
+
+  // Design pixels (origin bottom left) to page CSS pixels on the canvas.
+  async toPage(point) {
+    const box = await this.page.locator('#canvas').boundingBox();
+    return {
+      x: box.x + (point.x * box.width) / design.width,
+      y: box.y + ((design.height - point.y) * box.height) / design.height,
+    };
+  }
+
+  async touch(type, point, id = this.touchId) {
+    const at = point ? await this.toPage(point) : null;
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' || type === 'touchCancel' ? [] : [{ x: at.x, y: at.y, id }],
+    });
+  }
+
+  // A finger down, two frames, up: a tap on a button.
+  async tap(point) {
+    await this.touch('touchStart', point);
+    await this.frames(2);
+    await this.touch('touchEnd');
+    await this.frames(2);
+  }
+
+  // A finger from `from` to `to` in `steps` moves, `framesPerStep` animation
+  // frames apart (0: all before the next frame, as fast as a flick).
+  async drag(from, to, steps, framesPerStep = 1) {
+    await this.touch('touchStart', from);
+    for (let k = 1; k <= steps; ++k) {
+      if (framesPerStep > 0) await this.frames(framesPerStep);
+      await this.touch('touchMove', { x: from.x + ((to.x - from.x) * k) / steps, y: from.y + ((to.y - from.y) * k) / steps });
+    }
+    if (framesPerStep > 0) await this.frames(framesPerStep);
+    await this.touch('touchEnd');
+  }
+}
+
+// The native tobrix-sim's run of `script` (text), as a PNG file's bytes for `shot`.
+export function nativeSim(args, script) {
+  const sim = join(nativeBuild, 'apps/tobrix-sim/tobrix-sim');
+  if (!existsSync(sim)) throw new Error(`no native tobrix-sim in ${nativeBuild}: run tools/test.sh first`);
+  return execFileSync(sim, args, { input: script, encoding: 'utf8' });
+}
+
+export function temporaryFolder() {
+  return mkdtempSync(join(tmpdir(), 'tobrix-web-test-'));
+}
+
+export { readFileSync };

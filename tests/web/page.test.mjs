@@ -1,0 +1,156 @@
+// The game in headless chromium, played by real touches (DevTools protocol
+// touch events reach the page's touch handlers as a finger's would).
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { comparePictures } from './compare.mjs';
+import { launchBrowser, nativeSim, openGame, readFileSync, servePage, temporaryFolder } from './helpers.mjs';
+
+const buttons = {
+  titleStart: { x: 160, y: 130 },
+  modeEndless: { x: 160, y: 180 },
+  howtoStart: { x: 160, y: 90 },
+};
+
+let server, browser, context;
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+// Each test is a new player: its own storage.
+beforeEach(async () => {
+  context = await browser.newContext();
+});
+afterEach(async () => {
+  await context?.close();
+});
+
+// The treat nearest the bottom, where a finger can take it without the cat seeing much of a drag.
+function lowestTreat(state) {
+  return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
+}
+
+async function playToAGame(game) {
+  await game.waitForState('the title', (s) => s.scene === 'title');
+  await game.tap(buttons.titleStart);
+  await game.waitForState('the mode select', (s) => s.scene === 'mode');
+  await game.tap(buttons.modeEndless);
+  // A new player sees the how-to screen first.
+  await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
+  await game.tap(buttons.howtoStart);
+  // The lead-in, then the tail sweeps the pile in and it settles.
+  await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
+  await game.frames(90);
+}
+
+describe('the page', () => {
+  test('draws the title as the headless run does', async () => {
+    const game = await openGame(context, server.url);
+    await game.waitForState('the title', (s) => s.scene === 'title');
+    await game.frames(60);
+    const inBrowser = await game.page.locator('#canvas').screenshot();
+    const folder = temporaryFolder();
+    nativeSim(['--seed', '1', '--data', folder], `wait 1.5\nshot ${join(folder, 'title.png')}\n`);
+    const headless = readFileSync(join(folder, 'title.png'));
+    rmSync(folder, { recursive: true, force: true });
+    const difference = await comparePictures(context, inBrowser, headless, 24);
+    assert.ok(difference.sameSize, `sizes differ: ${JSON.stringify(difference.sizes)}`);
+    // The sleeping cat's Zz move between the two moments; everything else matches.
+    assert.ok(difference.differing < 0.04, `${(difference.differing * 100).toFixed(1)}% of the pixels differ`);
+  });
+
+  test('a player goes from the title into a game, captures a treat, is punched, and the record stays', async () => {
+    const game = await openGame(context, server.url);
+    await playToAGame(game);
+
+    // A slow drag of the lowest treat down past the capture line captures it.
+    let state = await game.state();
+    const treat = lowestTreat(state);
+    await game.touch('touchStart', treat);
+    await game.frames(2);
+    state = await game.state();
+    assert.notEqual(state.game.hold, null, 'the finger holds the treat');
+    for (let y = treat.y - 2; y > 10; y -= 2) {
+      await game.touch('touchMove', { x: treat.x, y });
+      await game.frames(2);
+    }
+    await game.touch('touchEnd');
+    state = await game.waitForState('the capture', (s) => s.game.score === 1);
+    assert.equal(state.game.state, 'playing');
+    assert.equal(state.game.isCaught, false);
+
+    // A fast drag (up, away from the capture line): the cat catches the finger at once and punches.
+    const next = lowestTreat(await game.state());
+    await game.drag(next, { x: next.x, y: next.y + 250 }, 1, 0);
+    state = await game.waitForState('the game over', (s) => s.game.state === 'over');
+    assert.equal(state.game.isCaught, true);
+    assert.equal(state.game.score, 1);
+    assert.ok(game.log.some((line) => line.startsWith('★スピードが上限を超えました')), 'over the speed limit');
+    await game.page.waitForFunction(() => window.tobrix.audio.played.some((p) => p.name === 'game_punch.mp3'));
+    await game.waitForLog('WebUtils: showIcon');  // the result screen is shown
+    assert.ok(game.log.includes('データが保存されました。'), 'the game over saved the record');
+    assert.equal(state.manager.endless.highScore, 1);
+
+    await game.load(server.url);
+    state = await game.waitForState('the title after a reload', (s) => s.scene === 'title');
+    assert.equal(state.manager.endless.highScore, 1, 'a reload keeps the high score');
+    assert.equal(state.manager.endless.playCount, 1);
+
+    // A closed tab too: the save was written before the page went.
+    await game.page.close();
+    const again = await openGame(context, server.url);
+    state = await again.waitForState('the title in a new tab', (s) => s.scene === 'title');
+    assert.equal(state.manager.endless.highScore, 1, 'a new tab reads the high score');
+  });
+
+  test('Escape asks before leaving the game in a dialog of the page', async () => {
+    const game = await openGame(context, server.url);
+    await game.waitForState('the title', (s) => s.scene === 'title');
+    await game.page.keyboard.press('Escape');
+    const dialog = game.page.locator('#tobrix-dialog');
+    await dialog.waitFor();
+    assert.match(await dialog.innerText(), /Quit tobrix\?/);
+    await dialog.getByRole('button', { name: 'Keep playing' }).click();
+    await game.waitForLog('WebPlatform: ExitAd: asked "Quit tobrix?": keep playing');
+    const frames = (await game.page.evaluate(() => window.tobrix.frameTimes())).length;
+    await game.frames(5);
+    assert.ok((await game.page.evaluate(() => window.tobrix.frameTimes())).length > frames, 'the game goes on');
+
+    await game.page.keyboard.press('Escape');
+    await dialog.getByRole('button', { name: 'Quit' }).click();
+    await game.waitForLog('WebPlatform: ExitAd: asked "Quit tobrix?": quit');
+    await game.page.getByRole('button', { name: 'Play again' }).waitFor();
+    assert.equal((await game.state()).manager.isAnimating, false, 'the game has stopped');
+  });
+
+  test('a hidden page pauses the game and a shown one resumes it', async () => {
+    const game = await openGame(context, server.url);
+    await playToAGame(game);
+    // Headless chromium keeps every page visible: the page's visibility is
+    // set as a browser sets it when the tab is switched, and the event fired.
+    const setHidden = (hidden) =>
+      game.page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    let state = await game.state();
+    assert.equal(state.manager.isAnimating, false);
+    assert.equal(state.manager.stoppedControl, 1);
+    assert.equal(await game.page.evaluate(() => window.tobrix.audio.music.paused), true, 'the music is paused');
+    const time = state.game.time;
+    await game.frames(10);
+    assert.equal((await game.state()).game.time, time, 'no play time passes while hidden');
+
+    await setHidden(false);
+    state = await game.waitForState('the game running again', (s) => s.manager.isAnimating && s.game.time > time);
+    assert.equal(state.game.state, 'playing');
+    assert.equal(await game.page.evaluate(() => window.tobrix.audio.music.paused), false, 'the music goes on');
+  });
+});

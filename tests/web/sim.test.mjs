@@ -1,0 +1,74 @@
+// The same game, the same results: tobrix-sim built to WebAssembly and run
+// under node plays every tests/sim case exactly as the native build does,
+// line for line (stdout, stderr and exit status of every run).
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { nativeBuild, root, temporaryFolder, webBuild } from './helpers.mjs';
+
+const cases = join(root, 'tests/sim');
+const native = [join(nativeBuild, 'apps/tobrix-sim/tobrix-sim')];
+// node 20 fetches a .wasm from disk only without its experimental fetch.
+const wasm = [process.execPath, '--no-experimental-fetch', join(webBuild, 'apps/tobrix-sim/tobrix-sim.js')];
+
+// The runs of a case file: `run ARGS` with the `stdin TEXT` before it.
+function runsOf(caseFile) {
+  const runs = [];
+  let stdin = null;
+  for (const line of readFileSync(caseFile, 'utf8').split('\n')) {
+    if (line.startsWith('stdin ')) stdin = line.slice(6).replace(/\\n/g, '\n').replace(/\\t/g, '\t');
+    if (line.startsWith('run ')) {
+      runs.push({ args: line.slice(4).trim().split(/\s+/), stdin });
+      stdin = null;
+    }
+  }
+  return runs;
+}
+
+// A copy of a script without its `shot` lines (the node build has no
+// renderer); blank lines keep the line numbers that errors name.
+function withoutShots(script, folder) {
+  const copy = join(folder, script);
+  const text = readFileSync(join(cases, script), 'utf8');
+  writeFileSync(copy, text.split('\n').map((line) => (/^\s*shot\b/.test(line) ? '' : line)).join('\n'));
+  return copy;
+}
+
+function play(command, runs, folder) {
+  const data = join(folder, 'data');
+  mkdirSync(data, { recursive: true });
+  return runs.map(({ args, stdin }) => {
+    const resolved = args.map((a) => (a.endsWith('.sim') ? withoutShots(a, folder) : a));
+    const result = spawnSync(command[0], [...command.slice(1), '--data', data, ...resolved], {
+      input: stdin ?? '', encoding: 'utf8', cwd: cases,
+    });
+    return { args: args.join(' '), status: result.status, stdout: result.stdout, stderr: result.stderr };
+  });
+}
+
+for (const name of readdirSync(cases).filter((f) => f.endsWith('.case')).sort()) {
+  test(`tobrix-sim under node plays ${name} as the native build does`, () => {
+    assert.ok(existsSync(native[0]), `no native tobrix-sim in ${nativeBuild}`);
+    assert.ok(existsSync(wasm[2]), `no WebAssembly tobrix-sim in ${webBuild}`);
+    const runs = runsOf(join(cases, name));
+    assert.ok(runs.length > 0);
+    const folders = [temporaryFolder(), temporaryFolder()];
+    try {
+      const expected = play(native, runs, folders[0]);
+      const actual = play(wasm, runs, folders[1]);
+      // Folder names differ between the two runs; nothing else may.
+      const same = (text, i) => text.split(folders[i]).join('<folder>');
+      expected.forEach((want, k) => {
+        const got = actual[k];
+        assert.ok(want.stdout.length > 0 || want.stderr.length > 0, `run ${want.args} printed nothing`);
+        assert.deepEqual(same(got.stdout, 1).split('\n'), same(want.stdout, 0).split('\n'), `stdout of run ${want.args}`);
+        assert.deepEqual(same(got.stderr, 1).split('\n'), same(want.stderr, 0).split('\n'), `stderr of run ${want.args}`);
+        assert.equal(got.status, want.status, `exit status of run ${want.args}`);
+      });
+    } finally {
+      folders.forEach((f) => rmSync(f, { recursive: true, force: true }));
+    }
+  });
+}

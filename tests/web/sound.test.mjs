@@ -1,0 +1,54 @@
+// Sound in the page: every shipped file decodes through Web Audio, nothing
+// plays before the player's first gesture, and the first effect follows it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { launchBrowser, openGame, servePage } from './helpers.mjs';
+
+let server, browser;
+before(async () => {
+  server = await servePage();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const audio = (game, read) => game.page.evaluate(read);
+
+test('the thirteen sound files decode and the first effect plays after the first touch', async () => {
+  const game = await openGame(await browser.newContext(), server.url);
+  await game.page.waitForFunction(() => window.tobrix.audio && window.tobrix.audio.decoded + window.tobrix.audio.failed.length === 13);
+  const decoded = await audio(game, () => {
+    const a = window.tobrix.audio;
+    return { failed: a.failed, names: Object.keys(a.buffers).map(a.name).sort() };
+  });
+  assert.deepEqual(decoded.failed, []);
+  assert.deepEqual(decoded.names, [
+    'cmm_click.mp3', 'game_bgm.mp3', 'game_cat.mp3', 'game_chicken.mp3', 'game_crow.mp3', 'game_fly.mp3',
+    'game_get.mp3', 'game_handclap.mp3', 'game_punch.mp3', 'game_result_score.mp3', 'game_start.mp3',
+    'game_stop.mp3', 'game_tail.mp3',
+  ]);
+  // The game's effects volume reached the effects' gain node.
+  assert.ok(Math.abs((await audio(game, () => window.tobrix.audio.effects.gain.value)) - 0.8) < 1e-6);
+  // The music loops over its sound alone: a buffer that kept the encoder's
+  // padding loops inside it, one the browser trimmed loops whole.
+  const loop = await audio(game, () => {
+    const a = window.tobrix.audio;
+    const path = Object.keys(a.buffers).find((p) => p.endsWith('game_bgm.mp3'));
+    return { points: a.loops[path], duration: a.buffers[path].duration, length: a.buffers[path].length };
+  });
+  assert.ok(loop.points[0] >= 0 && loop.points[1] <= loop.duration && loop.points[1] - loop.points[0] > 23.9,
+            JSON.stringify(loop));
+
+  await game.waitForState('the title', (s) => s.scene === 'title');
+  await game.frames(10);
+  assert.deepEqual(await audio(game, () => window.tobrix.audio.played), [], 'nothing plays before a gesture');
+  const touched = await game.page.evaluate(() => performance.now());
+  await game.tap({ x: 160, y: 130 });  // the title's start button clicks
+  await game.page.waitForFunction(() => window.tobrix.audio.played.length > 0);
+  const first = await audio(game, () => window.tobrix.audio.played[0]);
+  assert.equal(first.name, 'cmm_click.mp3');
+  assert.ok(first.at >= touched, 'played after the touch');
+  await game.page.waitForFunction(() => window.tobrix.audio.context.state === 'running');
+});
