@@ -21,8 +21,8 @@ static_assert(sizeof(kIntegrityMarker) == 17, "the integrity marker is 16 charac
 constexpr const char kStoreUrlIos[] = "https://apps.apple.example/app/tobrix/id000000001";
 constexpr const char kStoreUrlAndroid[] = "https://play.example/store/apps/details?id=org.tobrix.app";
 
-// The web page's share page (the share text is appended, URL-encoded) and
-// its more-games page.
+// The share page a browser opens (the share text is appended, URL-encoded)
+// and the more-games page, for the web page and the desktop player.
 constexpr const char kShareUrlWeb[] = "https://twitter.example/intent/tweet?text=";
 constexpr const char kMoreGamesUrlWeb[] = "https://play.example/store/apps/developer?id=tobrix";
 

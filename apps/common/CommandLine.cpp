@@ -45,7 +45,8 @@ const std::vector<OptionInfo>& commandLineOptions()
         {"--resources", "", "DIR", "the game's resources folder",
          "the source tree's", "resources/ next to the program, then the source tree's"},
         {"--size", "--frame", "WxH", "window size in pixels, each side 1 to 16384",
-         "320x480; iphone 640x1136, ipad 768x1024", "640x960"},
+         "320x480; iphone 640x1136, ipad 768x1024",
+         "the largest whole or half scale of 320x480 that fits the screen"},
         {"--script", "", "FILE", "play the commands of FILE with a fixed frame step, then exit",
          "the plain SCRIPT argument, else standard input", "none: play by hand"},
         {"--platform", "", "android|iphone|ipad", "target platform (design area, resource folder)",
@@ -54,6 +55,11 @@ const std::vector<OptionInfo>& commandLineOptions()
          "1/60", nullptr},
         {"--fullscreen", "", "", "fill the screen",
          nullptr, ""},
+        {"--notices", "", "player|all", "host requests with a notice in the window: player (share, ranking, "
+         "review, more games) or all (banners and icons too); every one is logged",
+         nullptr, "player"},
+        {"--opener", "", "PROGRAM", "the program that opens share and store links, run as PROGRAM URL",
+         nullptr, "xdg-open"},
         {"--help", "-h", "", "this text",
          "", ""},
     };

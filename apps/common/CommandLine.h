@@ -11,6 +11,8 @@
 //   --platform NAME                 yes                      no
 //   --dt SECONDS                    yes                      no
 //   --fullscreen                    no                       yes
+//   --notices player|all            no                       yes
+//   --opener PROGRAM                no                       yes
 //
 // commandLineOptions() is this table, with each program's defaults; usage()
 // prints it.

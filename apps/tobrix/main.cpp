@@ -3,6 +3,7 @@
 #include "PlayerOptions.h"
 #include "ResourceFolder.h"
 #include "ScriptRunner.h"
+#include "UrlOpener.h"
 
 #include "platform/desktop/DesktopPlatform.h"
 
@@ -74,7 +75,10 @@ int main(int argc, char** argv)
         return 1;
     }
     eng::FileUtils::instance().setResourceRoot(resources);
-    tobrix::showHostRequestsAsNotices(*platform);
+    eng::DesktopPlatform& window = *platform;
+    tobrix::UrlOpener opener(options.opener, [&window](const std::string& line) { window.writeLog(line); });
+    platform->setBeforeEachFrame([&opener] { opener.collect(); });
+    tobrix::showHostRequestsAsNotices(*platform, options.notices, opener);
 
     auto app = std::make_unique<ZVNApplication>();
     int status = 0;
@@ -88,6 +92,8 @@ int main(int argc, char** argv)
     }
     // The scenes go while the application still exists, as on the other platforms.
     tobrix::stopShowingHostRequests();
+    platform->setBeforeEachFrame(nullptr);
+    opener.collect();  // one still running (a browser it started) is left to finish on its own
     platform.reset();
     app.reset();
     return status;

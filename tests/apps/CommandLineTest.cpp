@@ -161,10 +161,12 @@ TEST(CommandLineUsage, EachProgramListsTheOptionsItTakesWithTheirOldNames)
         {Program::Sim,
          {"usage: tobrix-sim [options] [SCRIPT]", "--seed N", "(default: 1)", "--size WxH", "(also --frame)",
           "--platform android|iphone|ipad", "--dt SECONDS", "--script FILE", "(also -h)"},
-         {"--fullscreen"}},
+         {"--fullscreen", "--notices", "--opener"}},
         {Program::Player,
-         {"usage: tobrix [options]", "--seed N", "(default: a random seed)", "--size WxH", "(default: 640x960)",
-          "(also --frame)", "--fullscreen", "--script FILE"},
+         {"usage: tobrix [options]", "--seed N", "(default: a random seed)", "--size WxH",
+          "(default: the largest whole or half scale of 320x480 that fits the screen)", "(also --frame)",
+          "--fullscreen", "--script FILE", "--notices player|all", "(default: player)", "--opener PROGRAM",
+          "(default: xdg-open)"},
          {"--platform", "--dt"}},
     };
     for (const auto& c : cases) {

@@ -12,9 +12,12 @@ TEST(PlayerOptions, DefaultsWithoutArguments)
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(tobrix::parsePlayerOptions({}, options, error));
-    EXPECT_EQ(options.width, 640);
-    EXPECT_EQ(options.height, 960);
+    // No size: the platform fits the window to the screen.
+    EXPECT_EQ(options.width, 0);
+    EXPECT_EQ(options.height, 0);
     EXPECT_FALSE(options.fullscreen);
+    EXPECT_EQ(options.notices, tobrix::Notices::Player);
+    EXPECT_EQ(options.opener, "xdg-open");
     EXPECT_TRUE(options.resources.empty());
     EXPECT_TRUE(options.script.empty());
     EXPECT_FALSE(options.seeded);
@@ -25,7 +28,8 @@ TEST(PlayerOptions, EveryOptionIsRead)
     PlayerOptions options;
     std::string error;
     ASSERT_TRUE(tobrix::parsePlayerOptions({"--resources", "/r", "--fullscreen", "--size", "480x720", "--script",
-                                            "s.txt", "--data", "/d", "--seed", "4294967295"},
+                                            "s.txt", "--data", "/d", "--seed", "4294967295", "--notices", "all",
+                                            "--opener", "/bin/my opener"},
                                            options, error))
         << error;
     EXPECT_EQ(options.resources, "/r");
@@ -36,6 +40,8 @@ TEST(PlayerOptions, EveryOptionIsRead)
     EXPECT_EQ(options.dataDir, "/d");
     EXPECT_TRUE(options.seeded);
     EXPECT_EQ(options.seed, 4294967295u);
+    EXPECT_EQ(options.notices, tobrix::Notices::All);
+    EXPECT_EQ(options.opener, "/bin/my opener");
 }
 
 TEST(PlayerOptions, BadCommandLinesAreRefusedNamingTheProblem)
@@ -50,6 +56,10 @@ TEST(PlayerOptions, BadCommandLinesAreRefusedNamingTheProblem)
         {{"--seed", "12ab"}, "--seed"},
         {{"--resources"}, "--resources needs a value"},
         {{"--script"}, "--script needs a value"},
+        {{"--notices", "some"}, "--notices: \"some\" is not player or all"},
+        {{"--notices"}, "--notices needs a value"},
+        {{"--opener", ""}, "--opener: \"\" is not a program"},
+        {{"--opener"}, "--opener needs a value"},
         {{"--window"}, "unknown option --window"},
         {{"--platform", "iphone"}, "unknown option --platform"},
     };

@@ -70,14 +70,23 @@ protected:
                          folder_ / "window.log");
     }
 
-    // tobrix under Xvfb (an 800 x 1000 screen) with `environment` set and `arguments`.
-    int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log)
+    // tobrix under Xvfb (a screen of `screen` pixels, no window manager) with
+    // `environment` set and `arguments`.
+    int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log,
+                  const std::string& screen = "800x1000")
     {
         std::string command = "cd '" + folder_.path() + "' && env " + environment +
-                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
-                              "' --seed 7 " +
-                              arguments;
+                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 " + screen +
+                              "x24' '" TOBRIX_EXE "' --seed 7 " + arguments;
         return runProgram(command, log);
+    }
+
+    // An executable shell script in the test's folder.
+    std::string program(const std::string& name, const std::string& body)
+    {
+        const fs::path path = write(name, "#!/bin/sh\n" + body);
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
     }
 
     eng::RgbaImage readShot(const std::string& name)
@@ -295,7 +304,6 @@ TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds)
 {
     // RANKING on the title opens the leaderboards: on the desktop a dark bar
     // with a line of text over the top of the picture, and a log line.
-    // The launch's own requests (banner, icons) have had their notices by then.
     const std::string script =
         "frames 10\nwait 2.5\nshot before.png\ntap 160 85\nwait 0.5\nshot notice.png\nwait 2\nshot gone.png\n";
     int status = runPlayer(
@@ -315,6 +323,94 @@ TEST_F(WindowPlayTest, AHostRequestShowsANoticeBarForTwoSeconds)
             if (notice.at(x, y)[0] > 180 && notice.at(x, y)[1] > 180 && notice.at(x, y)[2] > 180) ++bright;
     EXPECT_GT(bright, 100u) << "no text in the bar";
     EXPECT_NEAR(bandBrightness(gone, 4, 44), bandBrightness(before, 4, 44), 2) << "the notice stayed";
+}
+
+TEST_F(WindowPlayTest, BannerAndIconRequestsShowANoticeOnlyWhenEveryNoticeIsAsked)
+{
+    // The title asks for the house banner and hides the icons at launch.
+    const std::string script = "wait 1\nshot launch.png\nwait 2.5\nshot later.png\n";
+    const struct {
+        const char* arguments;
+        bool shown;
+    } cases[] = {{"", false}, {"--notices all", true}};
+    for (const auto& c : cases) {
+        int status = runPlayer("",
+                               std::string(c.arguments) + " --data '" + (folder_ / "data").string() + "' --script '" +
+                                   write("launch.script", script).string() + "'",
+                               folder_ / "launch.log");
+        const std::string log = readFile(folder_ / "launch.log");
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_NE(log.find("host: showMyBanner"), std::string::npos) << "every request is logged\n" << log;
+        EXPECT_NE(log.find("host: hideIcon"), std::string::npos) << log;
+        eng::RgbaImage launch = readShot("launch.png"), later = readShot("later.png");
+        const bool bar = bandBrightness(launch, 4, 44) < bandBrightness(later, 4, 44) * 0.5;
+        EXPECT_EQ(bar, c.shown) << "options: \"" << c.arguments << "\"";
+    }
+}
+
+TEST_F(WindowPlayTest, SharingHandsTheSharePageToTheOpenerAndPlayGoesOn)
+{
+    // The title's share button; the stand-in opener does nothing, a missing one cannot run.
+    const std::string page =
+        "https://twitter.example/intent/tweet?text=%E3%80%90%E3%83%88%E3%83%96%E3%83%AA%E3%82%AF%E3%82%B9%E3%80%91"
+        "%20%5BiOS%5Dhttps%3A%2F%2Fapps.apple.example%2Fapp%2Ftobrix%2Fid000000001%20%5BAndroid%5Dhttps%3A%2F%2F"
+        "play.example%2Fstore%2Fapps%2Fdetails%3Fid%3Dorg.tobrix.app%20%23Tobrix%20";
+    const std::string standIn = program("opener", "exit 0\n"), missing = (folder_ / "no-opener").string();
+    const struct {
+        std::string opener, says;
+    } cases[] = {
+        {standIn, "opener: " + standIn + " opens " + page},
+        {missing, "opener: cannot run " + missing + " (No such file or directory); nothing opened " + page},
+    };
+    const std::string script =
+        "wait 3\nshot before.png\ntap 280 200\nwait 0.5\nshot notice.png\nwait 2\nshot gone.png\n";
+    for (const auto& c : cases) {
+        int status = runPlayer("",
+                               "--opener '" + c.opener + "' --data '" + (folder_ / "data").string() + "' --script '" +
+                                   write("share.script", script).string() + "'",
+                               folder_ / "share.log");
+        const std::string log = readFile(folder_ / "share.log");
+        ASSERT_EQ(status, 0) << log;
+        const std::size_t asked = log.find("host: postMsg ");
+        const std::size_t opened = log.find(c.says);
+        ASSERT_NE(asked, std::string::npos) << log;
+        ASSERT_NE(opened, std::string::npos) << c.opener << "\n" << log;
+        EXPECT_LT(asked, opened);
+        EXPECT_NE(log.find("script: shot gone.png"), std::string::npos) << "play went on\n" << log;
+        eng::RgbaImage before = readShot("before.png"), notice = readShot("notice.png"), gone = readShot("gone.png");
+        EXPECT_LT(bandBrightness(notice, 4, 44), bandBrightness(before, 4, 44) * 0.5) << "no notice for the share";
+        EXPECT_NEAR(bandBrightness(gone, 4, 44), bandBrightness(before, 4, 44), 2) << "the notice stayed";
+    }
+}
+
+TEST_F(WindowPlayTest, WithoutASizeTheWindowIsTheLargestHalfStepThatFitsTheScreen)
+{
+    // Xvfb has no panels: the whole screen is usable.
+    const struct {
+        const char* screen;
+        int width, height;
+        const char* says;
+    } cases[] = {
+        {"1024x768", 480, 720,
+         "DesktopPlatform: window 480x720 (1.5 x the design size) at 268,4 in the usable screen area 1024x768 at 0,0"},
+        {"1280x600", 320, 480,
+         "DesktopPlatform: window 320x480 (1 x the design size) at 476,40 in the usable screen area 1280x600 at 0,0"},
+        {"800x1000", 640, 960,
+         "DesktopPlatform: window 640x960 (2 x the design size) at 76,0 in the usable screen area 800x1000 at 0,0"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder_ / "fit.png");
+        int status = runPlayer("",
+                               "--data '" + (folder_ / "data").string() + "' --script '" +
+                                   write("fit.script", "frames 10\nshot fit.png\n").string() + "'",
+                               folder_ / "fit.log", c.screen);
+        const std::string log = readFile(folder_ / "fit.log");
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_NE(log.find(c.says), std::string::npos) << c.screen << "\n" << log;
+        eng::RgbaImage shot = readShot("fit.png");
+        EXPECT_EQ(shot.width, c.width) << c.screen;
+        EXPECT_EQ(shot.height, c.height) << c.screen;
+    }
 }
 
 TEST_F(WindowPlayTest, AWaitOfMoreThanTenMillionFramesIsToldAndSkipped)

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/SettingsLocation.h"
 #include "platform/desktop/WindowMapping.h"
+#include "platform/desktop/WindowPlacement.h"
 
 #include "render/FramebufferReader.h"
 #include "render/GLES2Renderer.h"
@@ -105,7 +106,15 @@ bool DesktopPlatform::open()
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    int width = std::max(1, options_.windowWidth), height = std::max(1, options_.windowHeight);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options_.windowWidth, height = options_.windowHeight;
+    if (width <= 0 || height <= 0) {
+        WindowPlacement placement = fittingPlacement();
+        x = placement.window.x;
+        y = placement.window.y;
+        width = placement.window.width;
+        height = placement.window.height;
+    }
     if (options_.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // Made at the screen's size from the start: SDL reports the screen's
@@ -118,8 +127,7 @@ bool DesktopPlatform::open()
             height = screen.h;
         }
     }
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, flags);
     if (!window_) {
         error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
@@ -142,6 +150,27 @@ bool DesktopPlatform::open()
     Director::instance().setRenderer(screen_.get());
     updateFrameSize();
     return true;
+}
+
+WindowPlacement DesktopPlatform::fittingPlacement() const
+{
+    SDL_Rect area{};
+    const bool known = SDL_GetDisplayUsableBounds(0, &area) == 0 || SDL_GetDisplayBounds(0, &area) == 0;
+    if (!known || area.w <= 0 || area.h <= 0) {
+        log("DesktopPlatform: the screen's size is unknown (%s); the window opens at twice the design size",
+            SDL_GetError());
+        WindowPlacement placement;
+        placement.scale = 2;
+        placement.window = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            static_cast<int>(options_.designSize.width * 2),
+                            static_cast<int>(options_.designSize.height * 2)};
+        return placement;
+    }
+    WindowPlacement placement = placeWindow(options_.designSize, {area.x, area.y, area.w, area.h});
+    log("DesktopPlatform: window %dx%d (%g x the design size) at %d,%d in the usable screen area %dx%d at %d,%d",
+        placement.window.width, placement.window.height, static_cast<double>(placement.scale), placement.window.x,
+        placement.window.y, area.w, area.h, area.x, area.y);
+    return placement;
 }
 
 void DesktopPlatform::updateFrameSize()
@@ -394,6 +423,7 @@ void DesktopPlatform::setBackground(bool background)
 
 void DesktopPlatform::runFrame(float dt)
 {
+    if (beforeEachFrame_) beforeEachFrame_();
     clock_ += dt;
     if (!notice_.empty() && clock_ >= noticeUntil_) {
         notice_.clear();

@@ -16,6 +16,7 @@
 #include "platform/desktop/LoggedAudio.h"
 #include "platform/desktop/NoticeOverlay.h"
 #include "platform/desktop/SdlMixerAudio.h"
+#include "platform/desktop/WindowPlacement.h"
 
 #include "engine/Geometry.h"
 #include "engine/Platform.h"
@@ -35,8 +36,11 @@ namespace eng {
 class GLES2Renderer;
 
 struct DesktopOptions {
-    int windowWidth = 640;  // screen coordinates; the drawable may be denser
-    int windowHeight = 960;
+    // Screen coordinates (the drawable may be denser); 0: the largest whole or
+    // half scale of `designSize` that fits the screen (WindowPlacement.h).
+    int windowWidth = 0;
+    int windowHeight = 0;
+    Size designSize{320, 480};
     bool fullscreen = false;
     std::string title = "tobrix";
     std::string settingsFile;  // "" : $XDG_DATA_HOME/tobrix/settings.json or ~/.local/share/tobrix/
@@ -73,6 +77,9 @@ public:
     bool pumpEvents();
     // One frame of `dt` seconds: the director's main loop, then the picture shown.
     void runFrame(float dt);
+    // Runs at the start of every frame, before the game's (the player
+    // collects the helper programs it started there).
+    void setBeforeEachFrame(std::function<void()> task) { beforeEachFrame_ = std::move(task); }
     void requestQuit() { quit_ = true; }
     bool isQuitting() const { return quit_; }
 
@@ -106,6 +113,7 @@ public:
 
 private:
     bool open();
+    WindowPlacement fittingPlacement() const;
     void updateFrameSize();
     void handleEvent(const SDL_Event& event);
     void handleMouse(TouchPhase phase, Point design);
@@ -137,6 +145,7 @@ private:
     std::string notice_;
     double noticeUntil_ = 0;
     QuitQuestion quitQuestion_;
+    std::function<void()> beforeEachFrame_;
 };
 
 }  // namespace eng
