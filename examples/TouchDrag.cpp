@@ -13,10 +13,7 @@ namespace {
 class DragLayer : public eng::Layer {
 public:
     // Engine objects come from factories: made, set up, handed to the pool.
-    static DragLayer* create(eng::Sprite* treat)
-    {
-        return eng::makeAutoreleased(new DragLayer, [treat](DragLayer* layer) { return layer->initWith(treat); });
-    }
+    static DragLayer* create(eng::Sprite* treat) { return eng::create<DragLayer>(&DragLayer::initWith, treat); }
     bool initWith(eng::Sprite* treat)
     {
         if (!Layer::init() || !treat) return false;

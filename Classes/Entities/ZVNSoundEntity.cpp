@@ -1,9 +1,6 @@
 #include "Entities/ZVNSoundEntity.h"
 
-ZVNSoundEntity* ZVNSoundEntity::create()
-{
-    return eng::makeAutoreleased(new ZVNSoundEntity, [](ZVNSoundEntity*) { return true; });
-}
+ZVNSoundEntity* ZVNSoundEntity::create() { return eng::create<ZVNSoundEntity>(); }
 
 ZVNSoundEntity* ZVNSoundEntity::createWithFileName(const std::string& fileName)
 {

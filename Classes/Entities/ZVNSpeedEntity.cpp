@@ -1,9 +1,6 @@
 #include "Entities/ZVNSpeedEntity.h"
 
-ZVNSpeedEntity* ZVNSpeedEntity::create()
-{
-    return eng::makeAutoreleased(new ZVNSpeedEntity, [](ZVNSpeedEntity*) { return true; });
-}
+ZVNSpeedEntity* ZVNSpeedEntity::create() { return eng::create<ZVNSpeedEntity>(); }
 
 ZVNSpeedEntity* ZVNSpeedEntity::create(float time, const eng::Point& position)
 {

@@ -5,15 +5,12 @@
 
 #include <string>
 
-ZVNB2Sprite* ZVNB2Sprite::create()
-{
-    return eng::makeAutoreleased(new ZVNB2Sprite, [](ZVNB2Sprite* s) { return s->init(); });
-}
+ZVNB2Sprite* ZVNB2Sprite::create() { return eng::create<ZVNB2Sprite>(); }
 
 ZVNB2Sprite* ZVNB2Sprite::createWithSpriteFrame(eng::SpriteFrame* frame)
 {
     if (!frame) return nullptr;
-    return eng::makeAutoreleased(new ZVNB2Sprite, [frame](ZVNB2Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return eng::create<ZVNB2Sprite>(&ZVNB2Sprite::initWithSpriteFrame, frame);
 }
 
 ZVNB2Sprite* ZVNB2Sprite::createWithSpriteFrameName(const char* name)

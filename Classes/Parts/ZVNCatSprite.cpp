@@ -36,10 +36,7 @@ void showFrame(eng::Node* node, const char* frameName)
 
 }  // namespace
 
-ZVNCatSprite* ZVNCatSprite::create()
-{
-    return eng::makeAutoreleased(new ZVNCatSprite, [](ZVNCatSprite* c) { return c->init(); });
-}
+ZVNCatSprite* ZVNCatSprite::create() { return eng::create<ZVNCatSprite>(); }
 
 bool ZVNCatSprite::init()
 {

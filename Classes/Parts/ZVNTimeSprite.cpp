@@ -29,10 +29,7 @@ eng::Sprite* centredSprite(const char* frame)
 
 }  // namespace
 
-ZVNTimeSprite* ZVNTimeSprite::create()
-{
-    return eng::makeAutoreleased(new ZVNTimeSprite, [](ZVNTimeSprite* s) { return s->init(); });
-}
+ZVNTimeSprite* ZVNTimeSprite::create() { return eng::create<ZVNTimeSprite>(); }
 
 bool ZVNTimeSprite::init()
 {

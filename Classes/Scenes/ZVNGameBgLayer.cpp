@@ -1,6 +1,3 @@
 #include "Scenes/ZVNGameBgLayer.h"
 
-ZVNGameBgLayer* ZVNGameBgLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNGameBgLayer, [](ZVNGameBgLayer* l) { return l->init(); });
-}
+ZVNGameBgLayer* ZVNGameBgLayer::create() { return eng::create<ZVNGameBgLayer>(); }

@@ -23,10 +23,7 @@ bool isShortMode() { return ZVNMainManager::getGameManager()->getMode() == kGame
 
 }  // namespace
 
-ZVNGameInfoLayer* ZVNGameInfoLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNGameInfoLayer, [](ZVNGameInfoLayer* l) { return l->init(); });
-}
+ZVNGameInfoLayer* ZVNGameInfoLayer::create() { return eng::create<ZVNGameInfoLayer>(); }
 
 ZVNGameInfoLayer::~ZVNGameInfoLayer()
 {

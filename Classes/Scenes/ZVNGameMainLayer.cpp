@@ -20,10 +20,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 }  // namespace
 
-ZVNGameMainLayer* ZVNGameMainLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNGameMainLayer, [](ZVNGameMainLayer* l) { return l->init(); });
-}
+ZVNGameMainLayer* ZVNGameMainLayer::create() { return eng::create<ZVNGameMainLayer>(); }
 
 ZVNGameMainLayer::ZVNGameMainLayer() = default;
 

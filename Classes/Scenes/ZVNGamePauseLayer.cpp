@@ -8,10 +8,7 @@
 using ZVNScreen::makeButton;
 using ZVNScreen::playClick;
 
-ZVNGamePauseLayer* ZVNGamePauseLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNGamePauseLayer, [](ZVNGamePauseLayer* l) { return l->init(); });
-}
+ZVNGamePauseLayer* ZVNGamePauseLayer::create() { return eng::create<ZVNGamePauseLayer>(); }
 
 bool ZVNGamePauseLayer::init()
 {

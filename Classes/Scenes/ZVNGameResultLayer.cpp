@@ -30,10 +30,7 @@ using ZVNScreen::makeButton;
 using ZVNScreen::playClick;
 using ZVNScreen::scoreText;
 
-ZVNGameResultLayer* ZVNGameResultLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNGameResultLayer, [](ZVNGameResultLayer* l) { return l->init(); });
-}
+ZVNGameResultLayer* ZVNGameResultLayer::create() { return eng::create<ZVNGameResultLayer>(); }
 
 bool ZVNGameResultLayer::init()
 {

@@ -21,10 +21,7 @@ void addLayer(ZVNGameScene* scene, LayerT* layer, int tag)
 }
 }  // namespace
 
-ZVNGameScene* ZVNGameScene::create()
-{
-    return eng::makeAutoreleased(new ZVNGameScene, [](ZVNGameScene* s) { return s->init(); });
-}
+ZVNGameScene* ZVNGameScene::create() { return eng::create<ZVNGameScene>(); }
 
 ZVNGameScene* ZVNGameScene::sharedInstance() { return sharedScene().get(); }
 

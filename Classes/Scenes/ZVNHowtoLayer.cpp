@@ -12,10 +12,7 @@
 using ZVNScreen::makeButton;
 using ZVNScreen::playClick;
 
-ZVNHowtoLayer* ZVNHowtoLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNHowtoLayer, [](ZVNHowtoLayer* l) { return l->init(); });
-}
+ZVNHowtoLayer* ZVNHowtoLayer::create() { return eng::create<ZVNHowtoLayer>(); }
 
 bool ZVNHowtoLayer::init()
 {

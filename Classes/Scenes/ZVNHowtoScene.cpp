@@ -4,10 +4,7 @@
 
 #include "engine/Log.h"
 
-ZVNHowtoScene* ZVNHowtoScene::create()
-{
-    return eng::makeAutoreleased(new ZVNHowtoScene, [](ZVNHowtoScene* s) { return s->init(); });
-}
+ZVNHowtoScene* ZVNHowtoScene::create() { return eng::create<ZVNHowtoScene>(); }
 
 bool ZVNHowtoScene::init()
 {

@@ -13,10 +13,7 @@
 using ZVNScreen::makeButton;
 using ZVNScreen::playClick;
 
-ZVNModeLayer* ZVNModeLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNModeLayer, [](ZVNModeLayer* l) { return l->init(); });
-}
+ZVNModeLayer* ZVNModeLayer::create() { return eng::create<ZVNModeLayer>(); }
 
 bool ZVNModeLayer::init()
 {

@@ -4,10 +4,7 @@
 
 #include "engine/Log.h"
 
-ZVNModeScene* ZVNModeScene::create()
-{
-    return eng::makeAutoreleased(new ZVNModeScene, [](ZVNModeScene* s) { return s->init(); });
-}
+ZVNModeScene* ZVNModeScene::create() { return eng::create<ZVNModeScene>(); }
 
 bool ZVNModeScene::init()
 {

@@ -30,10 +30,7 @@ bool isAndroidBuild() { return eng::hasPlatform() && eng::platform().targetPlatf
 
 }  // namespace
 
-ZVNTopLayer* ZVNTopLayer::create()
-{
-    return eng::makeAutoreleased(new ZVNTopLayer, [](ZVNTopLayer* l) { return l->init(); });
-}
+ZVNTopLayer* ZVNTopLayer::create() { return eng::create<ZVNTopLayer>(); }
 
 bool ZVNTopLayer::init()
 {

@@ -4,10 +4,7 @@
 
 #include "engine/Log.h"
 
-ZVNTopScene* ZVNTopScene::create()
-{
-    return eng::makeAutoreleased(new ZVNTopScene, [](ZVNTopScene* s) { return s->init(); });
-}
+ZVNTopScene* ZVNTopScene::create() { return eng::create<ZVNTopScene>(); }
 
 bool ZVNTopScene::init()
 {

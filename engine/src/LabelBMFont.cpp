@@ -48,7 +48,7 @@ bool nextCodepoint(const std::string& s, std::size_t& i, std::uint32_t& cp)
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile)
 {
-    return makeAutoreleased(new LabelBMFont, [&](LabelBMFont* l) { return l->initWithString(text, fntFile); });
+    return eng::create<LabelBMFont>(&LabelBMFont::initWithString, text, fntFile);
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile)

@@ -41,10 +41,7 @@ private:
     Layer& layer_;
 };
 
-Layer* Layer::create()
-{
-    return makeAutoreleased(new Layer, [](Layer* l) { return l->init(); });
-}
+Layer* Layer::create() { return eng::create<Layer>(); }
 
 bool Layer::init()
 {

@@ -23,9 +23,7 @@ Rect MenuItem::rect() const { return boundingBox(); }
 
 MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* pressed, Callback cb)
 {
-    return makeAutoreleased(new MenuItemSprite, [&](MenuItemSprite* item) {
-        return item->initWithSprites(normal, pressed, std::move(cb));
-    });
+    return eng::create<MenuItemSprite>(&MenuItemSprite::initWithSprites, normal, pressed, std::move(cb));
 }
 
 MenuItemSprite* MenuItemSprite::createWithFrameNames(const std::string& normalFrame, const std::string& pressedFrame,
@@ -86,7 +84,7 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithIt
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items)
 {
-    return makeAutoreleased(new Menu, [&items](Menu* menu) {
+    return eng::create<Menu>([&items](Menu* menu) {
         if (!menu->init()) return false;
         for (MenuItem* item : items) {
             if (item)

@@ -21,10 +21,7 @@ constexpr float kPi = 3.14159265358979323846f;
 
 }  // namespace
 
-Node* Node::create()
-{
-    return makeAutoreleased(new Node, [](Node* n) { return n->init(); });
-}
+Node* Node::create() { return eng::create<Node>(); }
 
 Node::~Node()
 {

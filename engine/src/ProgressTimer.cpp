@@ -41,7 +41,7 @@ Point edgePoint(Point centre, float halfWidth, float halfHeight, float angle)
 ProgressTimer* ProgressTimer::create(Sprite* sprite)
 {
     if (!sprite) return nullptr;
-    return makeAutoreleased(new ProgressTimer, [sprite](ProgressTimer* p) { return p->initWithSprite(sprite); });
+    return eng::create<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite)

@@ -5,10 +5,7 @@
 
 namespace eng {
 
-Scene* Scene::create()
-{
-    return makeAutoreleased(new Scene, [](Scene* s) { return s->init(); });
-}
+Scene* Scene::create() { return eng::create<Scene>(); }
 
 bool Scene::init()
 {

@@ -9,15 +9,12 @@
 
 namespace eng {
 
-Sprite* Sprite::create()
-{
-    return makeAutoreleased(new Sprite, [](Sprite* s) { return s->init(); });
-}
+Sprite* Sprite::create() { return eng::create<Sprite>(); }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
 {
     if (!frame) return nullptr;
-    return makeAutoreleased(new Sprite, [frame](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return eng::create<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name)

@@ -18,7 +18,7 @@ TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* in)
         logLine("TransitionCrossFade::create(): incoming scene is null");
         return nullptr;
     }
-    return makeAutoreleased(new TransitionCrossFade, [duration, in](TransitionCrossFade* fade) {
+    return eng::create<TransitionCrossFade>([duration, in](TransitionCrossFade* fade) {
         if (!fade->init()) return false;
         fade->duration_ = std::max(0.f, duration);
         fade->in_ = in;

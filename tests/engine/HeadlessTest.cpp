@@ -51,10 +51,7 @@ TEST(HeadlessOptionsTest, TheSourceResourcesAreTheDefaultRoot)
 
 class FrameCounter : public eng::Scene {
 public:
-    static FrameCounter* create()
-    {
-        return eng::makeAutoreleased(new FrameCounter, [](FrameCounter* s) { return s->init(); });
-    }
+    static FrameCounter* create() { return eng::create<FrameCounter>(); }
     void update(float dt) override
     {
         ++updates;

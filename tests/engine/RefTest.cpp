@@ -101,6 +101,55 @@ TEST_F(RefTest, MakeAutoreleasedDeletesWhatFailsToSetUp)
     Tracked* ok = eng::makeAutoreleased(new Tracked(&freed, "ok"), [](Tracked*) { return true; });
     EXPECT_NE(ok, nullptr);
     EXPECT_EQ(eng::AutoreleasePool::current().size(), 1u);
+    // Drained here, while `freed` still exists: the pool outlives this test.
+    eng::AutoreleasePool::current().drain();
+    EXPECT_EQ(freed, (std::vector<std::string>{"failed", "ok"}));
+}
+
+// Made by eng::create: init() succeeds as `initSucceeds` says; notes its destruction.
+class Made : public eng::Ref {
+public:
+    ~Made() override { freed->push_back(name); }
+    bool init()
+    {
+        name = "init";
+        return initSucceeds;
+    }
+    bool initWith(const std::string& given, bool succeeds)
+    {
+        name = given;
+        return succeeds;
+    }
+    std::string name;
+    static inline bool initSucceeds = true;
+    static inline std::vector<std::string>* freed = nullptr;
+};
+
+class WithoutInit : public eng::Ref {};
+
+TEST_F(RefTest, CreateRunsTheSetUpAndPoolsTheObjectOrDeletesItWhenTheSetUpFails)
+{
+    Made::freed = &freed;
+    Made::initSucceeds = true;
+    Made* byInit = eng::create<Made>();
+    ASSERT_NE(byInit, nullptr);
+    EXPECT_EQ(byInit->name, "init");
+    Made* byMember = eng::create<Made>(&Made::initWith, "member", true);
+    ASSERT_NE(byMember, nullptr);
+    EXPECT_EQ(byMember->name, "member");
+    EXPECT_NE(eng::create<WithoutInit>(), nullptr);
+    EXPECT_EQ(eng::AutoreleasePool::current().size(), 3u);
+    EXPECT_TRUE(freed.empty());
+
+    Made::initSucceeds = false;
+    EXPECT_EQ(eng::create<Made>(), nullptr);
+    EXPECT_EQ(eng::create<Made>(&Made::initWith, "refused", false), nullptr);
+    EXPECT_EQ(freed, (std::vector<std::string>{"init", "refused"}));
+    EXPECT_EQ(eng::AutoreleasePool::current().size(), 3u);
+    eng::AutoreleasePool::current().drain();
+    EXPECT_EQ(freed, (std::vector<std::string>{"init", "refused", "init", "member"}));
+    Made::freed = nullptr;
+    Made::initSucceeds = true;
 }
 
 TEST(ContainersTest, TextParsesAsIntegersFloatsAndFlagsTheWayPropertyListsWriteThem)

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -96,8 +98,8 @@ RefPtr<T> adopt(T* p)
     return r;
 }
 
-// Factory helper: runs `init`, then auto-releases; deletes and returns null
-// when set-up fails. Usage: `return makeAutoreleased(new T, [](T* t){ return t->init(); });`
+// Runs `init` on a new object, then auto-releases it; deletes it and returns
+// null when `init` returns false. Factories call eng::create (below) instead.
 template <class T, class Init>
 T* makeAutoreleased(T* object, Init&& init)
 {
@@ -107,6 +109,35 @@ T* makeAutoreleased(T* object, Init&& init)
     }
     delete object;
     return nullptr;
+}
+
+namespace detail {
+template <class T, class = void>
+struct HasInit : std::false_type {};
+template <class T>
+struct HasInit<T, std::void_t<decltype(std::declval<T&>().init())>> : std::true_type {};
+}  // namespace detail
+
+// The factory every engine and game class uses: a new, auto-released T, set
+// up by its init() (when it has one); null when init() returns false.
+//   static Layer* create() { return eng::create<Layer>(); }
+template <class T>
+T* create()
+{
+    if constexpr (detail::HasInit<T>::value)
+        return makeAutoreleased(new T, [](T* t) { return t->init(); });
+    else
+        return makeAutoreleased(new T, [](T*) { return true; });
+}
+
+// The same with another set-up: a member such as &Sprite::initWithSpriteFrame
+// or a callable taking T*, given `args`; null when it returns false.
+//   eng::create<Sprite>(&Sprite::initWithSpriteFrame, frame)
+template <class T, class SetUp, class... Args>
+T* create(SetUp&& setUp, Args&&... args)
+{
+    return makeAutoreleased(
+        new T, [&](T* t) { return std::invoke(std::forward<SetUp>(setUp), t, std::forward<Args>(args)...); });
 }
 
 }  // namespace eng
