@@ -10,7 +10,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libbox2d-dev picojson-dev libpugixml-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   libpng-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri \
-  libsdl2-dev libsdl2-mixer-dev \
+  libsdl2-dev libsdl2-mixer-dev xdg-utils \
   xvfb xauth \
   openjdk-17-jdk-headless default-jdk \
   >/dev/null
