@@ -104,6 +104,24 @@ std::size_t textureRuns(const eng::DrawList& list)
     return runs;
 }
 
+// The texture runs of a draw list, e.g. "game_parts1 game_parts2 (additive) ...".
+std::string runNames(const eng::DrawList& list)
+{
+    std::string names;
+    const eng::DrawCommand* previous = nullptr;
+    for (const eng::DrawCommand& command : list.commands()) {
+        if (command.indexCount == 0) continue;
+        if (previous && previous->texture == command.texture && previous->blend == command.blend) continue;
+        std::string name = command.texture ? command.texture->path() : std::string("(solid)");
+        name = name.substr(name.find_last_of('/') + 1);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
+        if (command.blend == eng::BlendMode::Additive) name += " (additive)";
+        names += (names.empty() ? "" : " > ") + name;
+        previous = &command;
+    }
+    return names;
+}
+
 class Bench {
 public:
     Bench()
@@ -165,6 +183,8 @@ private:
     std::vector<ScreenChange> screenChanges_;
     double firstFrame_ = 0;
     std::vector<Frame> measured_;
+    std::size_t mostDrawCalls_ = 0;
+    std::string mostDrawCallRuns_;  // the texture runs of the first frame with the most draw calls
     double playGameSeconds_ = 0, playUpdateSeconds_ = 0;
     int treatsMin_ = 1000, treatsMax_ = 0, birdFrames_ = 0, flyFrames_ = 0, tailFrames_ = 0;
     int levelMin_ = 100, levelMax_ = 0;
@@ -277,6 +297,10 @@ void Bench::measure()
         playGameSeconds_ += platform_->dt();
         playUpdateSeconds_ += f.update;
         measured_.push_back(f);
+        if (f.drawCalls > mostDrawCalls_) {
+            mostDrawCalls_ = f.drawCalls;
+            mostDrawCallRuns_ = runNames(eng::Director::instance().lastDrawList());
+        }
         const int treats = static_cast<int>(l->getItems().count());
         treatsMin_ = std::min(treatsMin_, treats);
         treatsMax_ = std::max(treatsMax_, treats);
@@ -353,6 +377,7 @@ void Bench::report() const
     }
     std::printf("  draw calls: median %.0f, max %.0f; fewest the draw order allows: median %.0f, max %.0f\n",
                 percentile(calls, 0.5), percentile(calls, 1.0), percentile(fewest, 0.5), percentile(fewest, 1.0));
+    std::printf("  texture runs of a frame with the most: %s\n", mostDrawCallRuns_.c_str());
 
     std::printf("\nheap allocations in the busiest state (malloc, calloc, realloc, new)\n");
     std::printf("  %-34s %6s %9s %9s %9s %9s\n", "frames", "count", "ours", "with any", "most", "driver/f");

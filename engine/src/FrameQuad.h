@@ -21,6 +21,9 @@ struct FrameQuad {
 FrameQuad frameQuad(const SpriteFrame& frame, bool flipX, bool flipY);
 
 // Tint and opacity of a vertex: node colour, alpha = opacity/255 x inherited alpha.
+// The renderer multiplies each texel by the vertex alpha, so a quad whose
+// alpha is 0 changes no pixel in either blend mode; nodes leave such quads
+// out of the draw list, and a faded-out node costs no draw call.
 struct VertexTint {
     std::uint8_t r, g, b, a;
 };

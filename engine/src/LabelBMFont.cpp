@@ -112,6 +112,7 @@ void LabelBMFont::draw(DrawList& list, const AffineTransform& world, float alpha
 {
     if (!font_) return;
     const VertexTint tint = vertexTint(getColor(), getOpacity(), alpha);
+    if (tint.a == 0) return;  // a faded-out label changes no pixel (see FrameQuad.h)
     for (const PlacedGlyph& g : placed_) {
         const Texture* page = font_->page(g.page);
         if (!page) continue;

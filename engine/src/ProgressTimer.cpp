@@ -73,6 +73,7 @@ void ProgressTimer::draw(DrawList& list, const AffineTransform& world, float alp
     if (!frame || !frame->getTexture() || percentage_ <= 0.f) return;
     const FrameQuad q = frameQuad(*frame, sprite_->isFlipX(), sprite_->isFlipY());
     const VertexTint tint = vertexTint(sprite_->getColor(), sprite_->getOpacity(), alpha);
+    if (tint.a == 0) return;  // changes no pixel (see FrameQuad.h)
     const float fraction = percentage_ / 100.f;
 
     auto vertexAt = [&](Point local) {

@@ -49,6 +49,7 @@ void Sprite::draw(DrawList& list, const AffineTransform& world, float alpha) con
     if (!frame_ || !frame_->getTexture()) return;
     const FrameQuad q = frameQuad(*frame_, flipX_, flipY_);
     const VertexTint tint = vertexTint(getColor(), getOpacity(), alpha);
+    if (tint.a == 0) return;  // changes no pixel (see FrameQuad.h): no quad, no draw call
     Vertex corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = makeVertex(world.apply(q.local[i]), q.u[i], q.v[i], tint);
     list.addQuad(frame_->getTexture(), corners);

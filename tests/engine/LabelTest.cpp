@@ -162,6 +162,21 @@ TEST_F(LabelTest, DrawEmitsOneTintedQuadPerGlyph)
     }
 }
 
+// A faded-out label (the HUD's centre labels end at opacity 0) costs no draw call.
+TEST_F(LabelTest, AFadedOutLabelDrawsNothing)
+{
+    LabelBMFont* l = label("1A");
+    l->setOpacity(0);
+    eng::DrawList list;
+    l->draw(list, eng::AffineTransform::identity(), 1.f);
+    EXPECT_EQ(list.drawCallCount(), 0u);
+    l->setOpacity(255);
+    l->draw(list, eng::AffineTransform::identity(), 0.f);
+    EXPECT_EQ(list.drawCallCount(), 0u) << "a fully transparent parent";
+    l->draw(list, eng::AffineTransform::identity(), 1.f);
+    EXPECT_EQ(list.vertices().size(), 8u);
+}
+
 struct BrokenFont {
     const char* file;
     const char* logText;

@@ -133,6 +133,35 @@ TEST_F(SpriteDrawTest, ChangingTheFrameChangesSizeAndQuad)
     EXPECT_TRUE(list_.vertices().empty());
 }
 
+// A vertex alpha of 0 changes no pixel: such a sprite adds nothing, and so
+// does not split the run of the sprites around it into two draw calls.
+TEST_F(SpriteDrawTest, AFullyTransparentSpriteAddsNoQuad)
+{
+    struct Case {
+        std::uint8_t opacity;
+        float inheritedAlpha;
+        std::size_t quads;
+    };
+    for (const Case& c : {Case{0, 1.f, 0}, Case{255, 0.f, 0}, Case{1, 1.f, 1}, Case{255, 1.f, 1}}) {
+        SCOPED_TRACE(testing::Message() << "opacity " << int{c.opacity} << ", alpha " << c.inheritedAlpha);
+        list_.clear();
+        eng::Sprite* s = sprite("trim.png");
+        s->setOpacity(c.opacity);
+        s->draw(list_, eng::AffineTransform::identity(), c.inheritedAlpha);
+        EXPECT_EQ(list_.vertices().size(), 4 * c.quads);
+    }
+
+    list_.clear();
+    eng::Texture* other = eng::TextureCache::instance().textureForFile("engine/sheets/legacy.png");
+    eng::Sprite* faded = eng::Sprite::createWithSpriteFrame(
+        eng::SpriteFrame::create(other, eng::Rect(0, 0, 8, 8), false, {0, 0}, {8, 8}, 1));
+    faded->setOpacity(0);
+    sprite("trim.png")->draw(list_, eng::AffineTransform::identity(), 1.f);
+    faded->draw(list_, eng::AffineTransform::identity(), 1.f);
+    sprite("turned.png")->draw(list_, eng::AffineTransform::identity(), 1.f);
+    EXPECT_EQ(list_.drawCallCount(), 1u) << "one sheet on both sides of a faded sprite of another texture";
+}
+
 // --- ProgressTimer ------------------------------------------------------------
 
 class ProgressTimerTest : public DataTest {
@@ -229,6 +258,15 @@ TEST_F(ProgressTimerTest, DrawsWithTheInnerSpriteTint)
     }
     ASSERT_EQ(list_.commands().size(), 1u);
     EXPECT_EQ(list_.commands()[0].texture, frame_->getTexture());
+}
+
+TEST_F(ProgressTimerTest, AFadedOutTimerAddsNothing)
+{
+    timer_->setPercentage(60);
+    timer_->setOpacity(0);
+    EXPECT_TRUE(drawnPoints().empty());
+    timer_->setOpacity(255);
+    EXPECT_FALSE(drawnPoints().empty());
 }
 
 TEST_F(ProgressTimerTest, BarGrowsFromTheLeft)
