@@ -21,9 +21,13 @@ from artlib import build_sheet  # noqa: E402
 def sheet_of(name):
     """Which sheet a frame goes to. The play screen draws from game_parts1
     (scenery, cat, treats, visitors) and game_parts2 (tail, fly, effects,
-    the punch); its HUD and overlays come from game_parts3 and cmm_parts1.
+    the punch); its HUD and overlays come from game_parts3, the HUD's pause
+    button included: it is drawn among the HUD's frames, so the HUD costs
+    one draw call besides its score font.
     The title's score board fills space left over in game_parts3, so that
     other_parts1 holds just the three full-screen backgrounds."""
+    if name.startswith("cmm_icon_pause"):
+        return "game_parts3"  # drawn only by the HUD, among the HUD's other frames
     if name.startswith("cmm_"):
         return "cmm_parts1"
     if name.startswith(("ps_game_cat_tail", "ps_game_fly", "ps_game_eff_fly",
