@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "Config/GameConfig.h"
 #include "Entities/ZVNCommonInfoEntity.h"
@@ -15,11 +16,23 @@ const std::string kKeyAppData = "app_data";
 const std::string kHashKeyPrefix = "hash_";
 }  // namespace
 
+namespace {
+// Made on first use; never destroyed at exit, so scenes torn down late still find it.
+std::unique_ptr<ZVNGameManager>& sharedSlot()
+{
+    static auto* slot = new std::unique_ptr<ZVNGameManager>;
+    return *slot;
+}
+}  // namespace
+
 ZVNGameManager* ZVNGameManager::sharedInstance()
 {
-    static ZVNGameManager* instance = new ZVNGameManager();  // lives until the process ends
-    return instance;
+    std::unique_ptr<ZVNGameManager>& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<ZVNGameManager>();
+    return slot.get();
 }
+
+void ZVNGameManager::resetSharedInstance() { sharedSlot().reset(); }
 
 ZVNGameManager::ZVNGameManager()
 {

@@ -23,6 +23,8 @@ enum kControlType {
 class ZVNGameManager {
 public:
     static ZVNGameManager* sharedInstance();
+    // Drops the shared manager; the next sharedInstance() makes a fresh one.
+    static void resetSharedInstance();
 
     ZVNGameManager();
     virtual ~ZVNGameManager();

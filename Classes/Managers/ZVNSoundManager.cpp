@@ -2,6 +2,8 @@
 
 #include "engine/Audio.h"
 
+#include <memory>
+
 namespace {
 const char kBgmExtension[] = ".mp3";
 // Effects ship as .mp3 beside the music; an iOS build would use ".caf".
@@ -9,11 +11,23 @@ const char kEffectExtension[] = ".mp3";
 const float kEffectsVolume = 0.8f;
 }  // namespace
 
+namespace {
+// Made on first use; never destroyed at exit, so scenes torn down late still find it.
+std::unique_ptr<ZVNSoundManager>& sharedSlot()
+{
+    static auto* slot = new std::unique_ptr<ZVNSoundManager>;
+    return *slot;
+}
+}  // namespace
+
 ZVNSoundManager* ZVNSoundManager::sharedInstance()
 {
-    static ZVNSoundManager* instance = new ZVNSoundManager();  // lives until the process ends
-    return instance;
+    std::unique_ptr<ZVNSoundManager>& slot = sharedSlot();
+    if (!slot) slot = std::make_unique<ZVNSoundManager>();
+    return slot.get();
 }
+
+void ZVNSoundManager::resetSharedInstance() { sharedSlot().reset(); }
 
 ZVNSoundManager::ZVNSoundManager()
 {

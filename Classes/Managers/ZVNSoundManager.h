@@ -25,6 +25,8 @@ enum {
 class ZVNSoundManager : public ZVNSoundBaseManager {
 public:
     static ZVNSoundManager* sharedInstance();
+    // Drops the shared manager; the next sharedInstance() makes a fresh one.
+    static void resetSharedInstance();
 
     ZVNSoundManager();
 };

@@ -226,4 +226,8 @@ const GB2ShapeCache::BodyDef* GB2ShapeCache::bodyDefForShape(const std::string& 
     return pos == shapeObjects_.end() ? nullptr : pos->second.get();
 }
 
-void GB2ShapeCache::reset() { shapeObjects_.clear(); }
+void GB2ShapeCache::reset()
+{
+    shapeObjects_.clear();
+    ptmRatio_ = 0.f;
+}

@@ -15,6 +15,7 @@ void resetEngine()
     Audio::instance().reset();
     UserDefault::instance().reset();
     AutoreleasePool::current().drain();
+    setLogObserver(nullptr);
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Director.h"
+#include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/SilentAudio.h"
 #include "engine/Texture.h"
@@ -73,8 +74,9 @@ protected:
         for (int i = 0; i < frames; ++i) eng::Director::instance().mainLoop(dt);
     }
     eng::Director& director() { return eng::Director::instance(); }
-    // Scenes leave the stage while the test's own members still exist.
-    void TearDown() override { eng::Director::instance().reset(); }
+    // Scenes leave the stage and pooled objects go while the test's own
+    // members still exist.
+    void TearDown() override { eng::resetEngine(); }
 
     TestPlatform platform;
 };

@@ -36,6 +36,7 @@
 
 namespace eng {
 // Returns every engine singleton to its start-up state (scenes dropped, caches
-// emptied, pool drained). The platform stays installed.
+// emptied, file lookup and settings forgotten, pool drained, no log observer).
+// The platform stays installed.
 void resetEngine();
 }  // namespace eng
