@@ -2,9 +2,11 @@
 screenshots of every screen and state out on one contact sheet per size, to
 check the art by eye as a player sees it.
 
-    /usr/bin/python3 tools/art/contact.py SIM [--out DIR] [--shots DIR]
+    /usr/bin/python3 tools/art/contact.py SIM [--player TOBRIX] [--out DIR] [--shots DIR]
         SIM      the tobrix-sim executable
-        --out    where the two sheets go (default: this folder)
+        --player the desktop player: its window on two screen sizes under
+                 Xvfb goes on a third sheet, contact-desktop.png
+        --out    where the sheets go (default: this folder)
         --shots  keep the single screenshots there (default: a temporary folder)
 
 The sim is driven through a pipe: after each step the script asks for the
@@ -170,22 +172,25 @@ def play(exe, size, shots_dir):
     return sim
 
 
-def sheet(sim, size, path):
+def sheet(sim, size, path, scale=None, columns=COLUMNS):
+    """The shots side by side with their captions; `size` is each shot's
+    (largest) size, drawn at `scale` (half for the tall phone)."""
     w, h = size
-    scale = 0.5 if w > 320 else 1.0
+    if scale is None:
+        scale = 0.5 if w > 320 else 1.0
     cw, ch = int(w * scale), int(h * scale)
     cap = 18
     n = len(sim.names)
-    rows = (n + COLUMNS - 1) // COLUMNS
-    surf = cairo.ImageSurface(cairo.FORMAT_RGB24, COLUMNS * (cw + 8) + 8, rows * (ch + cap + 8) + 8)
+    rows = (n + columns - 1) // columns
+    surf = cairo.ImageSurface(cairo.FORMAT_RGB24, columns * (cw + 8) + 8, rows * (ch + cap + 8) + 8)
     ctx = cairo.Context(surf)
     ctx.set_source_rgb(0.15, 0.15, 0.17)
     ctx.paint()
     ctx.select_font_face("DejaVu Sans", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
     ctx.set_font_size(12)
     for i, (name, caption) in enumerate(sim.names):
-        x = 8 + (i % COLUMNS) * (cw + 8)
-        y = 8 + (i // COLUMNS) * (ch + cap + 8)
+        x = 8 + (i % columns) * (cw + 8)
+        y = 8 + (i // columns) * (ch + cap + 8)
         img = cairo.ImageSurface.create_from_png(os.path.join(sim.shots, name + ".png"))
         ctx.save()
         ctx.translate(x, y + cap)
@@ -200,9 +205,53 @@ def sheet(sim, size, path):
     surf.write_to_png(path)
 
 
+# The desktop window on a 768-pixel laptop screen and a 1080-pixel one: the
+# size it chooses, the share notice on the title, a game.
+DESKTOP_SCRIPT = """frames 10
+wait 2.5
+tap 280 200
+wait 0.5
+shot title-share.png
+wait 2
+tap 160 138
+wait 1
+tap 160 180
+wait 1
+tap 160 87
+wait 4.5
+shot game.png
+"""
+
+
+class Shots:
+    def __init__(self, folder):
+        self.shots, self.names = folder, []
+
+
+def desktop(player, shots_dir):
+    out = Shots(os.path.join(shots_dir, "desktop"))
+    os.makedirs(out.shots, exist_ok=True)
+    with open(os.path.join(out.shots, "run.script"), "w") as f:
+        f.write(DESKTOP_SCRIPT)
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    for screen in ("1366x768", "1920x1080"):
+        log = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 %sx24" % screen, player, "--seed", "7",
+                              "--data", os.path.join(out.shots, "data-" + screen), "--opener", "true",
+                              "--script", "run.script"],
+                             cwd=out.shots, env=env, capture_output=True, text=True, check=True).stdout
+        size = [ln for ln in log.splitlines() if ln.startswith("DesktopPlatform: window ")]
+        size = size[0].split()[2] if size else "?"
+        for shot, what in (("title-share", "share notice"), ("game", "a game")):
+            name = "%s-%s" % (screen, shot)
+            os.rename(os.path.join(out.shots, shot + ".png"), os.path.join(out.shots, name + ".png"))
+            out.names.append((name, "%s: %s, %s" % (screen, size, what)))
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("sim")
+    ap.add_argument("--player")
     ap.add_argument("--out", default=HERE)
     ap.add_argument("--shots")
     args = ap.parse_args()
@@ -214,6 +263,11 @@ def main():
             path = os.path.join(os.path.abspath(args.out), "contact-%dx%d.png" % size)
             sheet(sim, size, path)
             print("%s: %d screens" % (os.path.relpath(path), len(sim.names)))
+        if args.player:
+            shots_of = desktop(os.path.abspath(args.player), shots)
+            path = os.path.join(os.path.abspath(args.out), "contact-desktop.png")
+            sheet(shots_of, (640, 960), path, scale=0.5, columns=4)
+            print("%s: %d windows" % (os.path.relpath(path), len(shots_of.names)))
 
 
 if __name__ == "__main__":

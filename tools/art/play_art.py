@@ -414,7 +414,11 @@ def open_eye(ctx, x, y, opening, look=0.0):
 def cat_face(state, k=0):
     """The eyes, drawn over the body's head: closed, opening (preawake k) or wide."""
     c = full()
-    ctx = c.ctx
+    draw_face(c.ctx, state, k)
+    return c
+
+
+def draw_face(ctx, state, k=0):
     if state == "sleep":
         for x, y in EYES:
             closed_eye(ctx, x, y)
@@ -445,7 +449,6 @@ def cat_face(state, k=0):
             ctx.move_to(x - 9 * side, y - 15)
             ctx.line_to(x + 6 * side, y - 11)
             ctx.stroke()
-    return c
 
 
 def cat_mouth(k):
@@ -497,9 +500,13 @@ def rotate_about(p, centre, deg):
 
 def cat_ear(k):
     """Ear frame k (1..5): the right ear flicks; 1 and 5 are at rest."""
-    flick = {1: 0, 2: 40, 3: -14, 4: 22, 5: 0}[k]
     c = full()
-    ctx = c.ctx
+    draw_ears(c.ctx, k)
+    return c
+
+
+def draw_ears(ctx, k=1):
+    flick = {1: 0, 2: 40, 3: -14, 4: 22, 5: 0}[k]
     ear_shape(ctx, (60, 222), (64, 192), (88, 208))
     pivot = (118, 212)
     pts = [rotate_about(p, pivot, flick) for p in ((104, 208), (127, 192), (133, 222))]
@@ -514,7 +521,6 @@ def cat_ear(k):
             ctx.arc(tip[0], tip[1] + 4, 9 + 5 * i, math.radians(-90 + side * 40 - 25),
                     math.radians(-90 + side * 40 + 25))
             ctx.stroke()
-    return c
 
 
 def paw(ctx, cx, cy, angle, rx=16, ry=9):

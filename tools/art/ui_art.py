@@ -477,8 +477,8 @@ def pic_slow(ctx, x, y):
     ctx.scale(0.55, 0.55)
     ctx.translate(-96, -240)
     P.head(ctx)
-    P.open_eye(ctx, 78, 236, 0.5)
-    P.closed_eye(ctx, 114, 236)
+    P.draw_ears(ctx, 2)
+    P.draw_face(ctx, "preawake", 9)   # the play screen's stirring face and ear flick
     ctx.restore()
     # speed lines with a cross
     ctx.set_source_rgb(*OUTLINE)
@@ -502,8 +502,8 @@ def pic_letgo(ctx, x, y):
     ctx.scale(0.55, 0.55)
     ctx.translate(-96, -240)
     P.head(ctx)
-    for ex, ey in P.EYES:
-        P.open_eye(ctx, ex, ey, 1.0)
+    P.draw_ears(ctx)
+    P.draw_face(ctx, "awake")
     ctx.restore()
     text(ctx, "!", x - 52, y - 22, 20, fill=rgb("ff5a3c"), lw=3)
     # an open hand letting go
