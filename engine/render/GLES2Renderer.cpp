@@ -9,6 +9,10 @@ namespace eng {
 namespace {
 
 constexpr int kMaxGlErrorsLogged = 5;
+// glGetError waits for the GL to catch up (in a browser, for the GPU process
+// to draw the frame): asked once a second of frames, it still reports the
+// first error since the last check without stalling every frame.
+constexpr unsigned kFramesPerErrorCheck = 60;
 
 // Column-major orthographic projection of (0, 0)-(width, height) onto clip space.
 void orthographic(float width, float height, GLfloat (&m)[16])
@@ -157,6 +161,7 @@ std::size_t GLES2Renderer::submit(const DrawList& list)
 
 void GLES2Renderer::checkErrors()
 {
+    if (errorChecks_++ % kFramesPerErrorCheck != 0) return;
     if (GLenum error = glGetError(); error != GL_NO_ERROR && glErrorsLogged_ < kMaxGlErrorsLogged) {
         ++glErrorsLogged_;
         log("GLES2Renderer: GL error 0x%x while drawing a frame", error);

@@ -54,6 +54,7 @@ private:
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes
     std::size_t lastDrawCalls_ = 0;
     int glErrorsLogged_ = 0;
+    unsigned errorChecks_ = 0;  // checkErrors calls; every kFramesPerErrorCheck-th asks the GL
 };
 
 }  // namespace eng
