@@ -5,6 +5,7 @@
 // where it is.
 #pragma once
 
+#include "engine/Geometry.h"
 #include "engine/Layer.h"
 
 class ZVNBaseLayer : public eng::Layer {
@@ -13,4 +14,14 @@ public:
     ZVNBaseLayer();
     // Logs "keyBackClicked()" and raises the message box ("ExitAd", "command").
     void keyBackClicked() override;
+
+    // True once a button has started the way to another screen; later taps are ignored.
+    virtual bool getIsLeaving() const { return isLeaving_; }
+    virtual void setIsLeaving(bool v) { isLeaving_ = v; }
+    // Centre of the screen, design pixels, as init() found it.
+    virtual eng::Point getCenterPoint() const { return centerPoint_; }
+
+protected:
+    bool isLeaving_ = false;
+    eng::Point centerPoint_;
 };

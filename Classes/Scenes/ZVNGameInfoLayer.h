@@ -64,7 +64,6 @@ public:
     virtual void setIsShown30sec(bool v) { isShown30sec_ = v; }
     virtual bool getIsShown10sec() const { return isShown10sec_; }
     virtual void setIsShown10sec(bool v) { isShown10sec_ = v; }
-    virtual eng::Point getCenterPoint() const { return centerPoint_; }
 
     const eng::RefVector<eng::Action>& getLabelActions() const { return labelActions_; }
     eng::Sprite* getLabelSprite() const { return labelSprite_.get(); }
@@ -78,7 +77,6 @@ private:
     double score_ = 0;
     double displayScore_ = 0;
     eng::RefVector<eng::Action> labelActions_;
-    eng::Point centerPoint_;
     bool isShown30sec_ = false;
     bool isShown10sec_ = false;
     double shownScore_ = 0;       // value the score label shows

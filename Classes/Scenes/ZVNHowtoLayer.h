@@ -15,16 +15,10 @@ public:
     void onStartTapped(eng::MenuItem* sender);
     void onTopTapped(eng::MenuItem* sender);
 
-    virtual bool getIsLeaving() const { return isLeaving_; }
-    virtual void setIsLeaving(bool v) { isLeaving_ = v; }
-    virtual eng::Point getCenterPoint() const { return centerPoint_; }
-
     eng::MenuItem* getStartButton() const { return startButton_.get(); }
     eng::MenuItem* getTopButton() const { return topButton_.get(); }
 
 private:
-    bool isLeaving_ = false;
-    eng::Point centerPoint_;
     eng::RefPtr<eng::MenuItem> startButton_;
     eng::RefPtr<eng::MenuItem> topButton_;
 };

@@ -20,12 +20,4 @@ public:
 
     void onStartTapped(eng::MenuItem* sender);
     void onTopTapped(eng::MenuItem* sender);
-
-    virtual bool getIsLeaving() const { return isLeaving_; }
-    virtual void setIsLeaving(bool v) { isLeaving_ = v; }
-    virtual eng::Point getCenterPoint() const { return centerPoint_; }
-
-private:
-    bool isLeaving_ = false;
-    eng::Point centerPoint_;
 };

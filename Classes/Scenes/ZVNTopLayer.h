@@ -32,12 +32,4 @@ public:
     void onSoundTapped(eng::MenuItem* sender);
     void onHowtoTapped(eng::MenuItem* sender);
     void onSnsTapped(eng::MenuItem* sender);
-
-    virtual bool getIsLeaving() const { return isLeaving_; }
-    virtual void setIsLeaving(bool v) { isLeaving_ = v; }
-    virtual eng::Point getCenterPoint() const { return centerPoint_; }
-
-private:
-    bool isLeaving_ = false;
-    eng::Point centerPoint_;
 };
