@@ -150,10 +150,8 @@ void ZVNCatSprite::resume()
 
 float ZVNCatSprite::currentPlayTime() const
 {
-    // The current game scene's play layer; a cat on a play layer outside any
-    // game scene (a layer tested on its own) reads its own parent's time.
-    ZVNGameMainLayer* play = nullptr;
-    if (ZVNGameScene* scene = ZVNGameScene::sharedInstance()) play = scene->getMainLayer();
-    if (!play) play = dynamic_cast<ZVNGameMainLayer*>(getParent());
+    // The current game scene's play time.
+    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
+    ZVNGameMainLayer* play = scene ? scene->getMainLayer() : nullptr;
     return play ? static_cast<float>(play->getTime()) : 0.f;
 }

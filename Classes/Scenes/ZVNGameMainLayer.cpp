@@ -160,7 +160,7 @@ void ZVNGameMainLayer::playEffect(int id) const
     if (isSoundOn()) ZVNSoundManager::sharedInstance()->playEff(id);
 }
 
-// A layer outside any game scene (tested on its own) steps as if playing.
+// The current game scene counts down before play: the world stands still meanwhile.
 bool ZVNGameMainLayer::sceneIsReady() const
 {
     ZVNGameScene* scene = ZVNGameScene::sharedInstance();
