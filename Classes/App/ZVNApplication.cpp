@@ -9,6 +9,9 @@
 #include "Scenes/ZVNTopScene.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Geometry.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/View.h"
 

@@ -10,6 +10,8 @@
 #include "Entities/ZVNJsonText.h"
 #include "Entities/ZVNScoreInfoEntity.h"
 #include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/UserDefault.h"
 
 namespace {
 const std::string kKeyAppData = "app_data";

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
 
 class ZVNCommonInfoEntity;
 class ZVNScoreInfoEntity;

@@ -6,6 +6,10 @@
 #include "Entities/ZVNScoreInfoEntity.h"
 #include "Platform/OsUtils.h"
 
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/TransitionCrossFade.h"
+
 namespace {
 const float kTransitionSeconds = 0.2f;
 }  // namespace

@@ -3,6 +3,9 @@
 #include "Scenes/ZVNGameMainLayer.h"
 #include "Scenes/ZVNGameScene.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include "Scenes/ZVNScreenHelpers.h"
 #include "Utils/ZVNUtils.h"
 
+#include "engine/ActionComposites.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
 
 namespace {
 

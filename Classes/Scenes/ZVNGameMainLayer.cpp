@@ -10,6 +10,8 @@
 #include "Utils/ZVNB2dUtils.h"
 #include "Utils/ZVNUtils.h"
 
+#include "engine/Log.h"
+
 #include <box2d/box2d.h>
 
 namespace {

@@ -5,7 +5,12 @@
 
 #include "Entities/ZVNSpeedSamples.h"
 #include "Parts/ZVNB2Sprite.h"
-#include "engine/Engine.h"
+#include "engine/Actions.h"
+#include "engine/Containers.h"
+#include "engine/Geometry.h"
+#include "engine/Input.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
 
 #include <memory>
 #include <string>

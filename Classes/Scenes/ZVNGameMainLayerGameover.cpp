@@ -6,6 +6,9 @@
 #include "Scenes/ZVNGameScene.h"
 #include "Utils/ZVNFrameAnimation.h"
 
+#include "engine/ActionComposites.h"
+#include "engine/Node.h"
+
 void ZVNGameMainLayer::gameover()
 {
     // A game ends once: later triggers (e.g. after a pause and resume during

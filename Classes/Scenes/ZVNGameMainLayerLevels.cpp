@@ -3,6 +3,9 @@
 
 #include "Parts/ZVNCatSprite.h"
 
+#include "engine/Director.h"
+#include "engine/Log.h"
+
 #include <cmath>
 
 namespace {

@@ -8,6 +8,11 @@
 #include "Utils/ZVNFrameAnimation.h"
 #include "Utils/ZVNUtils.h"
 
+#include "engine/ActionComposites.h"
+#include "engine/Node.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+
 #include <box2d/box2d.h>
 
 namespace {

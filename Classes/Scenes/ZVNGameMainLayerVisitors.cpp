@@ -6,6 +6,9 @@
 #include "Utils/ZVNFrameAnimation.h"
 #include "Utils/ZVNUtils.h"
 
+#include "engine/ActionComposites.h"
+#include "engine/Node.h"
+
 #include <functional>
 
 namespace {

@@ -2,7 +2,7 @@
 // moves the game through ready, playing, paused and over.
 #pragma once
 
-#include "engine/Engine.h"
+#include "engine/Scene.h"
 
 class ZVNGameBgLayer;
 class ZVNGameMainLayer;

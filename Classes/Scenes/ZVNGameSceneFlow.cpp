@@ -12,6 +12,9 @@
 #include "Scenes/ZVNGameResultLayer.h"
 #include "Scenes/ZVNTopScene.h"
 
+#include "engine/Director.h"
+#include "engine/Log.h"
+
 namespace {
 const float kReadyDelay = 0.2f;
 

@@ -12,7 +12,10 @@
 #include "Scenes/ZVNScreenHelpers.h"
 
 #include "engine/Director.h"
+#include "engine/Node.h"
 #include "engine/Platform.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 using ZVNScreen::makeButton;
 using ZVNScreen::playClick;
