@@ -1165,17 +1165,18 @@ def punch_arm(ctx, cx, cy, r):
     arm_path()
     ctx.clip()
     ctx.set_source_rgb(*CAT_DARK)
-    ctx.set_line_width(r * 0.16)
-    t = 0.9
-    while r * t < length:                 # stripes every half paw width along the arm
-        px, py = cx + ux * r * t, cy + uy * r * t
-        w = lerp(near, far, min(1.0, r * t / length)) * 1.1
+    ctx.set_line_width(max(3.0, r * 0.14))
+    gap = 0.3 * r + 14                    # tabby stripes from the paw's rim up the arm
+    d = r + 0.4 * gap
+    while d < length:
+        px, py = cx + ux * d, cy + uy * d
+        w = lerp(near, far, min(1.0, d / length)) * 1.1
         ctx.move_to(px + nx * w, py + ny * w)
         ctx.curve_to(px + nx * w * 0.3 - ux * r * 0.22, py + ny * w * 0.3 - uy * r * 0.22,
                      px - nx * w * 0.3 - ux * r * 0.22, py - ny * w * 0.3 - uy * r * 0.22,
                      px - nx * w, py - ny * w)
         ctx.stroke()
-        t += 0.6
+        d += gap
     ctx.restore()
     arm_path()
     ctx.set_source_rgb(*OUTLINE)
