@@ -49,10 +49,12 @@ const std::vector<OptionInfo>& commandLineOptions()
          "the largest whole or half scale of 320x480 that fits the screen"},
         {"--script", "", "FILE", "play the commands of FILE with a fixed frame step, then exit",
          "the plain SCRIPT argument, else standard input", "none: play by hand"},
-        {"--platform", "", "android|iphone|ipad", "target platform (design area, resource folder)",
+        {"--platform", "", "android|iphone|ipad|linux", "target platform (design area, resource folder)",
          "android", nullptr},
         {"--dt", "", "SECONDS", "the fixed frame step",
          "1/60", nullptr},
+        {"--record", "", "FILE", "write what was played as a script tobrix-sim replays",
+         "", ""},
         {"--fullscreen", "", "", "fill the screen",
          nullptr, ""},
         {"--notices", "", "player|all", "host requests with a notice in the window: player (share, ranking, "
@@ -141,6 +143,8 @@ bool readCommandLine(Program program, const std::vector<std::string>& arguments,
             if (!reader.value(options.dataDir)) return false;
         } else if (reader.is("--resources")) {
             if (!reader.value(options.resources)) return false;
+        } else if (reader.is("--record")) {
+            if (!reader.value(options.record)) return false;
         } else if (reader.is("--size")) {
             if (!reader.value(text)) return false;
             if (!parseSize(text, options.width, options.height))

@@ -7,6 +7,7 @@
 //   --resources DIR                 yes                      yes
 //   --size WxH           --frame    yes                      yes
 //   --script FILE                   yes (or plain SCRIPT)    yes
+//   --record FILE                   yes                      yes
 //   --help               -h         yes                      yes
 //   --platform NAME                 yes                      no
 //   --dt SECONDS                    yes                      no
@@ -47,6 +48,7 @@ struct SharedOptions {
     std::string resources;
     std::string dataDir;
     std::string script;
+    std::string record;  // where to write what was played, as a script
     int width = 0, height = 0;
     bool seeded = false;
     std::uint32_t seed = 0;

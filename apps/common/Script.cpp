@@ -50,6 +50,10 @@ bool readArguments(const ScriptCommandInfo& info, const std::vector<std::string>
         command.file = words[0];
         return true;
     }
+    if (info.kind == Kind::Options) {
+        command.options = words;
+        return true;
+    }
     if (info.kind == Kind::Answer) {
         if (words[0] != "quit" && words[0] != "stay") {
             error = "answer: \"" + words[0] + "\" is not quit or stay";
@@ -126,6 +130,7 @@ const std::vector<ScriptCommandInfo>& scriptCommands()
         {"state",       Kind::State,       "",                    true,      false},
         {"click",       Kind::Click,       "X Y",                 false,     true},
         {"answer",      Kind::Answer,      "quit|stay",           false,     true},
+        {"options",     Kind::Options,     "ARGUMENTS...",        true,      false},
     };
     // clang-format on
     return table;
@@ -144,7 +149,8 @@ bool parseScriptLine(const std::string& text, Program program, ScriptCommand& co
     }
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
-    if (words.size() != wordCount(info->arguments)) {
+    const bool fits = info->kind == Kind::Options ? !words.empty() : words.size() == wordCount(info->arguments);
+    if (!fits) {
         error = *info->arguments ? name + " takes " + info->arguments : name + " takes no arguments";
         return false;
     }

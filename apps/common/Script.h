@@ -14,6 +14,8 @@
 //   shot FILE                   yes         yes     a PNG of the screen
 //   quit                        yes         yes     stop here
 //   state                       yes         no      print the game's state line
+//   options ARGUMENTS...        yes         no      command-line options for the run (a recording's
+//                                                   first command: --seed, --platform, --size, --dt)
 //   click X Y                   no          yes     a tap as a plain mouse click at the nearest window point
 //   answer quit|stay            no          yes     the reply when the back key asks whether to quit
 //
@@ -48,15 +50,17 @@ struct ScriptCommand {
         Quit,
         State,
         Click,
-        Answer
+        Answer,
+        Options
     };
     Kind kind = Kind::Nothing;
-    eng::Point from, to;  // Down/Move/Up/Tap/Click use `from`; Drag goes from `from` to `to`
-    double seconds = 0;   // Wait, Drag
-    int frames = 0;       // Frames
-    std::string file;     // Shot
-    bool quit = false;    // Answer
-    int line = 0;         // 1-based line in the script (parseScript)
+    eng::Point from, to;               // Down/Move/Up/Tap/Click use `from`; Drag goes from `from` to `to`
+    double seconds = 0;                // Wait, Drag
+    int frames = 0;                    // Frames
+    std::string file;                  // Shot
+    bool quit = false;                 // Answer
+    std::vector<std::string> options;  // Options: the arguments as written
+    int line = 0;                      // 1-based line in the script (parseScript)
 };
 
 struct ScriptCommandInfo {

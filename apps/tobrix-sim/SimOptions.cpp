@@ -22,6 +22,8 @@ bool readPlatform(const std::string& name, eng::TargetPlatform& target)
         target = eng::TargetPlatform::IPhone;
     else if (name == "ipad")
         target = eng::TargetPlatform::IPad;
+    else if (name == "linux")
+        target = eng::TargetPlatform::Linux;
     else
         return false;
     return true;
@@ -38,7 +40,7 @@ bool parseSimOptions(int argc, const char* const argv[], SimOptions& options, st
         if (reader.is("--platform")) {
             taken = true;
             if (!reader.value(text)) return false;
-            if (!readPlatform(text, options.target)) return reader.badValue(text, "android, iphone or ipad");
+            if (!readPlatform(text, options.target)) return reader.badValue(text, "android, iphone, ipad or linux");
         } else if (reader.is("--dt")) {
             taken = true;
             if (!reader.value(text)) return false;

@@ -51,6 +51,12 @@ bool SimRunner::runLine(int lineNumber, const std::string& line)
         return true;
     }
     if (command.kind == tobrix::ScriptCommand::Kind::Quit) return false;
+    // The options of the first command were read before the launch (main.cpp).
+    if (command.kind == tobrix::ScriptCommand::Kind::Options && commandRun_) {
+        reportError(lineNumber, "options: only the first command of a script may set options");
+        return true;
+    }
+    if (command.kind != tobrix::ScriptCommand::Kind::Nothing) commandRun_ = true;
     run(lineNumber, command);
     printMessageBoxes();
     return true;
@@ -64,6 +70,7 @@ void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
         case K::Quit:
         case K::Click:  // not in tobrix-sim's dialect
         case K::Answer:
+        case K::Options:
             break;
         case K::Wait:
             platform_.advance(c.seconds);
@@ -100,6 +107,7 @@ void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
             break;
         case K::State:
             print("state: " + describeState());
+            if (recorder_) recorder_->command("state");
             break;
         case K::Shot: {
             auto& handler = simScreenshotHandler();
@@ -108,6 +116,7 @@ void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
             } else if (!handler(c.file)) {
                 reportError(lineNumber, "shot " + c.file + ": the screenshot could not be written");
             }
+            if (recorder_) recorder_->command("shot " + c.file);
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Script.h"
+#include "ScriptRecorder.h"
 
 namespace eng {
 class HeadlessPlatform;
@@ -18,6 +19,9 @@ public:
     // its number and skipped.
     bool runLine(int lineNumber, const std::string& line);
     int errorCount() const { return errors_; }
+    // Also writes the `state` and `shot` commands run into a recording (the
+    // platform hands it the input and frames).
+    void setRecorder(tobrix::ScriptRecorder* recorder) { recorder_ = recorder; }
 
     // Prints one output line (log lines as they are, other kinds with their
     // prefix), after any message box raised since the last line.
@@ -34,4 +38,6 @@ private:
     std::FILE* err_;
     int errors_ = 0;
     std::size_t messageBoxesPrinted_ = 0;
+    bool commandRun_ = false;  // `options` is only read before the first command
+    tobrix::ScriptRecorder* recorder_ = nullptr;
 };

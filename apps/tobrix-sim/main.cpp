@@ -20,6 +20,7 @@
 
 #include "App/ZVNApplication.h"
 #include "Platform/DesktopUtils.h"
+#include "ScriptRecorder.h"
 #include "SimOptions.h"
 #include "SimRunner.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -48,6 +49,52 @@ private:
     std::string path_;
 };
 
+// The options a script's first command may set: those that make the game it
+// plays, never where files go.
+bool scriptMaySet(const std::string& word)
+{
+    for (const char* name : {"--seed", "--platform", "--size", "--frame", "--dt"})
+        if (word == name) return true;
+    return word.empty() || word[0] != '-';  // a value
+}
+
+// The command line again with the script's options in front, so that what
+// the command line says wins.
+bool readScriptOptions(const std::vector<std::string>& words, int argc, char** argv, SimOptions& options,
+                       std::string& error)
+{
+    for (const std::string& word : words) {
+        if (!scriptMaySet(word)) {
+            error = word + " cannot be set in a script";
+            return false;
+        }
+    }
+    std::vector<const char*> arguments = {argv[0]};
+    for (const std::string& word : words) arguments.push_back(word.c_str());
+    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
+    return parseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+
+const char* platformName(eng::TargetPlatform target)
+{
+    switch (target) {
+        case eng::TargetPlatform::IPhone:
+            return "iphone";
+        case eng::TargetPlatform::IPad:
+            return "ipad";
+        case eng::TargetPlatform::Linux:
+            return "linux";
+        default:
+            return "android";
+    }
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -73,6 +120,26 @@ int main(int argc, char** argv)
         }
     }
     std::istream& script = fromStdin ? std::cin : file;
+    // The lines up to the first command: when it is `options`, they set the run up.
+    std::vector<std::string> opening;
+    tobrix::ScriptCommand first;
+    for (std::string line; std::getline(script, line);) {
+        opening.push_back(line);
+        std::string ignored;
+        if (tobrix::parseScriptLine(line, tobrix::Program::Sim, first, ignored) &&
+            first.kind == tobrix::ScriptCommand::Kind::Nothing)
+            continue;
+        break;
+    }
+    if (first.kind == tobrix::ScriptCommand::Kind::Options &&
+        !readScriptOptions(first.options, argc, argv, options, error)) {
+        std::fprintf(stderr, "tobrix-sim: line %zu: options: %s\n", opening.size(), error.c_str());
+        return 2;
+    }
+    if (!options.record.empty() && !fromStdin && sameFile(options.record, options.script)) {
+        std::fprintf(stderr, "tobrix-sim: --record: %s is the script being played\n", options.record.c_str());
+        return 2;
+    }
     std::error_code noFolder;
     if (!options.resources.empty() && !std::filesystem::is_directory(options.resources, noFolder)) {
         std::fprintf(stderr, "tobrix-sim: --resources: %s is not a folder\n", options.resources.c_str());
@@ -111,12 +178,30 @@ int main(int argc, char** argv)
     platform->recordedAudio().onCall = [&runner](const std::string& call) { runner.print("sound: " + call); };
     DesktopUtils::sharedDesktopUtils()->onRequest = [&runner](const std::string& r) { runner.print("host: " + r); };
 
+    tobrix::ScriptRecorder recorder;
+    if (!options.record.empty()) {
+        const tobrix::RecordedOptions recorded{options.seed, platformName(options.target),
+                                               static_cast<int>(options.frame.width),
+                                               static_cast<int>(options.frame.height), options.dt};
+        if (!recorder.open(options.record, recorded, error)) {
+            std::fprintf(stderr, "tobrix-sim: --record: %s\n", error.c_str());
+            return 2;
+        }
+        platform->onInput = [&recorder](const eng::InputEvent& event) { recorder.take(event); };
+        runner.setRecorder(&recorder);
+    }
+
     auto app = std::make_unique<ZVNApplication>();
     platform->launch();
 
     int lineNumber = 0;
-    for (std::string line; std::getline(script, line);) {
-        if (!runner.runLine(++lineNumber, line)) break;
+    bool going = true;
+    for (const std::string& line : opening) going = going && runner.runLine(++lineNumber, line);
+    for (std::string line; going && std::getline(script, line);) going = runner.runLine(++lineNumber, line);
+    platform->onInput = nullptr;
+    if (!recorder.close(error)) {
+        std::fprintf(stderr, "tobrix-sim: --record: %s\n", error.c_str());
+        runner.reportError(lineNumber, "the recording is incomplete");
     }
 
     DesktopUtils::sharedDesktopUtils()->onRequest = nullptr;

@@ -114,6 +114,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
                 break;
             case Kind::Nothing:
             case Kind::State:  // not in the player's dialect
+            case Kind::Options:
                 break;
         }
     }

@@ -2,6 +2,7 @@
 #include "HostNotices.h"
 #include "PlayerOptions.h"
 #include "ResourceFolder.h"
+#include "ScriptRecorder.h"
 #include "ScriptRunner.h"
 #include "UrlOpener.h"
 
@@ -9,11 +10,14 @@
 
 #include "App/ZVNApplication.h"
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/View.h"
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -31,6 +35,25 @@ bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& com
     if (tobrix::parseScript(text.str(), tobrix::Program::Player, commands, errors)) return true;
     for (const std::string& error : errors) std::fprintf(stderr, "tobrix: %s: %s\n", path.c_str(), error.c_str());
     return false;
+}
+
+// Every input the game gets from now on goes into the recording, after the
+// options that make the same game headless: the seed, the platform and the
+// window's frame size.
+bool startRecording(const tobrix::PlayerOptions& options, tobrix::ScriptRecorder& recorder,
+                    eng::DesktopPlatform& platform)
+{
+    const eng::Size frame = eng::View::shared().getFrameSize();
+    const tobrix::RecordedOptions recorded{options.seed, "linux", static_cast<int>(frame.width),
+                                           static_cast<int>(frame.height),
+                                           static_cast<float>(eng::Director::instance().getAnimationInterval())};
+    std::string error;
+    if (!recorder.open(options.record, recorded, error)) {
+        std::fprintf(stderr, "tobrix: --record: %s\n", error.c_str());
+        return false;
+    }
+    platform.setInputListener([&recorder](const eng::InputEvent& event) { recorder.take(event); });
+    return true;
 }
 
 }  // namespace
@@ -55,12 +78,19 @@ int main(int argc, char** argv)
     }
     std::vector<tobrix::ScriptCommand> script;
     if (!options.script.empty() && !readScript(options.script, script)) return 2;
+    const bool recording = !options.record.empty();
+    if (recording && !options.seeded) {
+        // A recording names its seed, so the random source needs one we know.
+        options.seed = std::random_device{}();
+        options.seeded = true;
+    }
 
     eng::DesktopOptions desktop;
     desktop.windowWidth = options.width;
     desktop.windowHeight = options.height;
     desktop.fullscreen = options.fullscreen;
     desktop.fixedStep = !options.script.empty();
+    desktop.steadyStep = recording;
     desktop.seeded = options.seeded;
     desktop.seed = options.seed;
     if (!options.dataDir.empty()) desktop.settingsFile = options.dataDir + "/settings.json";
@@ -82,13 +112,21 @@ int main(int argc, char** argv)
 
     auto app = std::make_unique<ZVNApplication>();
     int status = 0;
+    tobrix::ScriptRecorder recorder;
     if (app->run() != 0) {
         std::fprintf(stderr, "tobrix: the game did not start (see the log above)\n");
         status = 1;
+    } else if (recording && !startRecording(options, recorder, *platform)) {
+        status = 2;
     } else if (!options.script.empty()) {
         status = tobrix::ScriptRunner(*platform).run(script);
     } else {
         status = platform->runLoop();
+    }
+    platform->setInputListener(nullptr);
+    if (!recorder.close(error)) {
+        std::fprintf(stderr, "tobrix: --record: %s\n", error.c_str());
+        status = 1;
     }
     // The scenes go while the application still exists, as on the other platforms.
     tobrix::stopShowingHostRequests();

@@ -160,13 +160,13 @@ TEST(CommandLineUsage, EachProgramListsTheOptionsItTakesWithTheirOldNames)
     } cases[] = {
         {Program::Sim,
          {"usage: tobrix-sim [options] [SCRIPT]", "--seed N", "(default: 1)", "--size WxH", "(also --frame)",
-          "--platform android|iphone|ipad", "--dt SECONDS", "--script FILE", "(also -h)"},
+          "--platform android|iphone|ipad|linux", "--dt SECONDS", "--script FILE", "--record FILE", "(also -h)"},
          {"--fullscreen", "--notices", "--opener"}},
         {Program::Player,
          {"usage: tobrix [options]", "--seed N", "(default: a random seed)", "--size WxH",
           "(default: the largest whole or half scale of 320x480 that fits the screen)", "(also --frame)",
           "--fullscreen", "--script FILE", "--notices player|all", "(default: player)", "--opener PROGRAM",
-          "(default: xdg-open)"},
+          "(default: xdg-open)", "--record FILE"},
          {"--platform", "--dt"}},
     };
     for (const auto& c : cases) {

@@ -96,7 +96,7 @@ TEST(ScriptDialects, EachProgramRefusesTheOtherOnesCommandsAsUnknown)
         bool sim, player;
     } cases[] = {
         {"state", true, false},      {"click 160 138", false, true}, {"answer quit", false, true},
-        {"tap 160 138", true, true}, {"jump 1 2", false, false},
+        {"tap 160 138", true, true}, {"jump 1 2", false, false},     {"options --seed 3", true, false},
     };
     for (const auto& c : cases) {
         for (Program program : kPrograms) {

@@ -283,10 +283,16 @@ void DesktopPlatform::queueTouch(TouchPhase phase, Point design, bool exact)
     SDL_PushEvent(&event);
 }
 
+void DesktopPlatform::tell(InputEvent::Kind kind, Point at)
+{
+    if (inputListener_) inputListener_(InputEvent{kind, at});
+}
+
 void DesktopPlatform::cancelTouch()
 {
     if (!mouseDown_) return;
     mouseDown_ = false;
+    tell(InputEvent::Kind::Cancel);
     Director::instance().getTouchDispatcher().touchCancelled();
 }
 
@@ -342,12 +348,15 @@ void DesktopPlatform::handleMouse(TouchPhase phase, Point design)
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
     switch (phase) {
         case TouchPhase::Down:
+            tell(InputEvent::Kind::Down, design);
             touches.touchBegan(design);
             break;
         case TouchPhase::Move:
+            tell(InputEvent::Kind::Move, design);
             touches.touchMoved(design);
             break;
         case TouchPhase::Up:
+            tell(InputEvent::Kind::Up, design);
             touches.touchEnded(design);
             break;
     }
@@ -399,8 +408,10 @@ void DesktopPlatform::handleEvent(const SDL_Event& event)
         }
         case SDL_KEYDOWN:
             if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-                                      event.key.keysym.sym == SDLK_AC_BACK))
+                                      event.key.keysym.sym == SDLK_AC_BACK)) {
+                tell(InputEvent::Kind::Back);
                 Director::instance().getKeypadDispatcher().backKeyPressed();
+            }
             break;
         default:
             break;
@@ -415,9 +426,11 @@ void DesktopPlatform::setBackground(bool background)
     if (background) {
         // A finger cannot stay on a screen the player has left.
         cancelTouch();
+        tell(InputEvent::Kind::Background);
         if (app) app->applicationDidEnterBackground();
-    } else if (app) {
-        app->applicationWillEnterForeground();
+    } else {
+        tell(InputEvent::Kind::Foreground);
+        if (app) app->applicationWillEnterForeground();
     }
 }
 
@@ -431,9 +444,11 @@ void DesktopPlatform::runFrame(float dt)
         if (window_) SDL_SetWindowTitle(window_, options_.title.c_str());
     }
     Director& director = Director::instance();
-    if (!director.isAnimating()) return;  // nothing drawn: keep the last picture on screen
-    director.mainLoop(dt);
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (director.isAnimating()) {
+        director.mainLoop(dt);
+        if (window_) SDL_GL_SwapWindow(window_);
+    }  // else nothing drawn: the last picture stays on screen
+    tell(InputEvent::Kind::Frame);
 }
 
 int DesktopPlatform::runLoop()
@@ -448,7 +463,9 @@ int DesktopPlatform::runLoop()
         double dt = first ? interval : (start - last) / frequency;
         first = false;
         last = start;
-        if (options_.fixedStep) dt = interval;
+        // A script, and a session being recorded, advance by whole frames: the
+        // replay runs the same frames whatever the machine's frame rate was.
+        if (options_.fixedStep || options_.steadyStep) dt = interval;
         runFrame(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
         if (options_.fixedStep) continue;
         if (!Director::instance().isAnimating()) {

@@ -19,6 +19,7 @@
 #include "platform/desktop/WindowPlacement.h"
 
 #include "engine/Geometry.h"
+#include "engine/InputEvent.h"
 #include "engine/Platform.h"
 
 #include <cstdint>
@@ -45,6 +46,7 @@ struct DesktopOptions {
     std::string title = "tobrix";
     std::string settingsFile;  // "" : $XDG_DATA_HOME/tobrix/settings.json or ~/.local/share/tobrix/
     bool fixedStep = false;    // scripted run: fixed frame step, no waiting, no dialogs, sounds logged
+    bool steadyStep = false;   // played by hand, every frame one animation interval (a recording)
     bool seeded = false;       // random source from `seed` instead of std::random_device
     std::uint32_t seed = 0;
     TargetPlatform target = TargetPlatform::Linux;
@@ -107,6 +109,9 @@ public:
     // Draws the running scene and writes the window's picture as a PNG.
     bool saveScreenshot(const std::string& path);
 
+    // Hears every input and frame as the game gets it (e.g. a session recorder).
+    void setInputListener(InputListener listener) { inputListener_ = std::move(listener); }
+
     GLES2Renderer* renderer() { return renderer_.get(); }
     // Seconds of frames run so far (fixed steps in a scripted run).
     double playClock() const { return clock_; }
@@ -123,6 +128,7 @@ private:
     void askBeforeQuit();
     bool askInADialog(const std::string& question);
     Size windowPoints() const;
+    void tell(InputEvent::Kind kind, Point at = Point());
 
     DesktopOptions options_;
     std::string settingsFile_;
@@ -146,6 +152,7 @@ private:
     double noticeUntil_ = 0;
     QuitQuestion quitQuestion_;
     std::function<void()> beforeEachFrame_;
+    InputListener inputListener_;
 };
 
 }  // namespace eng

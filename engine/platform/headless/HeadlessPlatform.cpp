@@ -145,18 +145,40 @@ void HeadlessPlatform::step(int frames)
     for (int i = 0; i < frames; ++i) {
         Director::instance().mainLoop(options_.dt);
         elapsed_ += options_.dt;
+        tell(InputEvent::Kind::Frame);
     }
+}
+
+void HeadlessPlatform::tell(InputEvent::Kind kind, Point at)
+{
+    if (onInput) onInput(InputEvent{kind, at});
 }
 
 void HeadlessPlatform::advance(double seconds) { step(framesFor(seconds, options_.dt)); }
 
-void HeadlessPlatform::touchDown(Point p) { Director::instance().getTouchDispatcher().touchBegan(p); }
+void HeadlessPlatform::touchDown(Point p)
+{
+    tell(InputEvent::Kind::Down, p);
+    Director::instance().getTouchDispatcher().touchBegan(p);
+}
 
-void HeadlessPlatform::touchMove(Point p) { Director::instance().getTouchDispatcher().touchMoved(p); }
+void HeadlessPlatform::touchMove(Point p)
+{
+    tell(InputEvent::Kind::Move, p);
+    Director::instance().getTouchDispatcher().touchMoved(p);
+}
 
-void HeadlessPlatform::touchUp(Point p) { Director::instance().getTouchDispatcher().touchEnded(p); }
+void HeadlessPlatform::touchUp(Point p)
+{
+    tell(InputEvent::Kind::Up, p);
+    Director::instance().getTouchDispatcher().touchEnded(p);
+}
 
-void HeadlessPlatform::touchCancel() { Director::instance().getTouchDispatcher().touchCancelled(); }
+void HeadlessPlatform::touchCancel()
+{
+    tell(InputEvent::Kind::Cancel);
+    Director::instance().getTouchDispatcher().touchCancelled();
+}
 
 void HeadlessPlatform::tap(Point p)
 {
@@ -177,15 +199,21 @@ void HeadlessPlatform::drag(Point from, Point to, double seconds)
     touchUp(to);
 }
 
-void HeadlessPlatform::backKey() { Director::instance().getKeypadDispatcher().backKeyPressed(); }
+void HeadlessPlatform::backKey()
+{
+    tell(InputEvent::Kind::Back);
+    Director::instance().getKeypadDispatcher().backKeyPressed();
+}
 
 void HeadlessPlatform::enterBackground()
 {
+    tell(InputEvent::Kind::Background);
     if (Application* app = Application::shared()) app->applicationDidEnterBackground();
 }
 
 void HeadlessPlatform::enterForeground()
 {
+    tell(InputEvent::Kind::Foreground);
     if (Application* app = Application::shared()) app->applicationWillEnterForeground();
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Geometry.h"
+#include "engine/InputEvent.h"
 #include "engine/Platform.h"
 
 #include <cstdint>
@@ -120,11 +121,15 @@ public:
     RecordingAudio& recordedAudio() { return audio_; }
     const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return messageBoxes_; }
     std::function<void(const std::string&)> onLog;  // e.g. the runner's printer
+    // Hears every input and frame as the game gets it (e.g. a session recorder).
+    InputListener onInput;
 
     void reseed(std::uint32_t seed) { random_.seed(seed); }
     const HeadlessOptions& options() const { return options_; }
 
 private:
+    void tell(InputEvent::Kind kind, Point at = Point());
+
     HeadlessOptions options_;
     std::mt19937 random_;
     RecordingAudio audio_;

@@ -1,0 +1,153 @@
+// A session played in the window and recorded (tobrix --record under Xvfb)
+// replays headless (tobrix-sim) as the same game: the same log line for line,
+// the same saved records, the same last picture; and the replay, recorded in
+// turn, gives the recording back.
+#include "Files.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
+#include "render/PngImage.h"
+
+#include <gtest/gtest.h>
+#include <picojson.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testsupport::linesOf;
+using testsupport::readFile;
+using testsupport::runProgram;
+
+// Title -> mode select (endless) -> how-to (first game) -> a running game.
+const char* const kToTheGame = "frames 10\n"
+                               "tap 160 138\n"  // START on the title
+                               "wait 1\n"
+                               "tap 160 160\n"  // ENDLESS on the mode select
+                               "wait 1\n"
+                               "tap 160 87\n"  // START on the how-to screen
+                               "wait 4\n";
+
+// What the game said, without the runners' own lines.
+std::vector<std::string> gameLines(const std::string& log)
+{
+    std::vector<std::string> kept;
+    for (const std::string& line : linesOf(log))
+        if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
+            line.rfind("tobrix-sim: ", 0) != 0)
+            kept.push_back(line);
+    return kept;
+}
+
+class WindowRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::onPath("xvfb-run"))
+            GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
+        ASSERT_TRUE(folder_.made());
+    }
+    void TearDown() override
+    {
+        if (!HasFailure()) return;
+        folder_.keep();
+        std::printf("window test files kept in %s\n", folder_.path().c_str());
+    }
+
+    // tobrix-sim with `arguments` in the test's folder; its output into NAME.log.
+    int runSim(const std::string& arguments, const std::string& name)
+    {
+        return runProgram("cd '" + folder_.path() + "' && timeout 300 '" TOBRIX_SIM_EXE "' " + arguments,
+                          folder_ / (name + ".log"));
+    }
+
+    // Where the treat farthest from the screen's right edge lies after `play`
+    // (so nothing else is nearer a finger put on it).
+    bool treatAfter(const std::string& play, double& x, double& y)
+    {
+        folder_.write("look.script", play + "state\n");
+        if (runSim("--seed 7 --size 640x960 look.script", "look") != 0) return false;
+        picojson::value state;
+        for (const std::string& line : linesOf(readFile(folder_ / "look.log")))
+            if (line.rfind("state: ", 0) == 0) picojson::parse(state, line.substr(7));
+        if (!state.get("game").is<picojson::object>()) return false;
+        const picojson::value& items = state.get("game").get("items");
+        if (!items.is<picojson::array>() || items.get<picojson::array>().empty()) return false;
+        x = 1e9;
+        for (const picojson::value& item : items.get<picojson::array>()) {
+            if (item.get("x").get<double>() < x) {
+                x = item.get("x").get<double>();
+                y = item.get("y").get<double>();
+            }
+        }
+        return true;
+    }
+
+    testsupport::TempFolder folder_{"tobrix-record"};
+};
+
+std::string drag(double x, double y, double toY, double seconds)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "drag %.3f %.3f %.3f %.3f %.3f\n", x, y, x, toY, seconds);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
+{
+    // A capture, a trip to the background, then a drag too fast for the cat:
+    // the game ends and is booked, and the result screen comes up.
+    double x = 0, y = 0;
+    ASSERT_TRUE(treatAfter(kToTheGame, x, y)) << readFile(folder_ / "look.log");
+    std::string play = std::string(kToTheGame) + drag(x, y, 20, 2) + "wait 0.5\nbackground\nwait 1\nforeground\n";
+    ASSERT_TRUE(treatAfter(play, x, y)) << readFile(folder_ / "look.log");
+    // The shot comes once the window's notice of the host request ("Icons shown") has gone.
+    play += drag(x, y, 20, 0.05) + "wait 5\nshot window.png\n";
+    folder_.write("session.script", play);
+
+    const int played =
+        runProgram("cd '" + folder_.path() +
+                       "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
+                       "' --seed 7 --size 640x960 --data window-data --script session.script "
+                       "--record session.sim",
+                   folder_ / "window.log");
+    const std::string windowLog = readFile(folder_ / "window.log");
+    ASSERT_EQ(played, 0) << windowLog;
+    const std::string recording = readFile(folder_ / "session.sim");
+    ASSERT_EQ(linesOf(recording).at(1), "options --seed 7 --platform linux --size 640x960") << recording;
+    for (const char* line : {"background", "foreground"})
+        EXPECT_NE(recording.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << recording;
+    EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture\n" << windowLog;
+    EXPECT_NE(windowLog.find("★スピードが上限を超えました："), std::string::npos) << "no fast drag\n" << windowLog;
+
+    // The replay, with a shot where the window's was taken, recording itself.
+    folder_.write("replay.sim", recording + "shot sim.png\n");
+    ASSERT_EQ(runSim("--data sim-data --record again.sim replay.sim", "sim"), 0) << readFile(folder_ / "sim.log");
+    EXPECT_EQ(gameLines(readFile(folder_ / "sim.log")), gameLines(windowLog));
+    EXPECT_EQ(readFile(folder_ / "again.sim"), readFile(folder_ / "replay.sim")) << "a replay records its recording";
+
+    const std::string windowSaved = readFile(folder_ / "window-data" / "settings.json");
+    EXPECT_NE(windowSaved.find("app_data"), std::string::npos) << "the game was not booked: " << windowSaved;
+    EXPECT_EQ(readFile(folder_ / "sim-data" / "settings.json"), windowSaved);
+
+    eng::RgbaImage window, sim;
+    std::string error;
+    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "window.png"), window, error)) << "window: " << error;
+    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "sim.png"), sim, error)) << "headless: " << error;
+    ASSERT_EQ(window.width, sim.width);
+    ASSERT_EQ(window.height, sim.height);
+    // The window's GL and the offscreen one round a blend differently now and
+    // then, by one step of one channel: nothing else may differ.
+    int largest = 0;
+    for (std::size_t i = 0; i < window.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(window.pixels[i + c] - sim.pixels[i + c]));
+    EXPECT_LE(largest, 1) << "the last pictures differ";
+}
