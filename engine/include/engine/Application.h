@@ -12,8 +12,10 @@ namespace eng {
 
 class Application {
 public:
+    // Becomes the shared application; a second one replaces the first (logged).
     Application();
     virtual ~Application();
+    // The shared application, or null when none exists.
     static Application* shared();
 
     // Returns whether launch succeeded.
@@ -21,7 +23,8 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    // Starts the director and calls the launch handler; returns 0 on success.
+    // Starts the director and calls the launch handler; returns 0 on success,
+    // 1 (logged) when the handler reports failure.
     int run();
     TargetPlatform getTargetPlatform() const;
 };

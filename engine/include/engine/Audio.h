@@ -10,6 +10,8 @@
 
 namespace eng {
 
+// What a platform plays sound with. Paths arrive resolved (a missing file by its
+// bare name); a file that cannot be played is the backend's to log and skip.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -26,20 +28,33 @@ public:
     virtual float getEffectsVolume() const = 0;
 };
 
-// The engine's audio engine: forwards to the platform's backend.
+// The engine's audio engine: forwards to the platform's backend. Without an
+// installed platform every request is logged and ignored. A file that is not
+// found is logged ("Audio: sound file "NAME" not found") and still handed to
+// the backend by its bare name; nothing here throws or stops the game.
 class Audio {
 public:
     static Audio& instance();
+    // Resolves the file once and keeps the path; a missing file is looked up again next time.
     void preloadBackgroundMusic(const std::string& file);
+    // `loop` repeats the music until it is stopped.
     void playBackgroundMusic(const std::string& file, bool loop);
+    // `releaseData` also lets the backend free the decoded music.
     void stopBackgroundMusic(bool releaseData = false);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
+    // Playing and not paused; false without a platform.
     bool isBackgroundMusicPlaying() const;
+    // Resolves the file once and keeps the path, like preloadBackgroundMusic.
     void preloadEffect(const std::string& file);
+    // Starts the effect; returns the backend's non-zero number for this play, or
+    // 0 when there is no platform or the backend knows it cannot play the file.
     unsigned playEffect(const std::string& file, bool loop = false);
+    // Lets the backend free the effect and forgets its preloaded path.
     void unloadEffect(const std::string& file);
+    // 0 (silent) to 1 (full); the backends that sound (desktop, web) clamp to that range.
     void setEffectsVolume(float volume);
+    // The backend's volume, 0 without a platform.
     float getEffectsVolume() const;
     // Forgets the resolved paths (the search paths may change).
     void reset();

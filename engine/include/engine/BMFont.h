@@ -28,8 +28,11 @@ struct BMFontGlyph {
 
 class BMFont : public Ref {
 public:
-    // Parsed font, cached by file; null (and a log line) when missing or unusable.
+    // Parsed font, cached by file; null (and a log line) when missing or unusable
+    // (no common line or characters, missing or unnumbered pages, a page image not found).
     static BMFont* fontForFile(const std::string& fnt);
+    // An auto-released font from .fnt text, uncached; pages are looked up beside
+    // `fntPath`. Null (and a log line) when unusable.
     static BMFont* parse(const std::string& text, const std::string& fntPath);
     static void resetCache();
 
@@ -37,8 +40,11 @@ public:
     float pixelsPerPoint() const { return pixelsPerPoint_; }
     float lineHeight() const { return lineHeight_; }
     float base() const { return base_; }
+    // Null for a character the font lacks.
     const BMFontGlyph* glyph(std::uint32_t codepoint) const;
+    // Extra advance between the pair, points; 0 when the font gives none.
     float kerning(std::uint32_t first, std::uint32_t second) const;
+    // Null outside 0..pages-1.
     Texture* page(int index) const;
 
 private:

@@ -30,24 +30,31 @@ class Director {
 public:
     static Director& instance();
 
+    // Not owned; null falls back to View::shared().
     void setOpenGLView(View* view) { view_ = view; }
     View* getOpenGLView() const { return view_; }
 
+    // The first scene; with one already running it replaces it (and logs so).
     void runWithScene(Scene* scene);
     // Takes effect at the end of the current frame (or at once between frames).
+    // The director holds the scene; a null scene is logged and ignored.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
 
-    // Design resolution size.
+    // Design resolution size (the frame size until a design resolution is set).
     Size getWinSize() const;
+    // getWinSize() times the content scale factor.
     Size getWinSizeInPixels() const;
     void setContentScaleFactor(float f) { contentScale_ = f; }
     float getContentScaleFactor() const { return contentScale_; }
+    // Seconds per frame the platform's loop aims for; mainLoop steps by the dt it is given.
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
+    // Kept for the game's set-up; no statistics are drawn.
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
+    // While stopped, mainLoop does nothing at all: no updates, timers, actions or drawing.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
@@ -68,6 +75,7 @@ public:
     // setAlwaysBuildDrawList(true), for tests and benchmarks).
     const DrawList& lastDrawList() const { return drawList_; }
     void setAlwaysBuildDrawList(bool on) { alwaysBuildDrawList_ = on; }
+    // Visits the running scene into lastDrawList() now.
     void buildDrawList();
 
     // Drops the scenes and resets timers, actions, input and the view.

@@ -1,4 +1,7 @@
 // The engine's public headers in one include, and the reset used between tests.
+//
+// Threads: the engine is not thread-safe. Create, change and step every engine
+// object on the main thread (the one that runs Director::mainLoop).
 #pragma once
 
 #include "engine/ActionComposites.h"

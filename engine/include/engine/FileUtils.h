@@ -26,6 +26,7 @@ public:
 
     void setResourceRoot(const std::string& dir);
     const std::string& resourceRoot() const { return root_; }
+    // Folders under the root, tried in this order before the root itself.
     void setSearchPaths(const std::vector<std::string>& folders);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     // Replaces the file source; null restores the local file system.
@@ -37,6 +38,7 @@ public:
     bool readFile(const std::string& name, std::string& bytes) const;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
+    // Clears the search paths; the root and the file source stay.
     void reset();
 
 private:

@@ -23,6 +23,7 @@ public:
     int getId() const { return id_; }
     Point getLocation() const { return location_; }
     Point getPreviousLocation() const { return previous_; }
+    // Where the finger went down (the began event's location).
     Point getStartLocation() const { return start_; }
     void setStartLocation(Point p) { start_ = p; }
 
@@ -51,8 +52,10 @@ constexpr int kMenuTouchPriority = -128;
 
 class TouchDispatcher {
 public:
-    // Not owned; the handler must remove itself before it is destroyed.
+    // Not owned; the handler must remove itself before it is destroyed. A null
+    // or already registered handler is ignored. Safe to call from a handler.
     void addHandler(TouchHandler* handler, int priority, bool swallows);
+    // From now on the handler receives nothing, not even the touch it claimed.
     void removeHandler(TouchHandler* handler);
     bool hasHandler(const TouchHandler* handler) const;
 
@@ -82,6 +85,7 @@ private:
 
 class KeypadDispatcher {
 public:
+    // Not owned. Registering a handler again makes it the most recent; null is ignored.
     void addHandler(BackKeyHandler* handler);
     void removeHandler(BackKeyHandler* handler);
     // Platform entry point.

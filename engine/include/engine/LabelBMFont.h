@@ -15,8 +15,10 @@ namespace eng {
 // font are skipped.
 class LabelBMFont : public Node {
 public:
+    // Null (and BMFont's log line) when the font is missing or unusable.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
     bool initWithString(const std::string& text, const std::string& fntFile);
+    // Lays the text out again (the content size follows); the same text does nothing.
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     BMFont* getFont() const { return font_.get(); }
@@ -26,6 +28,7 @@ public:
         Rect pixelRect;  // in the page texture
         int page;
     };
+    // The laid-out glyphs, in text order, without the characters the font lacks.
     const std::vector<PlacedGlyph>& glyphs() const { return placed_; }
 
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;

@@ -23,6 +23,7 @@ public:
     // onTouch* handlers, registered with the given priority and swallowing.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
+    // Default: priority 0, swallowing. Takes effect at once on a layer on stage.
     void setTouchMode(int priority, bool swallows);
     // While on stage and enabled, the layer receives the back key.
     void setKeypadEnabled(bool enabled);
@@ -32,7 +33,7 @@ public:
     void onExit() override;
 
     // Touch handlers, in design pixels. Only a touch whose began handler
-    // returned true reaches moved, ended and cancelled.
+    // returned true reaches moved, ended and cancelled; the base claims none.
     virtual bool onTouchBegan(const Touch& touch);
     virtual void onTouchMoved(const Touch& touch);
     virtual void onTouchEnded(const Touch& touch);

@@ -28,7 +28,8 @@ public:
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
     bool isSelected() const { return selected_; }
-    // Fires the callback.
+    // Fires the callback, unless the item is disabled or has none; the callback
+    // may remove the item or replace its own callback.
     virtual void activate();
     // The item's rectangle in its parent's space.
     Rect rect() const;
@@ -41,6 +42,8 @@ protected:
 
 class MenuItemSprite : public MenuItem {
 public:
+    // The item takes both sprites as children, sized to `normal`. A null `normal`
+    // is logged and gives null; a null `pressed` keeps showing `normal` when pressed.
     static MenuItemSprite* create(Sprite* normal, Sprite* pressed, Callback cb);
     // Null (with the frame cache's log line) when either frame is missing.
     static MenuItemSprite* createWithFrameNames(const std::string& normalFrame, const std::string& pressedFrame,
@@ -60,8 +63,10 @@ class Menu : public Layer {
 public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
+    // Adds the items as children; null items are logged and skipped.
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
     bool init() override;
+    // A disabled menu claims no touch.
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 

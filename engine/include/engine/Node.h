@@ -37,7 +37,10 @@ public:
     virtual bool init();
 
     // --- tree -------------------------------------------------------------
-    void addChild(Node* child);  // z-order 0, no tag
+    // Retains the child and puts it on stage if this node is. A null child, or one
+    // that already has a parent, is logged and ignored. Without `tag` the child
+    // keeps its own; without `zOrder` it is 0.
+    void addChild(Node* child);
     void addChild(Node* child, int zOrder);
     void addChild(Node* child, int zOrder, int tag);
     Node* getChildByTag(int tag) const;  // first child with the tag, or null
@@ -45,10 +48,16 @@ public:
     const std::vector<RefPtr<Node>>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
+    // Takes the child off stage and releases it (it may be freed at once unless
+    // held elsewhere). `cleanup` also stops the actions and timers of its subtree;
+    // false keeps them, to be resumed if it is added again. Not a child: nothing.
     void removeChild(Node* child, bool cleanup = true);
+    // The first child with the tag; none is logged and ignored.
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
+    // Nothing without a parent.
     void removeFromParent(bool cleanup = true);
+    // New z-order, drawn after the children that share it; not a child: logged, nothing.
     void reorderChild(Node* child, int zOrder);
     // Stops the node's actions and timers, and those of its subtree.
     void cleanup();
@@ -107,15 +116,19 @@ public:
 
     // --- actions ----------------------------------------------------------
     // Runs the action on this node from its beginning; a retained action may be
-    // run again once it has finished or been stopped. Returns the action.
+    // run again once it has finished or been stopped, and one still running (here
+    // or on another node) restarts here. Returns the action; null (logged) for null.
     Action* runAction(Action* action);
+    // Nothing when the action is not running on this node.
     void stopAction(Action* action);
     void stopAllActions();
+    // The first running action with the tag (in order of running); none: nothing / null.
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
 
     // --- scheduling -------------------------------------------------------
+    // update(dt) every frame, lower priority first (see Scheduler).
     void scheduleUpdate(int priority = 0);
     void unscheduleUpdate();
     // Called every frame with the elapsed seconds once scheduleUpdate() ran.

@@ -32,8 +32,10 @@ public:
     virtual void showMessageBox(const std::string& text, const std::string& title) = 0;
 };
 
-// The installed platform; not owned. Must be set before the engine is used.
+// The installed platform; not owned; null uninstalls it.
 void setPlatform(Platform* platform);
+// The installed platform, or until one is installed a stand-in that logs to
+// stderr, plays nothing and draws random values from a fixed seed.
 Platform& platform();
 bool hasPlatform();
 

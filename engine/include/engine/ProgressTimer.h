@@ -9,11 +9,12 @@
 
 namespace eng {
 
-// Shows part of a sprite as a pie: `percentage` (0..100) of a full turn,
-// starting at twelve o'clock and growing clockwise.
+// Shows part of a sprite: Radial, a pie of `percentage` (0..100) of a full
+// turn from twelve o'clock clockwise; Bar, that share of its width from the left.
 class ProgressTimer : public Node {
 public:
     enum class Type { Radial, Bar };
+    // Holds the sprite (not as a child) and takes its content size; null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
     bool initWithSprite(Sprite* sprite);
     void setPercentage(float percentage);  // clamped to 0..100

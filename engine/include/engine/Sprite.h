@@ -20,12 +20,14 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     bool init() override;
+    // False for a null frame.
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
 
     void setDisplayFrame(SpriteFrame* frame);  // null: shows nothing, keeps its size
     SpriteFrame* getDisplayFrame() const { return frame_.get(); }
     bool isFrameDisplayed(const SpriteFrame* frame) const { return frame_.get() == frame; }
 
+    // Mirror the frame inside the content box; size, anchor and children stay.
     void setFlipX(bool f) { flipX_ = f; }
     void setFlipY(bool f) { flipY_ = f; }
     bool isFlipX() const { return flipX_; }

@@ -18,14 +18,20 @@ namespace eng {
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
+    // Adds every frame of the description, replacing frames of the same name. A
+    // missing or broken description, an unknown format or a missing texture is
+    // logged and adds nothing.
     void addSpriteFramesWithFile(const std::string& plist);
+    // The same with the texture named by the caller instead of the description.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Holds the frame under the name, replacing one of that name; null is ignored.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame, or null and the log line: SpriteFrameCache: frame "NAME" not found
     // (looked up without building a string).
     SpriteFrame* spriteFrameByName(std::string_view name) const;
     bool hasFrame(std::string_view name) const;
     std::size_t frameCount() const { return frames_.size(); }
+    // Drops every frame and alias (sprites keep the frames they show).
     void reset();
 
 private:

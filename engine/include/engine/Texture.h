@@ -34,10 +34,14 @@ private:
 class TextureCache {
 public:
     static TextureCache& instance();
-    // The texture of a file found through FileUtils (null and a log line when missing).
+    // The texture of a file found through FileUtils, one per full path, held by
+    // the cache; null and a log line when missing. A file that is not a readable
+    // PNG gives a texture of size (0, 0) and a log line.
     Texture* textureForFile(const std::string& name);
-    // Registers a texture whose pixel size is already known (from sheet metadata).
+    // The same, taking the pixel size as given (from sheet metadata) instead of
+    // reading it; a size of 0 reads it after all.
     Texture* textureForFile(const std::string& name, Size knownPixelSize);
+    // Drops the cache's references (objects that hold a texture keep it).
     void reset();
 
 private:

@@ -16,7 +16,9 @@ namespace eng {
 class UserDefault {
 public:
     static UserDefault& instance();
+    // The stored value, or `fallback` when the key has none.
     std::string getStringForKey(const std::string& key, const std::string& fallback = "");
+    // In memory only until flush().
     void setStringForKey(const std::string& key, const std::string& value);
     // Writes every value to storage; false (and logged) when it could not.
     bool flush();
