@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <sys/stat.h>
 
 namespace eng {
@@ -82,10 +83,11 @@ struct WebInput {
         return EM_TRUE;
     }
 
-    static EM_BOOL key(int, const EmscriptenKeyboardEvent* event, void*)
+    static EM_BOOL key(int, const EmscriptenKeyboardEvent* event, void* data)
     {
+        auto* self = static_cast<WebPlatform*>(data);
         if (event->repeat || std::string(event->key) != "Escape") return EM_FALSE;
-        if (!current->inBackground_ && !current->quitting_) Director::instance().getKeypadDispatcher().backKeyPressed();
+        if (!self->inBackground_ && !self->quitting_) Director::instance().getKeypadDispatcher().backKeyPressed();
         return EM_TRUE;
     }
 
