@@ -13,6 +13,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsdl2-dev libsdl2-mixer-dev xdg-utils \
   xvfb xauth \
   openjdk-17-jdk-headless default-jdk \
+  python3 python3-numpy python3-cairo fonts-dejavu-core \
   >/dev/null
 
 # Box2D's Debian source package: CMake builds it with the game's flags and no
