@@ -179,6 +179,7 @@ private:
         double worstFrame;
         double total;
         int frames;
+        double textureMiB;  // uploaded at the end of the step
     };
     std::vector<ScreenChange> screenChanges_;
     double firstFrame_ = 0;
@@ -257,7 +258,7 @@ void Bench::tapThrough()
     platform_->launch();
     bool first = true;
     for (const Step& step : steps) {
-        ScreenChange change{step.screen, 0, 0, step.frames};
+        ScreenChange change{step.screen, 0, 0, step.frames, 0};
         const bool tap = step.tap.x != 0;
         if (tap) platform_->touchDown(step.tap);
         for (int i = 0; i < step.frames; ++i) {
@@ -269,6 +270,7 @@ void Bench::tapThrough()
             change.total += cpu;
             if (tap && i == 0) platform_->touchUp(step.tap);
         }
+        change.textureMiB = static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0);
         screenChanges_.push_back(change);
     }
 }
@@ -351,9 +353,10 @@ void Bench::report() const
     const std::vector<Frame>& m = measured_;
     std::printf("first frame after launch (in process, headless): %.1f ms\n", firstFrame_ * 1e3);
     std::printf("\nscreen changes (CPU per frame: update + draw list + GL submission, ms)\n");
-    std::printf("  %-24s %8s %8s %7s\n", "frames after", "worst", "total", "frames");
+    std::printf("  %-24s %8s %8s %7s %16s\n", "frames after", "worst", "total", "frames", "textures (MiB)");
     for (const ScreenChange& c : screenChanges_)
-        std::printf("  %-24s %8.2f %8.1f %7d\n", c.name, c.worstFrame * 1e3, c.total * 1e3, c.frames);
+        std::printf("  %-24s %8.2f %8.1f %7d %16.1f\n", c.name, c.worstFrame * 1e3, c.total * 1e3, c.frames,
+                    c.textureMiB);
 
     std::printf("\nbusiest state: %zu frames, level %d-%d, %d-%d treats, bird on stage %d frames, fly %d, tail "
                 "cycle %d\n",
@@ -369,6 +372,8 @@ void Bench::report() const
         cpu += f.update + f.drawList;
     }
     std::printf("  Box2D step share of update + draw list: %.0f %%\n", cpu > 0 ? 100.0 * box2d / cpu : 0.0);
+    std::printf("  texture memory: %.1f MiB\n",
+                static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0));
 
     std::vector<double> calls, fewest;
     for (const Frame& f : m) {

@@ -1,6 +1,7 @@
 #include "render/GLES2Renderer.h"
 
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "engine/View.h"
 
 #include <cstddef>
@@ -119,6 +120,9 @@ void GLES2Renderer::render(const DrawList& list)
     setUpFrame(true);
     lastDrawCalls_ = submit(list);
     checkErrors();
+    // After the frame, so that its own textures come first.
+    for (const RefPtr<Texture>& texture : TextureCache::instance().takeDecodeAheadRequests())
+        textures_.decodeAhead(texture.get());
 }
 
 void GLES2Renderer::renderOverlay(const DrawList& list)
@@ -133,6 +137,9 @@ std::size_t GLES2Renderer::submit(const DrawList& list)
 {
     if (list.commands().empty()) return 0;
     upload(list);
+    // Textures this frame meets for the first time decode side by side.
+    for (const DrawCommand& command : list.commands())
+        if (command.indexCount != 0 && command.texture) textures_.decodeAhead(command.texture);
 
     std::size_t drawCalls = 0;
     bool haveBlend = false;

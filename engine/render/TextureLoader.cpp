@@ -6,8 +6,24 @@
 
 namespace eng {
 
+namespace {
+
+// Decodes PNG bytes into premultiplied RGBA (no GL, no engine state: runs on any thread).
+bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied, RgbaImage& image, std::string& error)
+{
+    if (!decodePng(bytes, image, error)) return false;
+    bool premultiplied =
+        image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
+    if (!premultiplied) premultiplyAlpha(image);
+    image.alpha = PngAlpha::Premultiplied;
+    return true;
+}
+
+}  // namespace
+
 TextureLoader::~TextureLoader()
 {
+    decoding_.clear();  // waits for the workers
     for (const Slot& slot : slots_)
         if (slot.name) glDeleteTextures(1, &slot.name);
     if (white_) glDeleteTextures(1, &white_);
@@ -21,31 +37,54 @@ bool TextureLoader::loadPremultiplied(const std::string& path, bool unstatedIsPr
         error = "file not found";
         return false;
     }
-    if (!decodePng(bytes, image, error)) return false;
-    bool premultiplied =
-        image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
-    if (!premultiplied) premultiplyAlpha(image);
-    image.alpha = PngAlpha::Premultiplied;
-    return true;
+    return decodePremultiplied(bytes, unstatedIsPremultiplied, image, error);
+}
+
+bool TextureLoader::isUploaded(const Texture* texture) const
+{
+    unsigned handle = texture->rendererHandle();
+    if (handle == 0 || handle > slots_.size()) return false;
+    const Slot& slot = slots_[handle - 1];
+    return slot.owner == texture && slot.path == texture->path();
+}
+
+void TextureLoader::decodeAhead(const Texture* texture)
+{
+    if (!texture || isUploaded(texture) || decoding_.count(texture->path())) return;
+    const FileUtils& files = FileUtils::instance();
+    const std::string path = files.fullPathForFilename(texture->path());
+    std::string bytes;
+    if (path.empty() || !files.readFile(path, bytes)) return;
+    const bool unstated = unstatedIsPremultiplied_;
+    decoding_.emplace(texture->path(), std::async(std::launch::async, [bytes = std::move(bytes), unstated] {
+                          Decoded decoded;
+                          decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error);
+                          return decoded;
+                      }));
 }
 
 GLuint TextureLoader::glTextureFor(const Texture* texture)
 {
     if (!texture) return whiteTexture();
-    unsigned handle = texture->rendererHandle();
-    if (handle > 0 && handle <= slots_.size()) {
-        const Slot& slot = slots_[handle - 1];
-        if (slot.owner == texture && slot.path == texture->path()) return slot.name;
-    }
+    if (isUploaded(texture)) return slots_[texture->rendererHandle() - 1].name;
     // First sight of this texture (or a handle another loader gave it).
-    RgbaImage image;
-    std::string error;
+    Decoded decoded;
+    auto started = decoding_.find(texture->path());
+    if (started != decoding_.end()) {
+        decoded = started->second.get();
+        decoding_.erase(started);
+    } else {
+        decoded.ok = loadPremultiplied(texture->path(), unstatedIsPremultiplied_, decoded.image, decoded.error);
+    }
     GLuint name = 0;
-    if (loadPremultiplied(texture->path(), unstatedIsPremultiplied_, image, error))
-        name = upload(image);
-    else
-        log("TextureLoader: cannot load texture \"%s\": %s", texture->path().c_str(), error.c_str());
-    slots_.push_back(Slot{texture, texture->path(), name});
+    std::size_t bytes = 0;
+    if (decoded.ok) {
+        name = upload(decoded.image);
+        if (name) bytes = decoded.image.pixels.size();
+    } else {
+        log("TextureLoader: cannot load texture \"%s\": %s", texture->path().c_str(), decoded.error.c_str());
+    }
+    slots_.push_back(Slot{texture, texture->path(), name, bytes});
     texture->setRendererHandle(static_cast<unsigned>(slots_.size()));
     return name;
 }
@@ -59,6 +98,13 @@ GLuint TextureLoader::whiteTexture()
         white_ = upload(image);
     }
     return white_;
+}
+
+std::size_t TextureLoader::uploadedBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Slot& slot : slots_) bytes += slot.bytes;
+    return bytes;
 }
 
 std::size_t TextureLoader::uploadedCount() const

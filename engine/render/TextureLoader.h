@@ -9,6 +9,11 @@
 // eng::Texture::rendererHandle() keeps the loader's slot number (one more than
 // its index), so a texture is looked up without a search. A texture that
 // cannot be loaded gets a slot too: it is logged once and then skipped.
+// Decoding can start ahead of the first draw, on a worker thread
+// (decodeAhead): the file is read on the calling thread, libpng runs on the
+// worker, and the upload waits for the first draw, on the GL thread. A frame
+// that meets several new textures decodes them side by side.
+//
 // Needs the GL context current while it is used and when it is destroyed.
 #pragma once
 
@@ -16,6 +21,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <future>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,12 @@ public:
 
     // The GL texture of `texture`, uploaded on first use; 0 when it cannot be loaded.
     GLuint glTextureFor(const Texture* texture);
+    // Starts decoding `texture` on a worker thread unless it is uploaded or
+    // being decoded already (a file that cannot be found is left to
+    // glTextureFor, which reports it).
+    void decodeAhead(const Texture* texture);
+    // Bytes of RGBA8 texture memory uploaded so far (the white texture aside).
+    std::size_t uploadedBytes() const;
     // A 1 x 1 opaque white texture for untextured quads.
     GLuint whiteTexture();
     // Number of engine textures uploaded so far.
@@ -50,9 +63,17 @@ private:
         const Texture* owner;
         std::string path;
         GLuint name;  // 0: could not be loaded
+        std::size_t bytes;
     };
+    struct Decoded {
+        bool ok = false;
+        RgbaImage image;
+        std::string error;
+    };
+    bool isUploaded(const Texture* texture) const;
     GLuint upload(const RgbaImage& image) const;
     std::vector<Slot> slots_;
+    std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
 };

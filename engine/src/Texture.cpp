@@ -55,6 +55,22 @@ Texture* TextureCache::textureForFile(const std::string& name, Size knownPixelSi
     return texture.get();
 }
 
-void TextureCache::reset() { textures_.clear(); }
+void TextureCache::requestDecodeAhead(const std::string& name)
+{
+    if (Texture* texture = textureForFile(name)) decodeAhead_.emplace_back(texture);
+}
+
+std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests()
+{
+    std::vector<RefPtr<Texture>> requests;
+    requests.swap(decodeAhead_);
+    return requests;
+}
+
+void TextureCache::reset()
+{
+    decodeAhead_.clear();
+    textures_.clear();
+}
 
 }  // namespace eng

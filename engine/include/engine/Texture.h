@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -41,11 +42,20 @@ public:
     // The same, taking the pixel size as given (from sheet metadata) instead of
     // reading it; a size of 0 reads it after all.
     Texture* textureForFile(const std::string& name, Size knownPixelSize);
-    // Drops the cache's references (objects that hold a texture keep it).
+    // Asks the renderer to decode a texture before it is first drawn (the
+    // sheets of a screen to come); the renderer takes the requests after its
+    // next frame and decodes them on worker threads. Without a renderer the
+    // requests wait and cost nothing; a missing file is logged and not
+    // requested.
+    void requestDecodeAhead(const std::string& name);
+    std::vector<RefPtr<Texture>> takeDecodeAheadRequests();
+    // Drops the cache's references and the pending requests (objects that
+    // hold a texture keep it).
     void reset();
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::vector<RefPtr<Texture>> decodeAhead_;
 };
 
 }  // namespace eng

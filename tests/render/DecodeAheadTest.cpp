@@ -1,0 +1,54 @@
+// Textures decoded ahead of their first draw, on worker threads: the
+// renderer takes the requests after a frame, and the pictures, the upload
+// count and the reports of a broken file are what drawing them directly gives.
+#include "RenderFixture.h"
+
+#include "engine/Texture.h"
+
+#include <fstream>
+
+namespace rendertest {
+namespace {
+
+TEST_F(RenderTest, TexturesDecodedAheadDrawLikeTheRest)
+{
+    useView(40, 20, 40, 20, eng::ResolutionPolicy::ExactFit);
+    const std::string red = writePng("red.png", 4, 4, std::vector<Rgba>(16, kRed));
+    const std::string green = writePng("green.png", 4, 4, std::vector<Rgba>(16, kGreen));
+    eng::Scene* scene = runNewScene();
+    eng::TextureCache::instance().requestDecodeAhead(red);
+    render();  // takes the request; nothing on screen needs the texture yet
+    EXPECT_TRUE(eng::TextureCache::instance().takeDecodeAheadRequests().empty()) << "the renderer took it";
+
+    for (const auto& [path, x] : {std::pair{red, 10.f}, std::pair{green, 30.f}}) {
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frameOf(path));
+        sprite->setScale(4);
+        sprite->setPosition(x, 10);
+        scene->addChild(sprite);
+    }
+    const eng::RgbaImage image = render();
+    EXPECT_TRUE(colourNear(pixel(image, 10, 10), kRed)) << "decoded ahead";
+    EXPECT_TRUE(colourNear(pixel(image, 30, 10), kGreen)) << "decoded in the frame that met it";
+    EXPECT_EQ(lastDrawCalls(), 2u);
+}
+
+TEST_F(RenderTest, ABrokenFileDecodedAheadIsReportedOnceWhenDrawn)
+{
+    const std::string broken = folder_.path() + "/broken.png";
+    std::ofstream(broken) << "not a png at all";
+    eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
+    ASSERT_NE(texture, nullptr);
+    eng::Scene* scene = runNewScene();
+    eng::TextureCache::instance().requestDecodeAhead(broken);
+    render();
+    EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 0u) << "not drawn yet";
+
+    scene->addChild(eng::Sprite::createWithSpriteFrame(
+        eng::SpriteFrame::create(texture, eng::Rect(0, 0, 2, 2), false, {0, 0}, {2, 2}, 1.f)));
+    render();
+    render();
+    EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u);
+}
+
+}  // namespace
+}  // namespace rendertest
