@@ -117,15 +117,18 @@ describe('the page', () => {
     assert.match(await dialog.innerText(), /Quit tobrix\?/);
     await dialog.getByRole('button', { name: 'Keep playing' }).click();
     await game.waitForLog('WebPlatform: ExitAd: asked "Quit tobrix?": keep playing');
-    const frames = (await game.page.evaluate(() => window.tobrix.frameTimes())).length;
+    const frames = await game.page.evaluate(() => window.tobrix.frameCount());
     await game.frames(5);
-    assert.ok((await game.page.evaluate(() => window.tobrix.frameTimes())).length > frames, 'the game goes on');
+    assert.ok((await game.page.evaluate(() => window.tobrix.frameCount())) > frames, 'the game goes on');
 
     await game.page.keyboard.press('Escape');
     await dialog.getByRole('button', { name: 'Quit' }).click();
     await game.waitForLog('WebPlatform: ExitAd: asked "Quit tobrix?": quit');
     await game.page.getByRole('button', { name: 'Play again' }).waitFor();
     assert.equal((await game.state()).manager.isAnimating, false, 'the game has stopped');
+    const stopped = await game.page.evaluate(() => window.tobrix.frameCount());
+    await game.frames(5);
+    assert.equal(await game.page.evaluate(() => window.tobrix.frameCount()), stopped, 'no frame runs after quitting');
   });
 
   test('a hidden page pauses the game and a shown one resumes it', async () => {

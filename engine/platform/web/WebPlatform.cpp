@@ -310,6 +310,11 @@ EMSCRIPTEN_KEEPALIVE void tobrix_web_quit_answered(int quit)
     if (eng::current) eng::current->answerQuitQuestion(quit != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE double tobrix_web_frame_count()
+{
+    return eng::current ? static_cast<double>(eng::current->framesRun()) : 0.0;
+}
+
 // The recent frames' C++ milliseconds as a JSON array (benchmarks).
 EMSCRIPTEN_KEEPALIVE const char* tobrix_web_frame_times()
 {

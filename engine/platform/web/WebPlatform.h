@@ -55,6 +55,8 @@ public:
     void answerQuitQuestion(bool quit);
     // Milliseconds of C++ work (input is not counted) of the recent frames, oldest first.
     std::vector<double> recentFrameTimes() const;
+    // Frames run since the page started.
+    std::size_t framesRun() const { return nextFrameTime_; }
 
 private:
     bool openCanvas();
