@@ -166,6 +166,14 @@ def room(h=TALL_H):
         ctx.rectangle(x + 6, top, 8, 252 - top)
     ctx.set_source_rgba(*rgb("ead5ae"), 0.6)
     ctx.fill()
+    # the ceiling's moulding along the top edge of the tallest screen
+    if top < 0:
+        ctx.rectangle(0, top, SCREEN_W, 9)
+        ctx.set_source_rgb(*rgb("fbf3e4"))
+        ctx.fill()
+        ctx.rectangle(0, top + 9, SCREEN_W, 2.5)
+        ctx.set_source_rgb(*rgb("d9c29a"))
+        ctx.fill()
     # a small picture on the wall beside the window, below the HUD
     rounded_rect_path(ctx, 297, 136, 20, 27, 2)
     fill_stroke(ctx, rgb("b98252"))
