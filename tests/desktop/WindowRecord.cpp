@@ -45,6 +45,20 @@ std::vector<std::string> gameLines(const std::string& log)
     return kept;
 }
 
+// The largest difference of one colour channel between two pictures of one
+// size; -1 when they cannot be read or differ in size.
+int largestDifference(const fs::path& a, const fs::path& b)
+{
+    eng::RgbaImage first, second;
+    std::string error;
+    if (!eng::decodePng(readFile(a), first, error) || !eng::decodePng(readFile(b), second, error)) return -1;
+    if (first.width != second.width || first.height != second.height) return -1;
+    int largest = 0;
+    for (std::size_t i = 0; i < first.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(first.pixels[i + c] - second.pixels[i + c]));
+    return largest;
+}
+
 class WindowRecordTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -138,16 +152,30 @@ TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
     EXPECT_NE(windowSaved.find("app_data"), std::string::npos) << "the game was not booked: " << windowSaved;
     EXPECT_EQ(readFile(folder_ / "sim-data" / "settings.json"), windowSaved);
 
-    eng::RgbaImage window, sim;
-    std::string error;
-    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "window.png"), window, error)) << "window: " << error;
-    ASSERT_TRUE(eng::decodePng(readFile(folder_ / "sim.png"), sim, error)) << "headless: " << error;
-    ASSERT_EQ(window.width, sim.width);
-    ASSERT_EQ(window.height, sim.height);
     // The window's GL and the offscreen one round a blend differently now and
     // then, by one step of one channel: nothing else may differ.
-    int largest = 0;
-    for (std::size_t i = 0; i < window.pixels.size(); i += 4)
-        for (int c = 0; c < 3; ++c) largest = std::max(largest, std::abs(window.pixels[i + c] - sim.pixels[i + c]));
-    EXPECT_LE(largest, 1) << "the last pictures differ";
+    const int difference = largestDifference(folder_ / "window.png", folder_ / "sim.png");
+    EXPECT_TRUE(difference == 0 || difference == 1) << "the last pictures differ by " << difference;
+}
+
+TEST_F(WindowRecordTest, WithoutASeedTheRecordingNamesTheOneItPlayedWith)
+{
+    // The player picks a seed of its own; the replay must play with that one.
+    folder_.write("session.script", std::string(kToTheGame) + "shot window.png\n");
+    const int played =
+        runProgram("cd '" + folder_.path() +
+                       "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
+                       "' --size 640x960 --data window-data --script session.script --record session.sim",
+                   folder_ / "window.log");
+    ASSERT_EQ(played, 0) << readFile(folder_ / "window.log");
+    const std::string recording = readFile(folder_ / "session.sim");
+    const std::vector<std::string> lines = linesOf(recording);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("options --seed ", 0), 0u) << lines[1];
+    folder_.write("replay.sim", recording + "shot sim.png\n");
+    ASSERT_EQ(runSim("--data sim-data replay.sim", "sim"), 0) << readFile(folder_ / "sim.log");
+    EXPECT_EQ(gameLines(readFile(folder_ / "sim.log")), gameLines(readFile(folder_ / "window.log")));
+    // The seed shows in the treats' pictures.
+    const int difference = largestDifference(folder_ / "window.png", folder_ / "sim.png");
+    EXPECT_TRUE(difference == 0 || difference == 1) << "the pictures differ by " << difference;
 }
