@@ -19,6 +19,7 @@ namespace eng {
 // Runs its actions one after another.
 class Sequence : public IntervalAction {
 public:
+    // Holds the actions; null ones are logged and skipped (none: done at once).
     static Sequence* create(std::initializer_list<Action*> actions);
     static Sequence* create(const std::vector<Action*>& actions);
     void startWithTarget(Node* target) override;
@@ -39,6 +40,7 @@ private:
 // Runs its actions together; lasts as long as the longest.
 class Spawn : public IntervalAction {
 public:
+    // Holds the actions; null ones are logged and skipped.
     static Spawn* create(std::initializer_list<Action*> actions);
     static Spawn* create(const std::vector<Action*>& actions);
     void startWithTarget(Node* target) override;
@@ -54,6 +56,7 @@ private:
 // Runs an action `times` times in a row.
 class Repeat : public IntervalAction {
 public:
+    // Null (logged) for a null action; 0 times is done at once.
     static Repeat* create(Action* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -72,6 +75,7 @@ private:
 // Runs an action again and again, carrying the time left over into the next run.
 class RepeatForever : public Action {
 public:
+    // Null (logged) for a null action.
     static RepeatForever* create(Action* action);
     void startWithTarget(Node* target) override;
     void stop() override;

@@ -50,7 +50,8 @@ protected:
     int tag_ = -1;
 };
 
-// An action with a fixed duration that reaches t = 1 once `duration` has passed.
+// An action with a fixed duration that reaches t = 1 once `duration` has passed
+// (a duration of 0 or less: at its first step).
 class IntervalAction : public Action {
 public:
     void startWithTarget(Node* target) override;
@@ -185,6 +186,7 @@ private:
 // Frames shown one after another, `delayPerFrame` seconds each.
 class Animation : public Ref {
 public:
+    // Holds the frames; null frames are logged and skipped.
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerFrame);
     const RefVector<SpriteFrame>& getFrames() const { return frames_; }
     float getDelayPerFrame() const { return delay_; }
@@ -199,6 +201,8 @@ private:
 // shows as soon as the action starts, and the sprite keeps the last frame.
 class Animate : public IntervalAction {
 public:
+    // Null (logged) for a null animation. On a target that is not a sprite it
+    // logs once at the start and shows nothing.
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
     void update(float t) override;

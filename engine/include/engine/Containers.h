@@ -23,6 +23,7 @@ public:
 
     std::size_t count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
+    // Throws std::out_of_range past the end.
     T* at(std::size_t i) const { return items_.at(i).get(); }
     T* last() const { return items_.empty() ? nullptr : items_.back().get(); }
     void push(T* object) { items_.emplace_back(object); }

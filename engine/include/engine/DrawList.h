@@ -35,6 +35,8 @@ public:
     // Clears the lists; capacity is kept so a steady frame does not allocate.
     void clear();
     // Adds a textured quad: corners in order bottom-left, bottom-right, top-right, top-left.
+    // A null texture draws untextured. Past 65536 vertices in one list the rest
+    // is dropped (logged once per process).
     void addQuad(const Texture* texture, const Vertex (&corners)[4], BlendMode blend = BlendMode::Premultiplied);
     // Adds a triangle fan (first vertex the centre), e.g. a radial progress.
     void addFan(const Texture* texture, const Vertex* vertices, std::size_t count,

@@ -26,7 +26,8 @@ public:
     virtual ~Ref();
 
     void retain() { ++refCount_; }
-    // Drops one reference; deletes the object when the last one goes.
+    // Drops one reference; deletes the object when the last one goes. A release
+    // with no reference left is logged and ignored.
     void release();
     // Hands one reference to the current auto-release pool; returns this.
     Ref* autorelease();

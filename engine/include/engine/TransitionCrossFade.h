@@ -12,8 +12,10 @@ namespace eng {
 // one leaves it when the transition ends. Both keep running meanwhile.
 class TransitionCrossFade : public Scene {
 public:
+    // Null (logged) for a null scene; a negative duration counts as 0.
     static TransitionCrossFade* create(float duration, Scene* in);
     Scene* getInScene() const { return in_.get(); }
+    // The scene that ran when the director took the transition; null before that.
     Scene* getOutScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
     float getProgress() const;  // 0..1
@@ -21,6 +23,7 @@ public:
     void onExit() override;
     void update(float dt) override;
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
+    // The outgoing scene fading out, then the incoming one fading in, at this node's place.
     void visitScenes(DrawList& list, float alpha) const;
 
 private:

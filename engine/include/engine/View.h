@@ -19,13 +19,14 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
-    // Window pixels per design pixel, on x and y.
+    // Window pixels per design pixel, on x and y; 1 until both sizes are set.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
     // Where the design area lies in the frame, window pixels (origin bottom left).
     Rect getViewportRect() const;
     // Window pixel (origin top left, as windowing systems report) to design pixels.
     Point convertToDesign(Point windowPixel) const;
+    // No frame, no design size, exact fit.
     void reset();
 
 private:
