@@ -15,6 +15,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   openjdk-17-jdk-headless default-jdk \
   python3 python3-numpy python3-cairo fonts-dejavu-core \
   >/dev/null
+# clang with its sanitizer and libFuzzer runtimes: the fuzz targets (tools/fuzz.sh).
+$SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 
 # Box2D's Debian source package: CMake builds it with the game's flags and no
 # profiling clock (headless runs are a fifth faster). Without it the build
