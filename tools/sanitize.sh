@@ -17,3 +17,4 @@ ASAN_OPTIONS+=:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+BUILD_DIR=$build bash tools/test-one-process.sh
