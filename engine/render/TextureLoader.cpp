@@ -50,7 +50,7 @@ bool TextureLoader::isUploaded(const Texture* texture) const
 
 void TextureLoader::decodeAhead(const Texture* texture)
 {
-    if (!texture || isUploaded(texture) || decoding_.count(texture->path())) return;
+    if (!decodeOnWorkers_ || !texture || isUploaded(texture) || decoding_.count(texture->path())) return;
     const FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathForFilename(texture->path());
     std::string bytes;

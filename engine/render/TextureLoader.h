@@ -40,6 +40,10 @@ public:
     // How a PNG without an "alpha" text chunk is taken.
     void setUnstatedIsPremultiplied(bool premultiplied) { unstatedIsPremultiplied_ = premultiplied; }
     bool unstatedIsPremultiplied() const { return unstatedIsPremultiplied_; }
+    // Whether decodeAhead may start worker threads (on by default). A platform
+    // without threads (a browser page built without them) turns it off: every
+    // texture is then decoded at its first draw.
+    void setDecodeOnWorkers(bool workers) { decodeOnWorkers_ = workers; }
 
     // The GL texture of `texture`, uploaded on first use; 0 when it cannot be loaded.
     GLuint glTextureFor(const Texture* texture);
@@ -76,6 +80,7 @@ private:
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
+    bool decodeOnWorkers_ = true;
 };
 
 }  // namespace eng

@@ -160,6 +160,7 @@ bool WebPlatform::openCanvas()
         tobrix_page_no_webgl("The game's drawing could not be set up in this browser.");
         return false;
     }
+    renderer->textures().setDecodeOnWorkers(false);  // the page is built without threads
     renderer_ = std::move(renderer);
     Director::instance().setRenderer(renderer_.get());
     fitCanvas();
