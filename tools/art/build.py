@@ -24,8 +24,9 @@ def sheet_of(name):
     the punch); its HUD and overlays come from game_parts3, the HUD's pause
     button included: it is drawn among the HUD's frames, so the HUD costs
     one draw call besides its score font.
-    The title's score board fills space left over in game_parts3, so that
-    other_parts1 holds just the three full-screen backgrounds."""
+    The title's score board sits beside the three full-screen backgrounds in
+    other_parts1, so that the title and the other front-end screens draw only
+    cmm_parts1 and other_parts1."""
     if name.startswith("cmm_icon_pause"):
         return "game_parts3"  # drawn only by the HUD, among the HUD's other frames
     if name.startswith("cmm_"):
@@ -35,7 +36,7 @@ def sheet_of(name):
         return "game_parts2"
     if name.startswith("ps_game_"):
         return "game_parts1"
-    if name.startswith(("game_", "result_", "top_score")):
+    if name.startswith(("game_", "result_")):
         return "game_parts3"
     return "other_parts1"
 
