@@ -1,7 +1,8 @@
 // The engine's public headers in one include, and the reset used between tests.
 //
 // Threads: the engine is not thread-safe. Create, change and step every engine
-// object on the main thread (the one that runs Director::mainLoop).
+// object on the main thread (the one that runs Director::mainLoop); the
+// renderer's decode workers only run libpng on bytes read for them.
 #pragma once
 
 #include "engine/ActionComposites.h"
@@ -17,6 +18,8 @@
 #include "engine/Geometry.h"
 #include "engine/GeometryText.h"
 #include "engine/Input.h"
+#include "engine/InputEvent.h"
+#include "engine/Json.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
