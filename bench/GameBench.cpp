@@ -395,8 +395,8 @@ void Bench::report() const
     printAllocations("capture", m, [](const Frame& f) { return f.capture; });
     printAllocations("refill (the tail brings treats)", m, [](const Frame& f) { return f.refill; });
 
-    std::printf("\nheadless speed (update only, as tobrix-sim runs): %.0f x real time over %.0f game seconds\n",
-                playUpdateSeconds_ > 0 ? playGameSeconds_ / playUpdateSeconds_ : 0.0, playGameSeconds_);
+    std::printf("\nupdate alone (no drawing) over the %.0f game seconds played: %.0f x real time\n", playGameSeconds_,
+                playUpdateSeconds_ > 0 ? playGameSeconds_ / playUpdateSeconds_ : 0.0);
 }
 
 int Bench::run()
