@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the game links, for WebAssembly, from Debian's source
-# packages: Box2D, pugixml, libpng and zlib, static, into one prefix.
+# packages: pugixml, libpng, zlib and (unless the tree has its source) Box2D,
+# static, into one prefix.
 #
 #   tools/web/build-third-party.sh PREFIX
 #
@@ -16,7 +17,13 @@ src=$(dirname "$prefix")/src
 work=$(dirname "$prefix")/work
 jobs=${JOBS:-$(nproc)}
 
-bash "$root/tools/third-party/fetch-sources.sh" "$src" box2d pugixml libpng1.6 zlib
+# The top-level build compiles Box2D itself when tools/install-deps.sh has
+# fetched its source package into third_party/src (as natively): no copy here then.
+packages=(pugixml libpng1.6 zlib)
+box2d_in_tree=0
+[ -f "$root/third_party/src/box2d/src/dynamics/b2_world.cpp" ] && box2d_in_tree=1
+[ $box2d_in_tree = 1 ] || packages+=(box2d)
+bash "$root/tools/third-party/fetch-sources.sh" "$src" "${packages[@]}"
 
 # As the native build: no fused multiply-add, so float results match.
 flags="-O2 -ffp-contract=off"
@@ -56,7 +63,7 @@ fi
 
 [ -f "$prefix/lib/libpugixml.a" ] || cmake_build pugixml "$src/pugixml" -DPUGIXML_BUILD_TESTS=OFF
 
-[ -f "$prefix/lib/libbox2d.a" ] || cmake_build box2d "$src/box2d" \
+[ $box2d_in_tree = 1 ] || [ -f "$prefix/lib/libbox2d.a" ] || cmake_build box2d "$src/box2d" \
     -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 
 cp /usr/include/picojson.h "$prefix/include/"
