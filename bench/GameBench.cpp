@@ -155,7 +155,8 @@ public:
     int run();
 
 private:
-    Frame frame(bool play);
+    // `tap`: a tap's touch goes down before the first frame of a step and up before the second.
+    Frame frame(bool play, const eng::Point* tap = nullptr, int frameOfStep = 0);
     void tapThrough();
     bool playToBusyState();
     void measure();
@@ -192,7 +193,7 @@ private:
 };
 
 // One frame: input (when playing), update, draw list, GL submission.
-Frame Bench::frame(bool play)
+Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
 {
     eng::Director& director = eng::Director::instance();
     ZVNGameMainLayer* play_layer = play ? layer() : nullptr;
@@ -208,6 +209,9 @@ Frame Bench::frame(bool play)
     const bench::AllocationCounts a0 = bench::allocationCounts();
     const double box2dBefore = g_box2dSeconds;
     const double t0 = cpuSeconds();
+    // Input is part of the frame: a tap's handlers (a scene change) are timed with it.
+    if (tap && frameOfStep == 0) platform_->touchDown(*tap);
+    if (tap && frameOfStep == 1) platform_->touchUp(*tap);
     if (play_layer) player_->beforeFrame(*play_layer);
     director.mainLoop(platform_->dt());
     const double t1 = cpuSeconds();
@@ -260,15 +264,13 @@ void Bench::tapThrough()
     for (const Step& step : steps) {
         ScreenChange change{step.screen, 0, 0, step.frames, 0};
         const bool tap = step.tap.x != 0;
-        if (tap) platform_->touchDown(step.tap);
         for (int i = 0; i < step.frames; ++i) {
-            const Frame f = frame(false);
+            const Frame f = frame(false, tap ? &step.tap : nullptr, i);
             const double cpu = f.update + f.drawList + f.submit;
             if (first) firstFrame_ = seconds(launch, Clock::now());
             first = false;
             change.worstFrame = std::max(change.worstFrame, cpu);
             change.total += cpu;
-            if (tap && i == 0) platform_->touchUp(step.tap);
         }
         change.textureMiB = static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0);
         screenChanges_.push_back(change);
