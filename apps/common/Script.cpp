@@ -128,6 +128,7 @@ const std::vector<ScriptCommandInfo>& scriptCommands()
         {"shot",        Kind::Shot,        "FILE",                true,      true},
         {"quit",        Kind::Quit,        "",                    true,      true},
         {"state",       Kind::State,       "",                    true,      false},
+        {"hash",        Kind::Hash,        "",                    true,      true},
         {"click",       Kind::Click,       "X Y",                 false,     true},
         {"answer",      Kind::Answer,      "quit|stay",           false,     true},
         {"options",     Kind::Options,     "ARGUMENTS...",        true,      false},

@@ -14,6 +14,8 @@
 //   shot FILE                   yes         yes     a PNG of the screen
 //   quit                        yes         yes     stop here
 //   state                       yes         no      print the game's state line
+//   hash                        yes         yes     print "hash: N bodies HEX", every body's position
+//                                                   and angle hashed (Utils/WorldHash.h)
 //   options ARGUMENTS...        yes         no      command-line options for the run (a recording's
 //                                                   first command: --seed, --platform, --size, --dt)
 //   click X Y                   no          yes     a tap as a plain mouse click at the nearest window point
@@ -49,6 +51,7 @@ struct ScriptCommand {
         Shot,
         Quit,
         State,
+        Hash,
         Click,
         Answer,
         Options

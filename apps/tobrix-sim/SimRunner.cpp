@@ -2,6 +2,7 @@
 
 #include "SimScreenshot.h"
 #include "SimState.h"
+#include "Utils/WorldHash.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE* err)
@@ -104,6 +105,9 @@ void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
             break;
         case K::Foreground:
             platform_.enterForeground();
+            break;
+        case K::Hash:
+            print(worldHashLine());
             break;
         case K::State:
             print("state: " + describeState());

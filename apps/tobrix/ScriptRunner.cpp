@@ -106,6 +106,9 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
                     result = 1;
                 }
                 break;
+            case Kind::Hash:
+                eng::log("%s", hashLine_ ? hashLine_().c_str() : "hash: no game");
+                break;
             case Kind::Quit:
                 platform_.requestQuit();
                 break;

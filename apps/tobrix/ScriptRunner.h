@@ -5,6 +5,9 @@
 
 #include "Script.h"
 
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -15,7 +18,11 @@ namespace tobrix {
 
 class ScriptRunner {
 public:
-    explicit ScriptRunner(eng::DesktopPlatform& platform) : platform_(platform) {}
+    // `hashLine` answers the hash command (the game's worldHashLine; the
+    // player's library does not link the game).
+    ScriptRunner(eng::DesktopPlatform& platform, std::function<std::string()> hashLine)
+        : platform_(platform), hashLine_(std::move(hashLine))
+    {}
     // 0 when every command ran (and every shot was written), 1 otherwise.
     int run(const std::vector<ScriptCommand>& commands);
 
@@ -24,6 +31,7 @@ private:
     int framesFor(double seconds) const;
     float frameStep() const;
     eng::DesktopPlatform& platform_;
+    std::function<std::string()> hashLine_;
 };
 
 }  // namespace tobrix

@@ -5,6 +5,7 @@
 #include "ScriptRecorder.h"
 #include "ScriptRunner.h"
 #include "UrlOpener.h"
+#include "Utils/WorldHash.h"
 
 #include "platform/desktop/DesktopPlatform.h"
 
@@ -119,7 +120,7 @@ int main(int argc, char** argv)
     } else if (recording && !startRecording(options, recorder, *platform)) {
         status = 2;
     } else if (!options.script.empty()) {
-        status = tobrix::ScriptRunner(*platform).run(script);
+        status = tobrix::ScriptRunner(*platform, worldHashLine).run(script);
     } else {
         status = platform->runLoop();
     }

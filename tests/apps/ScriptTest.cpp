@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"foreground", Kind::Foreground, {}, {}, 0, 0, ""},
         LineCase{"shot out/title.png", Kind::Shot, {}, {}, 0, 0, "out/title.png"},
         LineCase{"quit", Kind::Quit, {}, {}, 0, 0, ""}, LineCase{"state", Kind::State, {}, {}, 0, 0, ""},
+        LineCase{"hash", Kind::Hash, {}, {}, 0, 0, ""},
         LineCase{"click 160 138", Kind::Click, {160, 138}, {}, 0, 0, ""},
         LineCase{"answer quit", Kind::Answer, {}, {}, 0, 0, "", true},
         LineCase{"answer stay", Kind::Answer, {}, {}, 0, 0, "", false}),

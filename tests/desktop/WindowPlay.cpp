@@ -13,6 +13,7 @@
 #include <picojson.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -229,6 +230,35 @@ TEST_P(WindowSizeTest, AGameInTheWindowCapturesATreatExactlyAsHeadless)
     EXPECT_EQ(after["game"].get("score").get<double>(), 1.0) << "the headless run must capture the treat";
     EXPECT_NE(windowLog.find("ZVNGameMainLayer::startGame()"), std::string::npos) << windowLog;
     EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture in the window";
+}
+
+// FNV-1a (64 bits) of the lines, each with its line end.
+std::uint64_t hashOfLines(const std::vector<std::string>& lines)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const std::string& line : lines) {
+        for (unsigned char c : line + "\n") hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// The game of tests/sim/determinism.sim (about 3600 frames of scripted drags;
+// its "hash" lines, every body's position and angle, are pinned in
+// determinism.case) says exactly the same in the window, and its whole event
+// log hashes to the recorded value in both.
+TEST_F(WindowPlayTest, ASeededGameOfScriptedDragsPlaysTheRecordedGameHeadlessAndInTheWindow)
+{
+    constexpr std::uint64_t kRecordedEvents = 0x165a8e681d8e8278ull;
+    ASSERT_EQ(runSim(TOBRIX_DETERMINISM_SCRIPT, "sim", "320x480"), 0) << readFile(folder_ / "sim.log");
+    ASSERT_EQ(runWindow(TOBRIX_DETERMINISM_SCRIPT, "320x480"), 0) << readFile(folder_ / "window.log");
+    const std::vector<std::string> headless = gameLines(readFile(folder_ / "sim.log"));
+    const std::vector<std::string> window = gameLines(readFile(folder_ / "window.log"));
+    EXPECT_EQ(std::count_if(headless.begin(), headless.end(),
+                            [](const std::string& line) { return line.rfind("hash: ", 0) == 0; }),
+              5);
+    EXPECT_EQ(window, headless);
+    EXPECT_EQ(hashOfLines(headless), kRecordedEvents);
+    EXPECT_EQ(hashOfLines(window), kRecordedEvents);
 }
 
 TEST_F(WindowPlayTest, MinimisingPausesTheGameAndRestoringResumesIt)
