@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/BoundedRecord.h"
+
 DesktopUtils* DesktopUtils::sharedDesktopUtils()
 {
     static DesktopUtils* utils = new DesktopUtils();  // lives until the process ends
@@ -17,7 +19,7 @@ std::size_t DesktopUtils::count(const std::string& request) const
 
 void DesktopUtils::record(std::string request)
 {
-    requests_.push_back(request);
+    eng::appendBounded(requests_, request, droppedRequests_);
     if (onRequest) onRequest(requests_.back());
 }
 

@@ -29,7 +29,7 @@ public:
     void hideIcon() override;
     void showAlert(std::string text) override;
 
-    // Every request so far, oldest first.
+    // The requests so far, oldest first: the newest eng::kRecordLimit of them.
     const std::vector<std::string>& requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
     std::size_t count(const std::string& request) const;
@@ -39,4 +39,5 @@ public:
 private:
     void record(std::string request);
     std::vector<std::string> requests_;
+    std::size_t droppedRequests_ = 0;
 };

@@ -2,6 +2,7 @@
 // the seeded random source and the records a test reads.
 #include "DataTestEnv.h"
 #include "TempFolder.h"
+#include "engine/BoundedRecord.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -47,6 +48,24 @@ TEST(HeadlessOptionsTest, TheSourceResourcesAreTheDefaultRoot)
     EXPECT_EQ(platform.targetPlatform(), eng::TargetPlatform::IPhone);
     eng::FileUtils::instance().setSearchPaths({"sd"});
     EXPECT_TRUE(eng::FileUtils::instance().isFileExist("ps_ground.plist"));
+}
+
+// A process that runs for ever (the soak run) keeps the newest lines and sounds only.
+TEST_F(HeadlessTest, RecordsKeepTheirNewestEntriesAndCountTheRest)
+{
+    const std::size_t written = eng::kRecordLimit + 10;
+    for (std::size_t i = 0; i < written; ++i) {
+        eng::log("line %zu", i);
+        platform().recordedAudio().playEffect("e" + std::to_string(i) + ".mp3", false);
+    }
+    const std::vector<std::string>& lines = platform().logLines();
+    EXPECT_LE(lines.size(), eng::kRecordLimit);
+    EXPECT_EQ(lines.size() + platform().droppedLogLines(), written);
+    EXPECT_EQ(lines.back(), "line " + std::to_string(written - 1));
+    EXPECT_EQ(lines.front(), "line " + std::to_string(platform().droppedLogLines()));
+    const std::vector<std::string>& calls = platform().recordedAudio().calls();
+    EXPECT_EQ(calls.size() + platform().recordedAudio().droppedCalls(), written);
+    EXPECT_EQ(calls.back(), "playEffect e" + std::to_string(written - 1) + ".mp3");
 }
 
 class FrameCounter : public eng::Scene {

@@ -2,6 +2,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include "engine/Application.h"
+#include "engine/BoundedRecord.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
@@ -48,7 +49,7 @@ std::size_t RecordingAudio::count(const std::string& call) const
 
 void RecordingAudio::record(const std::string& call)
 {
-    calls_.push_back(call);
+    appendBounded(calls_, call, droppedCalls_);
     if (onCall) onCall(call);
 }
 
@@ -120,14 +121,14 @@ std::string HeadlessPlatform::settingsFilePath() const
 
 void HeadlessPlatform::writeLog(const std::string& line)
 {
-    log_.push_back(line);
+    appendBounded(log_, line, droppedLog_);
     if (options_.echoLog) std::printf("%s\n", line.c_str());
     if (onLog) onLog(line);
 }
 
 void HeadlessPlatform::showMessageBox(const std::string& text, const std::string& title)
 {
-    messageBoxes_.emplace_back(text, title);
+    appendBounded(messageBoxes_, std::make_pair(text, title), droppedMessageBoxes_);
 }
 
 void HeadlessPlatform::launch()

@@ -33,7 +33,9 @@ class RecordingAudio : public AudioBackend {
 public:
     // One entry per call, e.g. "playEffect game_get.mp3", "playBackgroundMusic game_bgm.mp3 loop".
     // File names are given without their folder.
+    // The newest eng::kRecordLimit of them; droppedCalls() counts the older ones.
     const std::vector<std::string>& calls() const { return calls_; }
+    std::size_t droppedCalls() const { return droppedCalls_; }
     void clearCalls() { calls_.clear(); }
     std::size_t count(const std::string& call) const;
     std::function<void(const std::string&)> onCall;  // e.g. the runner's printer
@@ -58,6 +60,7 @@ public:
 private:
     void record(const std::string& call);
     std::vector<std::string> calls_;
+    std::size_t droppedCalls_ = 0;
     std::string music_;
     bool playing_ = false, paused_ = false;
     float volume_ = 1.f;
@@ -113,8 +116,10 @@ public:
     void enterBackground();
     void enterForeground();
 
-    // Records
+    // Records. They keep their newest eng::kRecordLimit entries (BoundedRecord.h),
+    // so memory stays flat over any number of games; dropped*() count the rest.
     const std::vector<std::string>& logLines() const { return log_; }
+    std::size_t droppedLogLines() const { return droppedLog_; }
     bool logContains(const std::string& text) const;
     std::size_t logCount(const std::string& text) const;
     void clearLog() { log_.clear(); }
@@ -135,6 +140,7 @@ private:
     RecordingAudio audio_;
     std::vector<std::string> log_;
     std::vector<std::pair<std::string, std::string>> messageBoxes_;
+    std::size_t droppedLog_ = 0, droppedMessageBoxes_ = 0;
     double elapsed_ = 0;
 };
 
