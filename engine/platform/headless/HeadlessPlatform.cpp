@@ -49,7 +49,7 @@ std::size_t RecordingAudio::count(const std::string& call) const
 
 void RecordingAudio::record(const std::string& call)
 {
-    appendBounded(calls_, call, droppedCalls_);
+    appendBounded(calls_, call, droppedCalls_, limit_);
     if (onCall) onCall(call);
 }
 
@@ -100,6 +100,7 @@ void RecordingAudio::unloadEffect(const std::string& path) { record("unloadEffec
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)), random_(options_.seed)
 {
     setPlatform(this);
+    audio_.setRecordLimit(options_.recordLimit);
     View::shared().setFrameSize(options_.frameSize.width, options_.frameSize.height);
     FileUtils::instance().setResourceRoot(options_.resourceRoot.empty() ? defaultResourceRoot()
                                                                         : options_.resourceRoot);
@@ -121,14 +122,14 @@ std::string HeadlessPlatform::settingsFilePath() const
 
 void HeadlessPlatform::writeLog(const std::string& line)
 {
-    appendBounded(log_, line, droppedLog_);
+    appendBounded(log_, line, droppedLog_, options_.recordLimit);
     if (options_.echoLog) std::printf("%s\n", line.c_str());
     if (onLog) onLog(line);
 }
 
 void HeadlessPlatform::showMessageBox(const std::string& text, const std::string& title)
 {
-    appendBounded(messageBoxes_, std::make_pair(text, title), droppedMessageBoxes_);
+    appendBounded(messageBoxes_, std::make_pair(text, title), droppedMessageBoxes_, options_.recordLimit);
 }
 
 void HeadlessPlatform::launch()

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "engine/Audio.h"
+#include "engine/BoundedRecord.h"
 #include "engine/Geometry.h"
 #include "engine/InputEvent.h"
 #include "engine/Platform.h"
@@ -33,9 +34,10 @@ class RecordingAudio : public AudioBackend {
 public:
     // One entry per call, e.g. "playEffect game_get.mp3", "playBackgroundMusic game_bgm.mp3 loop".
     // File names are given without their folder.
-    // The newest eng::kRecordLimit of them; droppedCalls() counts the older ones.
+    // The newest `limit` of them (the platform's recordLimit); droppedCalls() counts the older ones.
     const std::vector<std::string>& calls() const { return calls_; }
     std::size_t droppedCalls() const { return droppedCalls_; }
+    void setRecordLimit(std::size_t limit) { limit_ = limit; }
     void clearCalls() { calls_.clear(); }
     std::size_t count(const std::string& call) const;
     std::function<void(const std::string&)> onCall;  // e.g. the runner's printer
@@ -61,6 +63,7 @@ private:
     void record(const std::string& call);
     std::vector<std::string> calls_;
     std::size_t droppedCalls_ = 0;
+    std::size_t limit_ = kRecordLimit;
     std::string music_;
     bool playing_ = false, paused_ = false;
     float volume_ = 1.f;
@@ -72,9 +75,10 @@ struct HeadlessOptions {
     std::string dataDir;       // folder for the stored settings; required
     std::string resourceRoot;  // "" : the source tree's resources/ folder
     TargetPlatform target = TargetPlatform::Android;
-    Size frameSize{320, 480};  // window pixels
-    float dt = 1.f / 60;       // fixed frame step
-    bool echoLog = false;      // also print log lines to stdout
+    Size frameSize{320, 480};                // window pixels
+    float dt = 1.f / 60;                     // fixed frame step
+    bool echoLog = false;                    // also print log lines to stdout
+    std::size_t recordLimit = kRecordLimit;  // entries each record keeps (log, sounds, message boxes)
 };
 
 class HeadlessPlatform : public Platform {
@@ -116,7 +120,7 @@ public:
     void enterBackground();
     void enterForeground();
 
-    // Records. They keep their newest eng::kRecordLimit entries (BoundedRecord.h),
+    // Records. They keep their newest options().recordLimit entries (BoundedRecord.h),
     // so memory stays flat over any number of games; dropped*() count the rest.
     const std::vector<std::string>& logLines() const { return log_; }
     std::size_t droppedLogLines() const { return droppedLog_; }
