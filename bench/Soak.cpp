@@ -67,10 +67,10 @@ public:
 
     bool playGame(bool shortMode)
     {
-        if (!press("cmm_btn_start_u.png")) return false;                            // title
+        if (!press("cmm_btn_start_u.png")) return false;  // title
         if (!press(shortMode ? "cmm_btn_short_u.png" : "cmm_btn_endless_u.png")) return false;
-        press("cmm_btn_start_u.png");                                                // how-to, the first time
-        platform_.advance(4);                                                        // lead-in
+        press("cmm_btn_start_u.png");  // how-to, the first time
+        platform_.advance(4);          // lead-in
         platform_.drag({273, 81}, {273, 20}, 1.5);
         platform_.advance(1);
         platform_.backKey();  // pauses
@@ -130,8 +130,8 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     const long endKiB = statusKiB("VmRSS");
 
-    std::printf("soak: %d games (%d short) in %.1f s: %.1f games/s, %.0f game seconds\n", played, shortGames,
-                seconds, played / seconds, platform->elapsed());
+    std::printf("soak: %d games (%d short) in %.1f s: %.1f games/s, %.0f game seconds\n", played, shortGames, seconds,
+                played / seconds, platform->elapsed());
     std::printf("soak: resident memory %ld KiB at the start, %ld KiB at the end, %ld KiB at its peak\n", startKiB,
                 endKiB, statusKiB("VmHWM"));
     std::printf("soak: %zu log lines kept, %zu dropped\n", platform->logLines().size(), platform->droppedLogLines());
