@@ -24,3 +24,6 @@ $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/third-party/fetch-sources.sh" "$root/third_party/src" box2d ||
   echo "install-deps: Box2D's source package was not fetched; the build uses Debian's libbox2d" >&2
+
+# The web page's compiler, browser and test runner.
+bash "$root/tools/web/install-deps.sh"

@@ -1,9 +1,38 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (engine, game, renderer, desktop, JNI bridge).
+# Builds everything and runs every test, leg by leg:
+#   format       every C++ file in the .clang-format style
+#   native       the whole CTest suite (engine, game, renderer, desktop window
+#                under Xvfb, tobrix-sim scripts, shipped data, tools, JNI bridge)
+#   one-process  the engine and game suites shuffled, each in one process
+#   sanitize     the whole suite under AddressSanitizer and UBSan (build-asan/)
+#   fuzz         every reader fuzzed for FUZZ_SECONDS (30) with libFuzzer (build-fuzz/)
+#   web          the page in headless Chromium, tobrix-sim as WebAssembly (build-web/)
+# TOBRIX_LEGS picks some, e.g. TOBRIX_LEGS="format native" for a quick run.
+# Warnings are errors unless TOBRIX_WERROR=OFF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOBRIX_WERROR="${TOBRIX_WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$(nproc)"
+legs=${TOBRIX_LEGS:-format native one-process sanitize fuzz web}
+export TOBRIX_WERROR=${TOBRIX_WERROR:-ON}
+
+for leg in $legs; do
+  echo "== tests: $leg"
+  case $leg in
+    format) bash tools/check-format.sh ;;
+    native)
+      cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOBRIX_WERROR="$TOBRIX_WERROR" >/dev/null
+      cmake --build "$build" -j"$(nproc)"
+      ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$(nproc)"
+      ;;
+    one-process) BUILD_DIR=$build bash tools/test-one-process.sh ;;
+    # The other legs keep their own build folders.
+    sanitize) env -u BUILD_DIR bash tools/sanitize.sh ;;
+    fuzz) env -u BUILD_DIR bash tools/fuzz.sh all "${FUZZ_SECONDS:-30}" ;;
+    web) BUILD_DIR=$build bash tools/web.sh test ;;
+    *)
+      echo "tools/test.sh: unknown leg \"$leg\" (format native one-process sanitize fuzz web)" >&2
+      exit 2
+      ;;
+  esac
+done
+echo "== tests: all passed ($legs)"

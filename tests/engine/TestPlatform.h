@@ -3,6 +3,8 @@
 // through the director. Installs itself for the lifetime of the fixture.
 #pragma once
 
+#include "TempFolder.h"
+
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
@@ -35,7 +37,8 @@ public:
 
     eng::TargetPlatform targetPlatform() const override { return eng::TargetPlatform::Android; }
     std::uint32_t random32() override { return random_(); }
-    std::string settingsFilePath() const override { return testing::TempDir() + "/core-settings.json"; }
+    // A folder of its own, so test processes running side by side never share a settings file.
+    std::string settingsFilePath() const override { return settingsFolder_.path() + "/settings.json"; }
     eng::AudioBackend& audio() override { return audio_; }
     void writeLog(const std::string& line) override { log.push_back(line); }
     void showMessageBox(const std::string& text, const std::string& title) override
@@ -55,6 +58,7 @@ public:
 private:
     std::mt19937 random_{7};
     eng::SilentAudio audio_;
+    testsupport::TempFolder settingsFolder_{"tobrix-core-settings"};
 };
 
 // A texture from a real file of the test data ("packed.png", "legacy.png"),
