@@ -8,7 +8,7 @@
 #   fuzz         every reader fuzzed for FUZZ_SECONDS (30) with libFuzzer (build-fuzz/)
 #   web          the page in headless Chromium, tobrix-sim as WebAssembly (build-web/)
 # TOBRIX_LEGS picks some, e.g. TOBRIX_LEGS="format native" for a quick run.
-# Warnings are errors unless TOBRIX_WERROR=OFF.
+# Warnings are errors (but in the sanitizer build) unless TOBRIX_WERROR=OFF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -25,8 +25,10 @@ for leg in $legs; do
       ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$(nproc)"
       ;;
     one-process) BUILD_DIR=$build bash tools/test-one-process.sh ;;
-    # The other legs keep their own build folders.
-    sanitize) env -u BUILD_DIR bash tools/sanitize.sh ;;
+    # The other legs keep their own build folders. The sanitizer build keeps
+    # warnings as warnings: at -O1 with the sanitizers GCC reports
+    # maybe-uninitialized inside its own <regex> and <functional>.
+    sanitize) env -u BUILD_DIR TOBRIX_WERROR=OFF bash tools/sanitize.sh ;;
     fuzz) env -u BUILD_DIR bash tools/fuzz.sh all "${FUZZ_SECONDS:-30}" ;;
     web) BUILD_DIR=$build bash tools/web.sh test ;;
     *)
