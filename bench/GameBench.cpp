@@ -11,9 +11,10 @@
 // GL submission, counts the heap allocations of each phase (ours apart from
 // the GL driver's, see AllocationCounter.h) and the draw calls beside the
 // fewest the draw order allows. The screen changes of the tap-through are
-// timed the same way. Times are the main thread's CPU time (the rasteriser's
-// threads finish each frame off the clock); the first frame after launch is
-// wall-clock time.
+// timed the same way, and on the wall clock too (a wait for a texture still
+// decoding costs no CPU but is a late frame). Times are the main thread's CPU
+// time (the rasteriser's threads finish each frame off the clock); the first
+// frame after launch is wall-clock time.
 //
 // Run: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release --target game_bench
 //      build-release/bench/game_bench
@@ -75,6 +76,7 @@ constexpr int kMaxPlayFrames = 60 * 60 * 20;
 
 struct Frame {
     double update = 0, box2d = 0, drawList = 0, submit = 0;  // seconds
+    double wall = 0;  // the three phases on the wall clock (waits for decoding workers included)
     bench::AllocationCounts updateAllocs, drawListAllocs, submitAllocs;
     std::size_t drawCalls = 0, fewestDrawCalls = 0;
     bool drag = false, catChange = false, visitor = false, sound = false, capture = false, refill = false;
@@ -178,6 +180,7 @@ private:
     struct ScreenChange {
         const char* name;
         double worstFrame;
+        double worstWall;
         double total;
         int frames;
         double textureMiB;  // uploaded at the end of the step
@@ -208,6 +211,7 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     Frame f;
     const bench::AllocationCounts a0 = bench::allocationCounts();
     const double box2dBefore = g_box2dSeconds;
+    const Clock::time_point wallStart = Clock::now();
     const double t0 = cpuSeconds();
     // Input is part of the frame: a tap's handlers (a scene change) are timed with it.
     if (tap && frameOfStep == 0) platform_->touchDown(*tap);
@@ -221,6 +225,7 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     const bench::AllocationCounts a2 = bench::allocationCounts();
     renderer_->render(director.lastDrawList());
     const double t3 = cpuSeconds();
+    f.wall = seconds(wallStart, Clock::now());
     const bench::AllocationCounts a3 = bench::allocationCounts();
     glFinish();  // the rasteriser's threads finish off the clock
 
@@ -262,7 +267,7 @@ void Bench::tapThrough()
     platform_->launch();
     bool first = true;
     for (const Step& step : steps) {
-        ScreenChange change{step.screen, 0, 0, step.frames, 0};
+        ScreenChange change{step.screen, 0, 0, 0, step.frames, 0};
         const bool tap = step.tap.x != 0;
         for (int i = 0; i < step.frames; ++i) {
             const Frame f = frame(false, tap ? &step.tap : nullptr, i);
@@ -270,6 +275,7 @@ void Bench::tapThrough()
             if (first) firstFrame_ = seconds(launch, Clock::now());
             first = false;
             change.worstFrame = std::max(change.worstFrame, cpu);
+            change.worstWall = std::max(change.worstWall, f.wall);
             change.total += cpu;
         }
         change.textureMiB = static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0);
@@ -355,10 +361,11 @@ void Bench::report() const
     const std::vector<Frame>& m = measured_;
     std::printf("first frame after launch (in process, headless): %.1f ms\n", firstFrame_ * 1e3);
     std::printf("\nscreen changes (CPU per frame: update + draw list + GL submission, ms)\n");
-    std::printf("  %-24s %8s %8s %7s %16s\n", "frames after", "worst", "total", "frames", "textures (MiB)");
+    std::printf("  %-24s %8s %8s %7s %16s %12s\n", "frames after", "worst", "total", "frames", "textures (MiB)",
+                "worst wall");
     for (const ScreenChange& c : screenChanges_)
-        std::printf("  %-24s %8.2f %8.1f %7d %16.1f\n", c.name, c.worstFrame * 1e3, c.total * 1e3, c.frames,
-                    c.textureMiB);
+        std::printf("  %-24s %8.2f %8.1f %7d %16.1f %12.2f\n", c.name, c.worstFrame * 1e3, c.total * 1e3, c.frames,
+                    c.textureMiB, c.worstWall * 1e3);
 
     std::printf("\nbusiest state: %zu frames, level %d-%d, %d-%d treats, bird on stage %d frames, fly %d, tail "
                 "cycle %d\n",

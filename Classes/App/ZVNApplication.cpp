@@ -27,9 +27,9 @@ const char* const kSpriteSheets[][2] = {
     {"other_parts1.plist", "other_parts1.png"},
 };
 
-// What only the play screen draws (two sheets, the score font's page):
-// decoded while the front-end screens wait for the player.
-const char* const kPlaySheets[] = {"game_parts1.png", "game_parts2.png"};
+// What only the play screen draws (three sheets, the score font's page, all
+// from its first frame): decoded while the front-end screens wait for the player.
+const char* const kPlaySheets[] = {"game_parts1.png", "game_parts2.png", "game_parts3.png"};
 const char kPlayFont[] = "fnt_score.fnt";
 
 void decodePlayScreenAhead()
