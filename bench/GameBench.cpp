@@ -10,11 +10,12 @@
 // separately, through the linker's --wrap), the draw-list building and the
 // GL submission, counts the heap allocations of each phase (ours apart from
 // the GL driver's, see AllocationCounter.h) and the draw calls beside the
-// fewest the draw order allows. The screen changes of the tap-through are
-// timed the same way, and on the wall clock too (a wait for a texture still
-// decoding costs no CPU but is a late frame). Times are the main thread's CPU
-// time (the rasteriser's threads finish each frame off the clock); the first
-// frame after launch is wall-clock time.
+// fewest the draw order allows. The screen changes are timed the same way
+// and on the wall clock too (a wait for a texture still decoding costs no CPU
+// but is a late frame): the tap-through, then, after the busiest state, a
+// pause and the way back to the title. Times are the main thread's CPU time
+// (the rasteriser's threads finish each frame off the clock); the first frame
+// after launch is wall-clock time.
 //
 // Run: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release --target game_bench
 //      build-release/bench/game_bench
@@ -38,6 +39,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,10 @@ private:
     // `tap`: a tap's touch goes down before the first frame of a step and up before the second.
     Frame frame(bool play, const eng::Point* tap = nullptr, int frameOfStep = 0);
     void tapThrough();
+    // Times `frames` frames (a tap, if any, goes down in the first and up in the second).
+    void timeScreenChange(const char* name, const eng::Point* tap, int frames,
+                          const std::function<void()>& afterFrame = {});
+    void backToTitle();
     bool playToBusyState();
     void measure();
     void report() const;
@@ -187,6 +193,7 @@ private:
     };
     std::vector<ScreenChange> screenChanges_;
     double firstFrame_ = 0;
+    double busiestTextureMiB_ = 0;  // uploaded at the end of the busiest state
     std::vector<Frame> measured_;
     std::size_t mostDrawCalls_ = 0;
     std::string mostDrawCallRuns_;  // the texture runs of the first frame with the most draw calls
@@ -267,20 +274,38 @@ void Bench::tapThrough()
     platform_->launch();
     bool first = true;
     for (const Step& step : steps) {
-        ScreenChange change{step.screen, 0, 0, 0, step.frames, 0};
-        const bool tap = step.tap.x != 0;
-        for (int i = 0; i < step.frames; ++i) {
-            const Frame f = frame(false, tap ? &step.tap : nullptr, i);
-            const double cpu = f.update + f.drawList + f.submit;
+        timeScreenChange(step.screen, step.tap.x != 0 ? &step.tap : nullptr, step.frames, [&] {
             if (first) firstFrame_ = seconds(launch, Clock::now());
             first = false;
-            change.worstFrame = std::max(change.worstFrame, cpu);
-            change.worstWall = std::max(change.worstWall, f.wall);
-            change.total += cpu;
-        }
-        change.textureMiB = static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0);
-        screenChanges_.push_back(change);
+        });
     }
+}
+
+void Bench::timeScreenChange(const char* name, const eng::Point* tap, int frames,
+                             const std::function<void()>& afterFrame)
+{
+    ScreenChange change{name, 0, 0, 0, frames, 0};
+    for (int i = 0; i < frames; ++i) {
+        const Frame f = frame(false, tap, i);
+        const double cpu = f.update + f.drawList + f.submit;
+        if (afterFrame) afterFrame();
+        change.worstFrame = std::max(change.worstFrame, cpu);
+        change.worstWall = std::max(change.worstWall, f.wall);
+        change.total += cpu;
+    }
+    change.textureMiB = static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0);
+    screenChanges_.push_back(change);
+}
+
+void Bench::backToTitle()
+{
+    // What the pause layer's buttons call (between frames, as a tap's handler runs).
+    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
+    if (!scene) return;
+    scene->onPause();
+    timeScreenChange("game -> pause", nullptr, 30);
+    scene->onGotoTop();
+    timeScreenChange("pause -> title", nullptr, 120);
 }
 
 bool Bench::playToBusyState()
@@ -320,6 +345,7 @@ void Bench::measure()
         flyFrames_ += l->getIsFlyAppearing() ? 1 : 0;
         tailFrames_ += l->getIsAddingItems() ? 1 : 0;
     }
+    busiestTextureMiB_ = static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0);
 }
 
 double percentile(std::vector<double> values, double p)
@@ -381,8 +407,7 @@ void Bench::report() const
         cpu += f.update + f.drawList;
     }
     std::printf("  Box2D step share of update + draw list: %.0f %%\n", cpu > 0 ? 100.0 * box2d / cpu : 0.0);
-    std::printf("  texture memory: %.1f MiB\n",
-                static_cast<double>(renderer_->textures().uploadedBytes()) / (1024.0 * 1024.0));
+    std::printf("  texture memory: %.1f MiB\n", busiestTextureMiB_);
 
     std::vector<double> calls, fewest;
     for (const Frame& f : m) {
@@ -424,6 +449,7 @@ int Bench::run()
         std::fprintf(stderr, "game_bench: the game ended after %zu measured frames\n", measured_.size());
         return 1;
     }
+    backToTitle();
     report();
     return 0;
 }

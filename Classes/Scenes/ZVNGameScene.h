@@ -37,6 +37,8 @@ public:
 
     bool init() override;
     void onEnter() override;
+    // The fade in is over: the front-end sheet is no longer drawn.
+    void onEnterTransitionDidFinish() override;
 
     virtual GameState getState() const;
     virtual void setState(GameState state);

@@ -14,9 +14,14 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 
 namespace {
 const float kReadyDelay = 0.2f;
+// The sheet only the title, mode select and how-to draw: its GPU copy is
+// given back while a game is on and decoded again ahead of the way back
+// (the pause and result layers lead to the title).
+const char kFrontEndSheet[] = "other_parts1.png";
 
 void replaceWithFade(eng::Scene* next)
 {
@@ -27,6 +32,12 @@ void replaceWithFade(eng::Scene* next)
 }  // namespace
 
 void ZVNGameScene::onLoad() { scheduleOnce(&ZVNGameScene::onReady, kReadyDelay); }
+
+void ZVNGameScene::onEnterTransitionDidFinish()
+{
+    eng::Scene::onEnterTransitionDidFinish();
+    eng::TextureCache::instance().requestRelease(kFrontEndSheet);
+}
 
 void ZVNGameScene::onReady(float /*dt*/)
 {
@@ -54,6 +65,7 @@ void ZVNGameScene::onPause()
     if (auto* hud = getInfoLayer()) hud->pauseGame();
     updateLayer(kGameStatePaused);
     state_ = kGameStatePaused;
+    eng::TextureCache::instance().requestDecodeAhead(kFrontEndSheet);
 }
 
 void ZVNGameScene::onResume()
@@ -85,6 +97,7 @@ void ZVNGameScene::onGameoverEnded()
 {
     if (auto* result = getResultLayer()) result->showResult();
     updateLayer(kGameStateOver);
+    eng::TextureCache::instance().requestDecodeAhead(kFrontEndSheet);
     if (OsUtils* host = OsUtils::sharedUtils()) host->showIcon();
 }
 

@@ -121,6 +121,8 @@ void GLES2Renderer::render(const DrawList& list)
     lastDrawCalls_ = submit(list);
     checkErrors();
     // After the frame, so that its own textures come first.
+    for (const RefPtr<Texture>& texture : TextureCache::instance().takeReleaseRequests())
+        textures_.release(texture.get());
     for (const RefPtr<Texture>& texture : TextureCache::instance().takeDecodeAheadRequests())
         textures_.decodeAhead(texture.get());
 }

@@ -40,12 +40,17 @@ bool TextureLoader::loadPremultiplied(const std::string& path, bool unstatedIsPr
     return decodePremultiplied(bytes, unstatedIsPremultiplied, image, error);
 }
 
-bool TextureLoader::isUploaded(const Texture* texture) const
+bool TextureLoader::ownsSlot(const Texture* texture) const
 {
     unsigned handle = texture->rendererHandle();
     if (handle == 0 || handle > slots_.size()) return false;
     const Slot& slot = slots_[handle - 1];
     return slot.owner == texture && slot.path == texture->path();
+}
+
+bool TextureLoader::isUploaded(const Texture* texture) const
+{
+    return ownsSlot(texture) && !slots_[texture->rendererHandle() - 1].released;
 }
 
 void TextureLoader::decodeAhead(const Texture* texture)
@@ -61,6 +66,17 @@ void TextureLoader::decodeAhead(const Texture* texture)
                           decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error);
                           return decoded;
                       }));
+}
+
+void TextureLoader::release(const Texture* texture)
+{
+    if (!texture || !isUploaded(texture)) return;
+    Slot& slot = slots_[texture->rendererHandle() - 1];
+    if (!slot.name) return;  // could not be loaded: stays reported once
+    glDeleteTextures(1, &slot.name);
+    slot.name = 0;
+    slot.bytes = 0;
+    slot.released = true;
 }
 
 GLuint TextureLoader::glTextureFor(const Texture* texture)
@@ -83,6 +99,10 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
         if (name) bytes = decoded.image.pixels.size();
     } else {
         log("TextureLoader: cannot load texture \"%s\": %s", texture->path().c_str(), decoded.error.c_str());
+    }
+    if (ownsSlot(texture)) {  // released before: loaded again into its own slot
+        slots_[texture->rendererHandle() - 1] = Slot{texture, texture->path(), name, bytes};
+        return name;
     }
     slots_.push_back(Slot{texture, texture->path(), name, bytes});
     texture->setRendererHandle(static_cast<unsigned>(slots_.size()));

@@ -12,7 +12,8 @@
 // Decoding can start ahead of the first draw, on a worker thread
 // (decodeAhead): the file is read on the calling thread, libpng runs on the
 // worker, and the upload waits for the first draw, on the GL thread. A frame
-// that meets several new textures decodes them side by side.
+// that meets several new textures decodes them side by side. A texture
+// released (release) gives its memory back and is loaded again when drawn.
 //
 // Needs the GL context current while it is used and when it is destroyed.
 #pragma once
@@ -51,6 +52,9 @@ public:
     // being decoded already (a file that cannot be found is left to
     // glTextureFor, which reports it).
     void decodeAhead(const Texture* texture);
+    // Deletes the GL texture of `texture` if it is uploaded; its next draw
+    // loads it again.
+    void release(const Texture* texture);
     // Bytes of RGBA8 texture memory uploaded so far (the white texture aside).
     std::size_t uploadedBytes() const;
     // A 1 x 1 opaque white texture for untextured quads.
@@ -68,7 +72,9 @@ private:
         std::string path;
         GLuint name;  // 0: could not be loaded
         std::size_t bytes;
+        bool released = false;  // given back by release(); loaded again into this slot when drawn
     };
+    bool ownsSlot(const Texture* texture) const;
     struct Decoded {
         bool ok = false;
         RgbaImage image;

@@ -67,9 +67,22 @@ std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests()
     return requests;
 }
 
+void TextureCache::requestRelease(const std::string& name)
+{
+    if (Texture* texture = textureForFile(name)) release_.emplace_back(texture);
+}
+
+std::vector<RefPtr<Texture>> TextureCache::takeReleaseRequests()
+{
+    std::vector<RefPtr<Texture>> requests;
+    requests.swap(release_);
+    return requests;
+}
+
 void TextureCache::reset()
 {
     decodeAhead_.clear();
+    release_.clear();
     textures_.clear();
 }
 

@@ -49,6 +49,11 @@ public:
     // requested.
     void requestDecodeAhead(const std::string& name);
     std::vector<RefPtr<Texture>> takeDecodeAheadRequests();
+    // Asks the renderer to free the GPU copy of a texture no screen on stage
+    // draws any longer (taken after its next frame, before the decode-ahead
+    // requests). A texture drawn again is decoded and uploaded again.
+    void requestRelease(const std::string& name);
+    std::vector<RefPtr<Texture>> takeReleaseRequests();
     // Drops the cache's references and the pending requests (objects that
     // hold a texture keep it).
     void reset();
@@ -56,6 +61,7 @@ public:
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> decodeAhead_;
+    std::vector<RefPtr<Texture>> release_;
 };
 
 }  // namespace eng

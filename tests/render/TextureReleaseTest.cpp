@@ -1,0 +1,66 @@
+// Textures given back to the GL after a frame (TextureCache::requestRelease):
+// their memory leaves the loader's count, and drawn again they are loaded
+// again with the same pixels, decoded ahead or not.
+#include "RenderFixture.h"
+
+#include "engine/Texture.h"
+
+#include <fstream>
+
+namespace rendertest {
+namespace {
+
+TEST_F(RenderTest, AReleasedTextureFreesItsMemoryAndDrawsAgainTheSame)
+{
+    useView(20, 20, 20, 20, eng::ResolutionPolicy::ExactFit);
+    const std::string red = writePng("red.png", 4, 4, std::vector<Rgba>(16, kRed));
+    eng::Scene* scene = runNewScene();
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frameOf(red));
+    sprite->setScale(4);
+    sprite->setPosition(10, 10);
+    scene->addChild(sprite);
+    ASSERT_TRUE(colourNear(pixel(render(), 10, 10), kRed));
+    ASSERT_NE(shots_.renderer(), nullptr);
+    const eng::TextureLoader& loader = shots_.renderer()->textures();
+    EXPECT_EQ(loader.uploadedBytes(), 4u * 4u * 4u);
+
+    struct Case {
+        const char* name;
+        bool decodeAhead;  // asked in the same frame as the release, as a screen on the way back does
+    };
+    for (const Case& c : {Case{"drawn again at once", false}, Case{"decoded ahead first", true}}) {
+        SCOPED_TRACE(c.name);
+        sprite->setVisible(false);
+        eng::TextureCache::instance().requestRelease(red);
+        if (c.decodeAhead) eng::TextureCache::instance().requestDecodeAhead(red);
+        render();
+        EXPECT_TRUE(eng::TextureCache::instance().takeReleaseRequests().empty()) << "the renderer took it";
+        EXPECT_EQ(loader.uploadedBytes(), 0u);
+        EXPECT_EQ(loader.uploadedCount(), 0u);
+
+        sprite->setVisible(true);
+        EXPECT_TRUE(colourNear(pixel(render(), 10, 10), kRed));
+        EXPECT_EQ(loader.uploadedBytes(), 4u * 4u * 4u);
+        EXPECT_EQ(loader.uploadedCount(), 1u);
+    }
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+}
+
+TEST_F(RenderTest, ReleasingABrokenTextureDoesNotReportItAgain)
+{
+    const std::string broken = folder_.path() + "/broken.png";
+    std::ofstream(broken) << "not a png at all";
+    eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
+    ASSERT_NE(texture, nullptr);
+    eng::Scene* scene = runNewScene();
+    scene->addChild(eng::Sprite::createWithSpriteFrame(
+        eng::SpriteFrame::create(texture, eng::Rect(0, 0, 2, 2), false, {0, 0}, {2, 2}, 1.f)));
+    render();
+    eng::TextureCache::instance().requestRelease(broken);
+    render();
+    render();
+    EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u);
+}
+
+}  // namespace
+}  // namespace rendertest
