@@ -23,6 +23,14 @@ bool readPngSize(const std::string& bytes, Size& size)
     return true;
 }
 
+// Each texture once: requests wait without bound when no renderer takes them.
+void addRequest(std::vector<RefPtr<Texture>>& requests, Texture* texture)
+{
+    for (const RefPtr<Texture>& request : requests)
+        if (request.get() == texture) return;
+    requests.emplace_back(texture);
+}
+
 }  // namespace
 
 TextureCache& TextureCache::instance()
@@ -57,7 +65,7 @@ Texture* TextureCache::textureForFile(const std::string& name, Size knownPixelSi
 
 void TextureCache::requestDecodeAhead(const std::string& name)
 {
-    if (Texture* texture = textureForFile(name)) decodeAhead_.emplace_back(texture);
+    if (Texture* texture = textureForFile(name)) addRequest(decodeAhead_, texture);
 }
 
 std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests()
@@ -69,7 +77,7 @@ std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests()
 
 void TextureCache::requestRelease(const std::string& name)
 {
-    if (Texture* texture = textureForFile(name)) release_.emplace_back(texture);
+    if (Texture* texture = textureForFile(name)) addRequest(release_, texture);
 }
 
 std::vector<RefPtr<Texture>> TextureCache::takeReleaseRequests()

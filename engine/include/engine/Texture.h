@@ -46,7 +46,8 @@ public:
     // sheets of a screen to come); the renderer takes the requests after its
     // next frame and decodes them on worker threads. Without a renderer the
     // requests wait and cost nothing; a missing file is logged and not
-    // requested.
+    // requested. A texture asked for again before the renderer takes the
+    // requests is asked for once.
     void requestDecodeAhead(const std::string& name);
     std::vector<RefPtr<Texture>> takeDecodeAheadRequests();
     // Asks the renderer to free the GPU copy of a texture no screen on stage
