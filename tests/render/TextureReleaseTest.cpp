@@ -46,6 +46,19 @@ TEST_F(RenderTest, AReleasedTextureFreesItsMemoryAndDrawsAgainTheSame)
     EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
 }
 
+TEST_F(RenderTest, ATextureAskedForAgainBeforeAFrameIsQueuedOnce)
+{
+    const std::string red = writePng("red.png", 4, 4, std::vector<Rgba>(16, kRed));
+    const std::string green = writePng("green.png", 4, 4, std::vector<Rgba>(16, kGreen));
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (const std::string& path : {red, green, red}) {
+        cache.requestRelease(path);
+        cache.requestDecodeAhead(path);
+    }
+    EXPECT_EQ(cache.takeReleaseRequests().size(), 2u);
+    EXPECT_EQ(cache.takeDecodeAheadRequests().size(), 2u);
+}
+
 TEST_F(RenderTest, ReleasingABrokenTextureDoesNotReportItAgain)
 {
     const std::string broken = folder_.path() + "/broken.png";
