@@ -50,5 +50,9 @@ if [ -d "fuzz/regressions/$target" ]; then cp fuzz/regressions/"$target"/* "$cor
 echo "fuzzing $target for $seconds s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"$build/fuzz/$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+# FUZZ_SEED fixes libFuzzer's random choices (CI sets one, so its run is a
+# prefix of any longer run with that seed); unset, every run explores afresh.
+seed_option=()
+if [ -n "${FUZZ_SEED:-}" ]; then seed_option=(-seed="$FUZZ_SEED"); fi
+"$build/fuzz/$program" "${seed_option[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" "$corpus"

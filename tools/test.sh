@@ -5,7 +5,8 @@
 #                under Xvfb, tobrix-sim scripts, shipped data, tools, JNI bridge)
 #   one-process  the engine and game suites shuffled, each in one process
 #   sanitize     the whole suite under AddressSanitizer and UBSan (build-asan/)
-#   fuzz         every reader fuzzed for FUZZ_SECONDS (30) with libFuzzer (build-fuzz/)
+#   fuzz         every reader fuzzed for FUZZ_SECONDS (30) with libFuzzer (build-fuzz/),
+#                from the fixed FUZZ_SEED (1)
 #   web          the page in headless Chromium, tobrix-sim as WebAssembly (build-web/)
 # TOBRIX_LEGS picks some, e.g. TOBRIX_LEGS="format native" for a quick run.
 # Warnings are errors (but in the sanitizer build) unless TOBRIX_WERROR=OFF.
@@ -29,7 +30,8 @@ for leg in $legs; do
     # warnings as warnings: at -O1 with the sanitizers GCC reports
     # maybe-uninitialized inside its own <regex> and <functional>.
     sanitize) env -u BUILD_DIR TOBRIX_WERROR=OFF bash tools/sanitize.sh ;;
-    fuzz) env -u BUILD_DIR bash tools/fuzz.sh all "${FUZZ_SECONDS:-30}" ;;
+    # A fixed seed: a slower machine runs a prefix of the inputs tried here.
+    fuzz) env -u BUILD_DIR FUZZ_SEED="${FUZZ_SEED:-1}" bash tools/fuzz.sh all "${FUZZ_SECONDS:-30}" ;;
     web) BUILD_DIR=$build bash tools/web.sh test ;;
     *)
       echo "tools/test.sh: unknown leg \"$leg\" (format native one-process sanitize fuzz web)" >&2

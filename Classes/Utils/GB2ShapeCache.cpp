@@ -20,6 +20,20 @@ b2Vec2 metresFromPointText(const Value& text, float ptmRatio)
     return b2Vec2(p.x / ptmRatio, p.y / ptmRatio);
 }
 
+// How far from its body's origin a shape may reach: far beyond any screen, and
+// near enough that Box2D's mass sums keep their precision (a point a thousand
+// kilometres out leaves a body with a negative moment of inertia).
+constexpr float kMaxShapeMetres = 256.0f;
+
+bool isUsablePoint(const b2Vec2& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxShapeMetres &&
+           std::fabs(p.y) <= kMaxShapeMetres;
+}
+
+// A material value of the file; what is not a finite number counts as 0.
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
 // Material and filter of one fixture dictionary, on top of Box2D's defaults.
 b2FixtureDef readFixtureDefinition(const Value& fixture)
 {
@@ -27,9 +41,14 @@ b2FixtureDef readFixtureDefinition(const Value& fixture)
     def.filter.categoryBits = static_cast<std::uint16_t>(fixture["filter_categoryBits"].asInt());
     def.filter.maskBits = static_cast<std::uint16_t>(fixture["filter_maskBits"].asInt());
     def.filter.groupIndex = static_cast<std::int16_t>(fixture["filter_groupIndex"].asInt());
-    def.friction = fixture["friction"].asFloat();
-    def.density = fixture["density"].asFloat();
-    def.restitution = fixture["restitution"].asFloat();
+    def.friction = finiteOrZero(fixture["friction"].asFloat());
+    def.density = finiteOrZero(fixture["density"].asFloat());
+    def.restitution = finiteOrZero(fixture["restitution"].asFloat());
+    // A negative mass makes Box2D's inertia negative: such a fixture weighs nothing.
+    if (def.density < 0.0f) {
+        eng::logAssert(false, "density must not be negative; the fixture weighs nothing");
+        def.density = 0.0f;
+    }
     def.isSensor = fixture["isSensor"].asInt() != 0;
     return def;
 }
@@ -132,7 +151,15 @@ void addPolygons(const Value& fixture, const b2FixtureDef& def, int callbackValu
             continue;
         }
         b2Vec2 vertices[b2_maxPolygonVertices];
-        for (std::size_t i = 0; i < points.size(); ++i) vertices[i] = metresFromPointText(points[i], ptmRatio);
+        bool inRange = true;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            vertices[i] = metresFromPointText(points[i], ptmRatio);
+            inRange = inRange && isUsablePoint(vertices[i]);
+        }
+        if (!inRange) {
+            eng::logAssert(false, "polygon point out of range");
+            continue;
+        }
         if (!isBuildablePolygon(vertices, points.size())) {
             eng::logAssert(false, "polygon has no area (points on one line or too close together)");
             continue;
@@ -150,6 +177,12 @@ void addCircle(const Value& fixture, const b2FixtureDef& def, int callbackValue,
     auto shape = std::make_unique<b2CircleShape>();
     shape->m_radius = circle["radius"].asFloat() / ptmRatio;
     shape->m_p = metresFromPointText(circle["position"], ptmRatio);
+    const bool usable = std::isfinite(shape->m_radius) && shape->m_radius >= 0.0f &&
+                        shape->m_radius <= kMaxShapeMetres && isUsablePoint(shape->m_p);
+    if (!usable) {
+        eng::logAssert(false, "circle out of range");
+        return;
+    }
     append(tail, makeElement(def, callbackValue, std::move(shape)));
 }
 

@@ -206,6 +206,33 @@ TEST_F(ShapeCacheTest, PolygonsWithoutAreaAreReportedAndSkipped)
     EXPECT_GT(body->GetMass(), 0.f);
 }
 
+// Shapes reaching absurdly far, circles of no usable size and negative densities are
+// reported and left out (or weigh nothing), so every body made of what loaded has a
+// positive mass and moment of inertia instead of one Box2D cannot work with.
+TEST_F(ShapeCacheTest, ShapesOutOfRangeAreReportedAndLeftOut)
+{
+    cache().addShapesWithFile(fixture("shapes_out_of_range.plist"));
+    EXPECT_EQ(logCount("Assertion failed: polygon point out of range"), 1u);
+    EXPECT_EQ(logCount("Assertion failed: circle out of range"), 2u);
+    EXPECT_EQ(logCount("Assertion failed: density must not be negative; the fixture weighs nothing"), 1u);
+    const struct {
+        const char* body;
+        std::size_t fixtures;
+    } cases[] = {{"far", 1}, {"heavy", 2}, {"rings", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(chain(c.body).size(), c.fixtures);
+        b2World world(b2Vec2(0, 0));
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        b2Body* body = world.CreateBody(&def);
+        cache().addFixturesToBody(body, c.body);
+        EXPECT_GT(body->GetMass(), 0.f);
+        EXPECT_GT(body->GetInertia(), 0.f);
+    }
+    EXPECT_EQ(chain("heavy").back()->definition.density, 8.f);
+}
+
 // Lengths are divided by ptm_ratio: a file without a positive one is reported and none
 // of its bodies is loaded; what earlier files loaded stays.
 TEST_F(ShapeCacheTest, FileWithoutPositiveRatioLoadsNothing)
