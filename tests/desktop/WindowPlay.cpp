@@ -7,6 +7,7 @@
 #include "Files.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "WindowSessions.h"
 #include "render/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,8 @@ using testsupport::linesOf;
 using testsupport::readFile;
 using testsupport::runProgram;
 
-// Title -> mode select (endless) -> how-to (first game) -> a running game.
-const char* const kToTheGame = "frames 10\n"
-                               "tap 160 138\n"  // START on the title
-                               "wait 1\n"
-                               "tap 160 160\n"  // ENDLESS on the mode select
-                               "wait 1\n"
-                               "tap 160 87\n"  // START on the how-to screen
-                               "wait 4\n";
+using windowtest::gameLines;
+using windowtest::kToTheGame;
 
 class WindowPlayTest : public ::testing::Test {
 protected:
@@ -104,18 +99,6 @@ protected:
         for (const std::string& line : linesOf(log))
             if (line.rfind("state: ", 0) == 0) picojson::parse(state, line.substr(7));
         return state.is<picojson::object>() ? state.get<picojson::object>() : picojson::object{};
-    }
-
-    // What the game said: every log, sound and host line, without the
-    // runners' own lines.
-    static std::vector<std::string> gameLines(const std::string& log)
-    {
-        std::vector<std::string> kept;
-        for (const std::string& line : linesOf(log))
-            if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 &&
-                line.rfind("SdlMixerAudio: ", 0) != 0 && line.rfind("tobrix-sim: ", 0) != 0)
-                kept.push_back(line);
-        return kept;
     }
 
     // Plays `play` (which ends with "shot shot.png") headless and in the

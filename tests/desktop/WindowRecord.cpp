@@ -5,6 +5,7 @@
 #include "Files.h"
 #include "RunProgram.h"
 #include "TempFolder.h"
+#include "WindowSessions.h"
 #include "render/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +26,8 @@ using testsupport::linesOf;
 using testsupport::readFile;
 using testsupport::runProgram;
 
-// Title -> mode select (endless) -> how-to (first game) -> a running game.
-const char* const kToTheGame = "frames 10\n"
-                               "tap 160 138\n"  // START on the title
-                               "wait 1\n"
-                               "tap 160 160\n"  // ENDLESS on the mode select
-                               "wait 1\n"
-                               "tap 160 87\n"  // START on the how-to screen
-                               "wait 4\n";
-
-// What the game said, without the runners' own lines.
-std::vector<std::string> gameLines(const std::string& log)
-{
-    std::vector<std::string> kept;
-    for (const std::string& line : linesOf(log))
-        if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
-            line.rfind("tobrix-sim: ", 0) != 0)
-            kept.push_back(line);
-    return kept;
-}
+using windowtest::gameLines;
+using windowtest::kToTheGame;
 
 // The largest difference of one colour channel between two pictures of one
 // size; -1 when they cannot be read or differ in size.
