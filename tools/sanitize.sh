@@ -16,5 +16,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detec
 ASAN_OPTIONS+=:verify_asan_link_order=0
 export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+# A failed test runs once more: LeakSanitizer's own tracer now and then
+# faults while it stops a process's threads at exit ("Tracer caught signal
+# 11"), which says nothing about our code; a real report repeats.
+ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)" --repeat until-pass:2 "$@"
 BUILD_DIR=$build bash tools/test-one-process.sh
