@@ -232,10 +232,10 @@ TEST_F(SpriteFrameTest, TheGameSheetsLoadAndEveryFrameFitsItsTexture)
 
     SpriteFrame* back = cache().spriteFrameByName("cmm_btn_back_w_d.png");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getPixelRect(), Rect(1, 759, 280, 80));
+    EXPECT_EQ(back->getPixelRect(), Rect(1243, 1, 280, 80));
     EXPECT_EQ(back->getOriginalSize(), Size(140, 44));
     EXPECT_EQ(back->getOffset(), Point(0, -1));
-    EXPECT_EQ(back->getTexture()->pixelSize(), Size(1024, 848));
+    EXPECT_EQ(back->getTexture()->pixelSize(), Size(1584, 1984));
 }
 
 TEST_F(SpriteFrameTest, GameSheetFramesStayInsideTheirTextures)

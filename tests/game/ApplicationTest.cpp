@@ -29,7 +29,7 @@ TEST_F(ApplicationTest, EachSheetIsRegisteredWithItsOwnTexture)
 {
     // A frame of each sheet and the texture it must be cut from.
     const std::pair<const char*, const char*> sheets[] = {
-        {"cmm_btn_back_w_u.png", "cmm_parts1.png"},    {"ps_game_bg_cloud01.png", "game_parts1.png"},
+        {"cmm_btn_top_u.png", "cmm_parts1.png"},       {"ps_game_bg_cloud01.png", "game_parts1.png"},
         {"ps_game_cat_tail01.png", "game_parts2.png"}, {"game_control_10sec.png", "game_parts3.png"},
         {"howto_bg.png", "other_parts1.png"},
     };

@@ -403,38 +403,38 @@ def pack_into(tw, th, sizes, packer, order):
     return result
 
 
-def pack(sizes, max_side=MAX_TEXTURE):
-    """Places rectangles (w, h) in the smallest texture that holds them all:
-    a power-of-two width and a height rounded up to 16 pixels. Every packer
-    and order is tried; for each the least height that fits is searched by
-    halving. Returns ((TW, TH), [(x, y), ...]) or raises."""
+def pack(sizes, max_side=MAX_TEXTURE, step=16):
+    """Places rectangles (w, h) in the smallest texture that holds them all,
+    both sides multiples of `step` pixels (GLES2 draws such textures as long
+    as they are clamped and not mipmapped, which sheets never are). Every
+    width, packer and order is tried; for each the least height that fits is
+    searched by halving. Returns ((TW, TH), [(x, y), ...]) or raises."""
+    def up(v):
+        return -(-v // step) * step
     area = sum(w * h for w, h in sizes)
     widest = max(w for w, _ in sizes)
     tallest = max(h for _, h in sizes)
     best = None
-    tw = 256
-    while tw <= max_side:
-        if tw >= widest:
-            low = -(-max(64, tallest, -(-area // tw)) // 16) * 16
-            for packer in PACKERS:
-                for order in PACK_ORDERS:
-                    high = max_side if best is None else min(max_side, best[0] // tw // 16 * 16)
-                    if low > high:
-                        continue
-                    places = pack_into(tw, high, sizes, packer, order)
-                    if places is None:
-                        continue
-                    lo, hi = low, high
-                    while lo < hi:
-                        mid = (lo + hi) // 32 * 16
-                        tried = pack_into(tw, mid, sizes, packer, order)
-                        if tried is None:
-                            lo = mid + 16
-                        else:
-                            hi, places = mid, tried
-                    if best is None or tw * hi < best[0]:
-                        best = (tw * hi, (tw, hi), places)
-        tw *= 2
+    for tw in range(up(max(64, widest)), max_side + 1, step):
+        low = up(max(64, tallest, -(-area // tw)))
+        for packer in PACKERS:
+            for order in PACK_ORDERS:
+                high = max_side if best is None else min(max_side, best[0] // tw // step * step)
+                if low > high:
+                    continue
+                places = pack_into(tw, high, sizes, packer, order)
+                if places is None:
+                    continue
+                lo, hi = low, high
+                while lo < hi:
+                    mid = (lo + hi) // (2 * step) * step
+                    tried = pack_into(tw, mid, sizes, packer, order)
+                    if tried is None:
+                        lo = mid + step
+                    else:
+                        hi, places = mid, tried
+                if best is None or tw * hi < best[0]:
+                    best = (tw * hi, (tw, hi), places)
     if best is None:
         raise RuntimeError("frames do not fit in %dx%d" % (max_side, max_side))
     return best[1], best[2]

@@ -18,22 +18,39 @@ import ui_art  # noqa: E402
 from artlib import build_sheet  # noqa: E402
 
 
+# Buttons and icons by the screens that draw them: the title, mode select and
+# how-to ("front") or the game screen's HUD, pause and result overlays ("game").
+# Those both draw stay in cmm_parts1; the rest go beside their screen's other
+# frames, so neither kind of screen holds the other's pictures.
+FRONT_END_BUTTONS = ("cmm_btn_start", "cmm_btn_rank", "cmm_btn_short", "cmm_btn_endless",
+                     "cmm_icon_sound", "cmm_icon_howto")
+GAME_BUTTONS = ("cmm_btn_back_w", "cmm_btn_retry_w", "cmm_btn_top_w", "cmm_btn_more_games")
+# What the play screen draws from its first frame on, above the treats: the
+# tail and the HUD; with them the fly and the effects, drawn between the two.
+FIRST_FRAME_TOP = ("ps_game_cat_tail", "ps_game_fly", "ps_game_eff_fly", "ps_game_eff_get",
+                   "cmm_icon_pause", "game_time", "game_mode_")
+
+
 def sheet_of(name):
-    """Which sheet a frame goes to. The play screen draws from game_parts1
-    (scenery, cat, treats, visitors) and game_parts2 (tail, fly, effects,
-    the punch); its HUD and overlays come from game_parts3, the HUD's pause
-    button included: it is drawn among the HUD's frames, so the HUD costs
-    one draw call besides its score font.
-    The title's score board sits beside the three full-screen backgrounds in
-    other_parts1, so that the title and the other front-end screens draw only
-    cmm_parts1 and other_parts1."""
-    if name.startswith("cmm_icon_pause"):
-        return "game_parts3"  # drawn only by the HUD, among the HUD's other frames
+    """Which sheet a frame goes to. The play screen draws game_parts1
+    (scenery, cat, treats, the visitors standing in the window among them)
+    and game_parts2 (the tail, the fly, the effects and the HUD, drawn above
+    them) from its first frame on, and game_parts3 only later: the centre
+    labels, the punch, the pause and result overlays with their buttons. So a
+    new game needs two sheets uploaded at once, and the third follows a frame
+    later. The front-end screens draw other_parts1 (backgrounds, the title's
+    score board, their buttons). cmm_parts1 holds what both kinds of screen
+    draw: the title button and the sharing icons."""
+    if name.startswith(FIRST_FRAME_TOP):
+        return "game_parts2"
+    if name.startswith(GAME_BUTTONS):
+        return "game_parts3"
+    if name.startswith(FRONT_END_BUTTONS):
+        return "other_parts1"
     if name.startswith("cmm_"):
         return "cmm_parts1"
-    if name.startswith(("ps_game_cat_tail", "ps_game_fly", "ps_game_eff_fly",
-                        "ps_game_eff_get", "ps_game_over")):
-        return "game_parts2"
+    if name.startswith("ps_game_over"):
+        return "game_parts3"
     if name.startswith("ps_game_"):
         return "game_parts1"
     if name.startswith(("game_", "result_")):

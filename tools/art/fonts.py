@@ -7,7 +7,7 @@ import math
 import cairo
 import numpy as np
 
-from artlib import FONT, OUTLINE, Skyline, write_png
+from artlib import FONT, OUTLINE, pack, write_png
 
 CHARSET = (" 0123456789.-:/+"
            "abcdefghijklmnopqrstuvwxyz"
@@ -65,22 +65,9 @@ def build_font(name, out_dir):
     for ch in CHARSET:
         glyphs[ch] = glyph_image(ch, size, outline)
     images = [(ch, g[0]) for ch, g in glyphs.items() if g[0] is not None]
-    order = sorted(images, key=lambda item: -item[1].shape[0])
-    for width in (128, 256, 512, 1024):
-        for height in (width // 2, width):
-            sky = Skyline(width, height)
-            places = {}
-            for ch, img in order:
-                p = sky.insert(img.shape[1] + 2, img.shape[0] + 2)
-                if p is None:
-                    break
-                places[ch] = (p[0] + 1, p[1] + 1)
-            else:
-                break
-        else:
-            continue
-        if len(places) == len(images):
-            break
+    # Each glyph with a clear pixel round it, in the smallest page that holds them.
+    (width, height), spots = pack([(img.shape[1] + 2, img.shape[0] + 2) for _, img in images])
+    places = {ch: (x + 1, y + 1) for (ch, _), (x, y) in zip(images, spots)}
     page = np.zeros((height, width, 4), dtype=np.uint8)
     for ch, img in images:
         x, y = places[ch]

@@ -59,8 +59,7 @@ class PackTest(unittest.TestCase):
         sizes = [(int(a), int(b)) for a, b in rng.integers(4, 300, size=(80, 2))]
         (tw, th), places = artlib.pack(sizes)
         self.assertLessEqual(max(tw, th), artlib.MAX_TEXTURE)
-        self.assertEqual(tw & (tw - 1), 0)
-        self.assertEqual(th % 16, 0)
+        self.assertEqual((tw % 16, th % 16), (0, 0))
         assert_apart_inside(self, [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)], tw, th)
 
     def test_every_packer_keeps_rects_apart(self):
@@ -77,7 +76,8 @@ class PackTest(unittest.TestCase):
     def test_a_full_bin_is_filled_exactly(self):
         # four quarters and sixteen sixteenths of 256 x 256 leave no room to spare
         sizes = [(128, 128)] * 3 + [(32, 32)] * 16
-        self.assertEqual(artlib.pack(sizes)[0], (256, 256))
+        tw, th = artlib.pack(sizes)[0]
+        self.assertEqual(tw * th, 256 * 256)
         for packer in artlib.PACKERS:
             with self.subTest(packer=packer):
                 self.assertIsNotNone(artlib.pack_into(256, 256, sizes, packer, "area"))
