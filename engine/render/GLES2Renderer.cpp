@@ -125,6 +125,9 @@ void GLES2Renderer::render(const DrawList& list)
         textures_.release(texture.get());
     for (const RefPtr<Texture>& texture : TextureCache::instance().takeDecodeAheadRequests())
         textures_.decodeAhead(texture.get());
+    for (RefPtr<Texture>& texture : TextureCache::instance().takeUploadAheadRequests())
+        textures_.uploadAhead(std::move(texture));
+    textures_.uploadOneAhead();
 }
 
 void GLES2Renderer::renderOverlay(const DrawList& list)

@@ -4,6 +4,9 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace eng {
 
 namespace {
@@ -68,6 +71,36 @@ void TextureLoader::decodeAhead(const Texture* texture)
                       }));
 }
 
+void TextureLoader::uploadAhead(RefPtr<Texture> texture)
+{
+    if (!texture || isUploaded(texture.get())) return;
+    for (const RefPtr<Texture>& queued : uploadQueue_)
+        if (queued.get() == texture.get()) return;
+    decodeAhead(texture.get());
+    uploadQueue_.push_back(std::move(texture));
+}
+
+void TextureLoader::uploadOneAhead()
+{
+    const bool frameUploaded = loadsSinceUploadAhead_ != 0;
+    loadsSinceUploadAhead_ = 0;
+    uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
+                                      [this](const RefPtr<Texture>& t) { return isUploaded(t.get()); }),
+                       uploadQueue_.end());
+    if (frameUploaded) return;
+    for (auto queued = uploadQueue_.begin(); queued != uploadQueue_.end(); ++queued) {
+        auto decoding = decoding_.find((*queued)->path());
+        // Not decoding (no workers, or the file could not be read): loaded here, reported as a draw would.
+        const bool ready = decoding == decoding_.end() ||
+                           decoding->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        if (!ready) continue;
+        glTextureFor(queued->get());
+        uploadQueue_.erase(queued);
+        loadsSinceUploadAhead_ = 0;  // this frame's own upload: the next frame may draw new textures
+        return;
+    }
+}
+
 void TextureLoader::release(const Texture* texture)
 {
     if (!texture || !isUploaded(texture)) return;
@@ -84,6 +117,7 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
     if (!texture) return whiteTexture();
     if (isUploaded(texture)) return slots_[texture->rendererHandle() - 1].name;
     // First sight of this texture (or a handle another loader gave it).
+    ++loadsSinceUploadAhead_;
     Decoded decoded;
     auto started = decoding_.find(texture->path());
     if (started != decoding_.end()) {

@@ -12,12 +12,16 @@
 // Decoding can start ahead of the first draw, on a worker thread
 // (decodeAhead): the file is read on the calling thread, libpng runs on the
 // worker, and the upload waits for the first draw, on the GL thread. A frame
-// that meets several new textures decodes them side by side. A texture
-// released (release) gives its memory back and is loaded again when drawn.
+// that meets several new textures decodes them side by side. A texture can
+// also be uploaded ahead (uploadAhead), in a frame of its own: making a big
+// texture's storage costs the GL driver about as much as drawing a frame.
+// A texture released (release) gives its memory back and is loaded again
+// when drawn.
 //
 // Needs the GL context current while it is used and when it is destroyed.
 #pragma once
 
+#include "engine/Ref.h"
 #include "render/PngImage.h"
 
 #include <GLES2/gl2.h>
@@ -52,6 +56,14 @@ public:
     // being decoded already (a file that cannot be found is left to
     // glTextureFor, which reports it).
     void decodeAhead(const Texture* texture);
+    // Queues `texture` to be uploaded before its first draw and starts
+    // decoding it; uploadOneAhead uploads it.
+    void uploadAhead(RefPtr<Texture> texture);
+    // Called once after each frame: uploads the first queued texture that is
+    // decoded, unless a draw since the last call uploaded a texture (so at
+    // most one texture's upload falls in a frame that did not need it).
+    // Queued textures a draw has uploaded meanwhile leave the queue.
+    void uploadOneAhead();
     // Deletes the GL texture of `texture` if it is uploaded; its next draw
     // loads it again.
     void release(const Texture* texture);
@@ -84,6 +96,8 @@ private:
     GLuint upload(const RgbaImage& image) const;
     std::vector<Slot> slots_;
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
+    std::vector<RefPtr<Texture>> uploadQueue_;              // uploadAhead, oldest first
+    std::size_t loadsSinceUploadAhead_ = 0;                 // by glTextureFor, since uploadOneAhead
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
     bool decodeOnWorkers_ = true;

@@ -75,6 +75,18 @@ std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests()
     return requests;
 }
 
+void TextureCache::requestUploadAhead(const std::string& name)
+{
+    if (Texture* texture = textureForFile(name)) addRequest(uploadAhead_, texture);
+}
+
+std::vector<RefPtr<Texture>> TextureCache::takeUploadAheadRequests()
+{
+    std::vector<RefPtr<Texture>> requests;
+    requests.swap(uploadAhead_);
+    return requests;
+}
+
 void TextureCache::requestRelease(const std::string& name)
 {
     if (Texture* texture = textureForFile(name)) addRequest(release_, texture);
@@ -90,6 +102,7 @@ std::vector<RefPtr<Texture>> TextureCache::takeReleaseRequests()
 void TextureCache::reset()
 {
     decodeAhead_.clear();
+    uploadAhead_.clear();
     release_.clear();
     textures_.clear();
 }

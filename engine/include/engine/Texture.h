@@ -50,6 +50,13 @@ public:
     // requests is asked for once.
     void requestDecodeAhead(const std::string& name);
     std::vector<RefPtr<Texture>> takeDecodeAheadRequests();
+    // Asks the renderer to decode and upload a texture a screen draws only a
+    // moment after it appears, so that its GL storage is not made in the same
+    // frame as the textures drawn at once: the renderer uploads one such
+    // texture after a frame that uploaded none, once it is decoded. Taken
+    // like the decode-ahead requests; asked for again, asked for once.
+    void requestUploadAhead(const std::string& name);
+    std::vector<RefPtr<Texture>> takeUploadAheadRequests();
     // Asks the renderer to free the GPU copy of a texture no screen on stage
     // draws any longer (taken after its next frame, before the decode-ahead
     // requests). A texture drawn again is decoded and uploaded again.
@@ -62,6 +69,7 @@ public:
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> decodeAhead_;
+    std::vector<RefPtr<Texture>> uploadAhead_;
     std::vector<RefPtr<Texture>> release_;
 };
 
