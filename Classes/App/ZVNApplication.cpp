@@ -7,14 +7,12 @@
 #include "Managers/ZVNMainManager.h"
 #include "Managers/ZVNSoundManager.h"
 #include "Scenes/ZVNTopScene.h"
-#include "engine/BMFont.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Geometry.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/Texture.h"
 #include "engine/View.h"
 
 namespace {
@@ -26,19 +24,6 @@ const char* const kSpriteSheets[][2] = {
     {"game_parts2.plist", "game_parts2.png"},   {"game_parts3.plist", "game_parts3.png"},
     {"other_parts1.plist", "other_parts1.png"},
 };
-
-// What only the play screen draws (three sheets, the score font's page, all
-// from its first frame): decoded while the front-end screens wait for the player.
-const char* const kPlaySheets[] = {"game_parts1.png", "game_parts2.png", "game_parts3.png"};
-const char kPlayFont[] = "fnt_score.fnt";
-
-void decodePlayScreenAhead()
-{
-    eng::TextureCache& textures = eng::TextureCache::instance();
-    for (const char* sheet : kPlaySheets) textures.requestDecodeAhead(sheet);
-    if (eng::BMFont* font = eng::BMFont::fontForFile(kPlayFont))
-        if (const eng::Texture* page = font->page(0)) textures.requestDecodeAhead(page->path());
-}
 
 // Design area, content scale and resource folder for the device.
 void chooseResolution(eng::TargetPlatform target, eng::View& view, eng::Director& director,
@@ -87,7 +72,6 @@ bool ZVNApplication::applicationDidFinishLaunching()
 
     if (ZVNTopScene* title = ZVNTopScene::create()) {
         director.runWithScene(title);
-        decodePlayScreenAhead();
     } else {
         eng::log("ZVNApplication::applicationDidFinishLaunching()：title scene could not be made");
     }

@@ -5,6 +5,7 @@
 #include "Scenes/ZVNGameMainLayer.h"
 #include "Scenes/ZVNGamePauseLayer.h"
 #include "Scenes/ZVNGameResultLayer.h"
+#include "Scenes/ZVNScreenTextures.h"
 
 namespace {
 // Holds the current game scene; the next createSharedInstance() replaces it.
@@ -49,6 +50,7 @@ bool ZVNGameScene::init()
     addLayer(this, ZVNGameBgLayer::create(), kTagBgLayer);
 
     updateLayer(kGameStateReady);
+    ZVNScreenTextures::gameCreated();
     return true;
 }
 

@@ -10,19 +10,14 @@
 #include "Scenes/ZVNGameInfoLayer.h"
 #include "Scenes/ZVNGameMainLayer.h"
 #include "Scenes/ZVNGameResultLayer.h"
+#include "Scenes/ZVNScreenTextures.h"
 #include "Scenes/ZVNTopScene.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Texture.h"
 
 namespace {
 const float kReadyDelay = 0.2f;
-// The sheet only the title, mode select and how-to draw: its GPU copy is
-// given back while a game is on and decoded again ahead of the way back
-// (the pause and result layers lead to the title).
-const char kFrontEndSheet[] = "other_parts1.png";
-
 void replaceWithFade(eng::Scene* next)
 {
     if (!next) return;
@@ -36,7 +31,7 @@ void ZVNGameScene::onLoad() { scheduleOnce(&ZVNGameScene::onReady, kReadyDelay);
 void ZVNGameScene::onEnterTransitionDidFinish()
 {
     eng::Scene::onEnterTransitionDidFinish();
-    eng::TextureCache::instance().requestRelease(kFrontEndSheet);
+    ZVNScreenTextures::gameShown();
 }
 
 void ZVNGameScene::onReady(float /*dt*/)
@@ -65,7 +60,7 @@ void ZVNGameScene::onPause()
     if (auto* hud = getInfoLayer()) hud->pauseGame();
     updateLayer(kGameStatePaused);
     state_ = kGameStatePaused;
-    eng::TextureCache::instance().requestDecodeAhead(kFrontEndSheet);
+    ZVNScreenTextures::leavingGameAhead();
 }
 
 void ZVNGameScene::onResume()
@@ -97,7 +92,7 @@ void ZVNGameScene::onGameoverEnded()
 {
     if (auto* result = getResultLayer()) result->showResult();
     updateLayer(kGameStateOver);
-    eng::TextureCache::instance().requestDecodeAhead(kFrontEndSheet);
+    ZVNScreenTextures::leavingGameAhead();
     if (OsUtils* host = OsUtils::sharedUtils()) host->showIcon();
 }
 

@@ -1,5 +1,6 @@
 #include "Scenes/ZVNTopScene.h"
 
+#include "Scenes/ZVNScreenTextures.h"
 #include "Scenes/ZVNTopLayer.h"
 
 #include "engine/Log.h"
@@ -15,4 +16,10 @@ bool ZVNTopScene::init()
         eng::log("ZVNTopScene::init(): the title layer could not be built");
     }
     return true;
+}
+
+void ZVNTopScene::onEnterTransitionDidFinish()
+{
+    eng::Scene::onEnterTransitionDidFinish();
+    ZVNScreenTextures::frontEndShown();
 }

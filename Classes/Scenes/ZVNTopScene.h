@@ -7,4 +7,5 @@ class ZVNTopScene : public eng::Scene {
 public:
     static ZVNTopScene* create();
     bool init() override;
+    void onEnterTransitionDidFinish() override;
 };
