@@ -16,12 +16,14 @@ SdlMixerAudio::SdlMixerAudio(bool openDevice)
         log("SdlMixerAudio: no audio (%s); the game runs silent", SDL_GetError());
         return;
     }
+    // Shut down with the object, also when no device opens: quitting SDL's
+    // audio joins its device-watching thread, which takes about 80 ms, a
+    // wait the first frame would otherwise share.
+    subsystemUp_ = true;
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0)
         log("SdlMixerAudio: MP3 support not initialised (%s)", Mix_GetError());
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("SdlMixerAudio: cannot open the audio device (%s); the game runs silent", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(16);
@@ -30,13 +32,15 @@ SdlMixerAudio::SdlMixerAudio(bool openDevice)
 
 SdlMixerAudio::~SdlMixerAudio()
 {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    freeMusic();
-    for (auto& entry : effects_) Mix_FreeChunk(entry.second);
-    effects_.clear();
-    Mix_CloseAudio();
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        freeMusic();
+        for (auto& entry : effects_) Mix_FreeChunk(entry.second);
+        effects_.clear();
+        Mix_CloseAudio();
+    }
+    if (!subsystemUp_) return;
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

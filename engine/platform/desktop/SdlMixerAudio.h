@@ -43,7 +43,8 @@ private:
     Mix_Chunk* effect(const std::string& path);
     void freeMusic();
 
-    bool open_ = false;
+    bool open_ = false;         // a device is open
+    bool subsystemUp_ = false;  // SDL's audio is initialised, device or not
     std::string musicPath_;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> effects_;
