@@ -114,6 +114,9 @@ protected:
         EXPECT_EQ(runWindow(write("window.script", play), size), 0) << readFile(folder_ / "window.log");
         const std::string windowLog = readFile(folder_ / "window.log");
         EXPECT_NE(windowLog.find("script: shot shot.png"), std::string::npos) << windowLog;
+        const auto lines = linesOf(windowLog);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "DesktopPlatform: first frame shown"), 1)
+            << "bench/first-frame.sh times start-up by this line, once";
         EXPECT_EQ(gameLines(windowLog), gameLines(readFile(folder_ / "sim.log")))
             << "the window must see the same game as the headless run";
 

@@ -24,7 +24,7 @@ inline std::vector<std::string> gameLines(const std::string& log)
     std::vector<std::string> kept;
     for (const std::string& line : testsupport::linesOf(log))
         if (line.rfind("state: ", 0) != 0 && line.rfind("script: ", 0) != 0 && line.rfind("SdlMixerAudio: ", 0) != 0 &&
-            line.rfind("tobrix-sim: ", 0) != 0)
+            line.rfind("DesktopPlatform: ", 0) != 0 && line.rfind("tobrix-sim: ", 0) != 0)
             kept.push_back(line);
     return kept;
 }

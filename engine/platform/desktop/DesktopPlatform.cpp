@@ -447,6 +447,9 @@ void DesktopPlatform::runFrame(float dt)
     if (director.isAnimating()) {
         director.mainLoop(dt);
         if (window_) SDL_GL_SwapWindow(window_);
+        // Start-up is timed by this line (bench/first-frame.sh).
+        if (window_ && !firstFrameShown_) log("DesktopPlatform: first frame shown");
+        firstFrameShown_ = true;
     }  // else nothing drawn: the last picture stays on screen
     tell(InputEvent::Kind::Frame);
 }

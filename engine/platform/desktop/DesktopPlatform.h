@@ -144,6 +144,7 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool inBackground_ = false;
+    bool firstFrameShown_ = false;
     double clock_ = 0;
     // Scripted events carry whole window coordinates; their exact design points
     // wait here in queue order so a replay sees the same points as tobrix-sim.
