@@ -14,8 +14,7 @@
 
 namespace {
 
-const std::set<std::string> kPlayTextures = {"game_parts1.png", "game_parts2.png", "game_parts3.png",
-                                             "fnt_score.png"};
+const std::set<std::string> kPlayTextures = {"game_parts1.png", "game_parts2.png", "game_parts3.png", "fnt_score.png"};
 const std::set<std::string> kFrontEndTextures = {"other_parts1.png", "fnt_version.png"};
 
 std::set<std::string> fileNames(const std::vector<eng::RefPtr<eng::Texture>>& textures)
