@@ -145,9 +145,8 @@ TEST(TimeOfImpactFilterTest, AnswersAsBox2DOnASeededSampleOfCirclesNearStillShap
         b2TOIOutput viaFilter, full;
         b2TimeOfImpact(&viaFilter, &in);
         b2TimeOfImpactFull(&full, &in);
-        ASSERT_TRUE(sameOutput(viaFilter, full))
-            << "query " << i << ": filtered state " << viaFilter.state << " t " << viaFilter.t << ", Box2D state "
-            << full.state << " t " << full.t;
+        ASSERT_TRUE(sameOutput(viaFilter, full)) << "query " << i << ": filtered state " << viaFilter.state << " t "
+                                                 << viaFilter.t << ", Box2D state " << full.state << " t " << full.t;
         touching += full.state == b2TOIOutput::e_touching ? 1 : 0;
         separated += full.state == b2TOIOutput::e_separated ? 1 : 0;
     }
