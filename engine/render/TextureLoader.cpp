@@ -103,6 +103,10 @@ void TextureLoader::uploadOneAhead()
 
 void TextureLoader::release(const Texture* texture)
 {
+    // Given back before its turn to upload ahead: it no longer goes up.
+    uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
+                                      [texture](const RefPtr<Texture>& queued) { return queued.get() == texture; }),
+                       uploadQueue_.end());
     if (!texture || !isUploaded(texture)) return;
     Slot& slot = slots_[texture->rendererHandle() - 1];
     if (!slot.name) return;  // could not be loaded: stays reported once

@@ -64,8 +64,8 @@ public:
     // most one texture's upload falls in a frame that did not need it).
     // Queued textures a draw has uploaded meanwhile leave the queue.
     void uploadOneAhead();
-    // Deletes the GL texture of `texture` if it is uploaded; its next draw
-    // loads it again.
+    // Deletes the GL texture of `texture` if it is uploaded, and takes it out
+    // of the upload-ahead queue; its next draw loads it again.
     void release(const Texture* texture);
     // Bytes of RGBA8 texture memory uploaded so far (the white texture aside).
     std::size_t uploadedBytes() const;

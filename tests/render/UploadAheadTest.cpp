@@ -61,6 +61,21 @@ TEST_F(UploadAheadTest, OneTextureAfterEachFrameThatUploadedNoneOfItsOwn)
     EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
 }
 
+TEST_F(UploadAheadTest, ATextureGivenBackBeforeItsTurnIsNotUploaded)
+{
+    const std::string red = writePng("red.png", 4, 4, std::vector<Rgba>(16, kRed));
+    const std::string white = writePng("white.png", 4, 4, std::vector<Rgba>(16, kWhite));
+    eng::Scene* scene = startEmptyScene();
+    scene->addChild(eng::Sprite::createWithSpriteFrame(frameOf(white)));
+    eng::TextureCache::instance().requestUploadAhead(red);
+    render();  // white drawn: red waits its turn
+    EXPECT_EQ(uploaded(), 1u);
+    eng::TextureCache::instance().requestRelease(red);
+    render();
+    render();
+    EXPECT_EQ(uploaded(), 1u) << "a screen that no longer wants it gave it back";
+}
+
 TEST_F(UploadAheadTest, ABrokenFileUploadedAheadIsReportedOnceAndNotAgainWhenDrawn)
 {
     const std::string broken = folder_.path() + "/broken.png";

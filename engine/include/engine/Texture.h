@@ -59,7 +59,8 @@ public:
     std::vector<RefPtr<Texture>> takeUploadAheadRequests();
     // Asks the renderer to free the GPU copy of a texture no screen on stage
     // draws any longer (taken after its next frame, before the decode-ahead
-    // requests). A texture drawn again is decoded and uploaded again.
+    // requests). A texture drawn again is decoded and uploaded again; one
+    // waiting to be uploaded ahead is not uploaded.
     void requestRelease(const std::string& name);
     std::vector<RefPtr<Texture>> takeReleaseRequests();
     // Drops the cache's references and the pending requests (objects that
