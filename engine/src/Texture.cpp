@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <cstring>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -68,36 +69,21 @@ void TextureCache::requestDecodeAhead(const std::string& name)
     if (Texture* texture = textureForFile(name)) addRequest(decodeAhead_, texture);
 }
 
-std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests()
-{
-    std::vector<RefPtr<Texture>> requests;
-    requests.swap(decodeAhead_);
-    return requests;
-}
+std::vector<RefPtr<Texture>> TextureCache::takeDecodeAheadRequests() { return std::exchange(decodeAhead_, {}); }
 
 void TextureCache::requestUploadAhead(const std::string& name)
 {
     if (Texture* texture = textureForFile(name)) addRequest(uploadAhead_, texture);
 }
 
-std::vector<RefPtr<Texture>> TextureCache::takeUploadAheadRequests()
-{
-    std::vector<RefPtr<Texture>> requests;
-    requests.swap(uploadAhead_);
-    return requests;
-}
+std::vector<RefPtr<Texture>> TextureCache::takeUploadAheadRequests() { return std::exchange(uploadAhead_, {}); }
 
 void TextureCache::requestRelease(const std::string& name)
 {
     if (Texture* texture = textureForFile(name)) addRequest(release_, texture);
 }
 
-std::vector<RefPtr<Texture>> TextureCache::takeReleaseRequests()
-{
-    std::vector<RefPtr<Texture>> requests;
-    requests.swap(release_);
-    return requests;
-}
+std::vector<RefPtr<Texture>> TextureCache::takeReleaseRequests() { return std::exchange(release_, {}); }
 
 void TextureCache::reset()
 {
