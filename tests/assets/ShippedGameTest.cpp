@@ -28,12 +28,6 @@ protected:
     ZVNGameMainLayer* play() const { return game() ? game()->getMainLayer() : nullptr; }
     ZVNCatSprite* cat() const { return play() ? play()->getCat() : nullptr; }
 
-    void tapAndWait(const std::string& frame, eng::Node* root = nullptr)
-    {
-        tapButton(frame, root);
-        finishTransitions();
-    }
-
     // Runs frames until `done()` holds, at most `seconds`; false when it never did.
     template <class Pred>
     bool stepUntil(Pred done, double seconds)

@@ -135,6 +135,12 @@ protected:
     }
     // Taps the button showing `frame` at its centre.
     void tapButton(const std::string& frame, eng::Node* root = nullptr) { platform().tap(buttonCentre(frame, root)); }
+    // Taps the button and waits for the cross-fade it starts.
+    void tapAndWait(const std::string& frame, eng::Node* root = nullptr)
+    {
+        tapButton(frame, root);
+        finishTransitions();
+    }
 
     // A new shared game scene in `mode`, on screen at once (no cross-fade).
     ZVNGameScene* showNewGame(GameMode mode)

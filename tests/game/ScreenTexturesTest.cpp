@@ -36,11 +36,6 @@ protected:
         return {fileNames(cache.takeReleaseRequests()), fileNames(cache.takeDecodeAheadRequests()),
                 fileNames(cache.takeUploadAheadRequests())};
     }
-    void tapAndWait(const std::string& frame, eng::Node* root = nullptr)
-    {
-        tapButton(frame, root);
-        finishTransitions();
-    }
 };
 
 TEST_F(ScreenTexturesTest, EachKindOfScreenGivesBackTheOthersSheetsAndDecodesThemAhead)

@@ -5,8 +5,6 @@
 
 #include "engine/Texture.h"
 
-#include <fstream>
-
 namespace rendertest {
 namespace {
 
@@ -34,17 +32,15 @@ TEST_F(RenderTest, TexturesDecodedAheadDrawLikeTheRest)
 
 TEST_F(RenderTest, ABrokenFileDecodedAheadIsReportedOnceWhenDrawn)
 {
-    const std::string broken = folder_.path() + "/broken.png";
-    std::ofstream(broken) << "not a png at all";
-    eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
+    eng::Texture* texture = writeBrokenTexture();
     ASSERT_NE(texture, nullptr);
+    const std::string broken = texture->path();
     eng::Scene* scene = runNewScene();
     eng::TextureCache::instance().requestDecodeAhead(broken);
     render();
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 0u) << "not drawn yet";
 
-    scene->addChild(eng::Sprite::createWithSpriteFrame(
-        eng::SpriteFrame::create(texture, eng::Rect(0, 0, 2, 2), false, {0, 0}, {2, 2}, 1.f)));
+    scene->addChild(eng::Sprite::createWithSpriteFrame(frameOf(broken)));
     render();
     render();
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u);

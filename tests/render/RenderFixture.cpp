@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <fstream>
+
 namespace rendertest {
 
 void RenderTest::SetUp()
@@ -42,6 +44,13 @@ eng::SpriteFrame* RenderTest::frameOf(const std::string& pngPath)
     if (!texture) return nullptr;
     eng::Size size = texture->pixelSize();
     return eng::SpriteFrame::create(texture, eng::Rect(0, 0, size.width, size.height), false, {0, 0}, size, 1.f);
+}
+
+eng::Texture* RenderTest::writeBrokenTexture()
+{
+    const std::string path = folder_.path() + "/broken.png";
+    std::ofstream(path) << "not a png at all";
+    return eng::TextureCache::instance().textureForFile(path, {2, 2});
 }
 
 eng::Sprite* RenderTest::solidSprite(Rgba colour, float width, float height, eng::Point centre)

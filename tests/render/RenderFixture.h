@@ -41,6 +41,9 @@ protected:
                          eng::PngAlpha alpha = eng::PngAlpha::Premultiplied);
     // A whole-texture sprite frame of a PNG, one texture pixel per point.
     eng::SpriteFrame* frameOf(const std::string& pngPath);
+    // A file that exists (so the engine knows its size, 2 x 2) but is no PNG,
+    // made known to the texture cache; null when it could not be.
+    eng::Texture* writeBrokenTexture();
     // A sprite of `width` x `height` points in one colour, centred at `centre`.
     eng::Sprite* solidSprite(Rgba colour, float width, float height, eng::Point centre);
 

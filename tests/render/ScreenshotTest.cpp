@@ -4,8 +4,6 @@
 
 #include "engine/FileUtils.h"
 
-#include <fstream>
-
 namespace rendertest {
 namespace {
 
@@ -62,11 +60,9 @@ TEST_F(RenderTest, ShotIntoAMissingFolderFailsWithALogLine)
 TEST_F(RenderTest, UnloadableTextureIsLoggedOnceAndTheRestIsStillDrawn)
 {
     // A file that exists (so the engine knows a size) but is no PNG.
-    std::string broken = folder_.path() + "/broken.png";
-    std::ofstream(broken) << "not a png at all";
-    eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
+    eng::Texture* texture = writeBrokenTexture();
     ASSERT_NE(texture, nullptr);
-    eng::SpriteFrame* frame = eng::SpriteFrame::create(texture, eng::Rect(0, 0, 2, 2), false, {0, 0}, {2, 2}, 1.f);
+    eng::SpriteFrame* frame = frameOf(texture->path());
     eng::Scene* scene = runNewScene();
     eng::Sprite* bad = eng::Sprite::createWithSpriteFrame(frame);
     bad->setScale(8);

@@ -5,8 +5,6 @@
 
 #include "engine/Texture.h"
 
-#include <fstream>
-
 namespace rendertest {
 namespace {
 
@@ -61,13 +59,11 @@ TEST_F(RenderTest, ATextureAskedForAgainBeforeAFrameIsQueuedOnce)
 
 TEST_F(RenderTest, ReleasingABrokenTextureDoesNotReportItAgain)
 {
-    const std::string broken = folder_.path() + "/broken.png";
-    std::ofstream(broken) << "not a png at all";
-    eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
+    eng::Texture* texture = writeBrokenTexture();
     ASSERT_NE(texture, nullptr);
+    const std::string broken = texture->path();
     eng::Scene* scene = runNewScene();
-    scene->addChild(eng::Sprite::createWithSpriteFrame(
-        eng::SpriteFrame::create(texture, eng::Rect(0, 0, 2, 2), false, {0, 0}, {2, 2}, 1.f)));
+    scene->addChild(eng::Sprite::createWithSpriteFrame(frameOf(broken)));
     render();
     eng::TextureCache::instance().requestRelease(broken);
     render();

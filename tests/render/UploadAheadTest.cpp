@@ -7,8 +7,6 @@
 
 #include "engine/Texture.h"
 
-#include <fstream>
-
 namespace rendertest {
 namespace {
 
@@ -78,17 +76,15 @@ TEST_F(UploadAheadTest, ATextureGivenBackBeforeItsTurnIsNotUploaded)
 
 TEST_F(UploadAheadTest, ABrokenFileUploadedAheadIsReportedOnceAndNotAgainWhenDrawn)
 {
-    const std::string broken = folder_.path() + "/broken.png";
-    std::ofstream(broken) << "not a png at all";
-    eng::Texture* texture = eng::TextureCache::instance().textureForFile(broken, {2, 2});
+    eng::Texture* texture = writeBrokenTexture();
     ASSERT_NE(texture, nullptr);
+    const std::string broken = texture->path();
     eng::Scene* scene = startEmptyScene();
     eng::TextureCache::instance().requestUploadAhead(broken);
     render();
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u);
 
-    scene->addChild(eng::Sprite::createWithSpriteFrame(
-        eng::SpriteFrame::create(texture, eng::Rect(0, 0, 2, 2), false, {0, 0}, {2, 2}, 1.f)));
+    scene->addChild(eng::Sprite::createWithSpriteFrame(frameOf(broken)));
     render();
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u);
 }
