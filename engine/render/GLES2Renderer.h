@@ -15,8 +15,8 @@
 #include "render/QuadShader.h"
 #include "render/TextureLoader.h"
 
-#include "engine/DrawList.h"
 #include "engine/Geometry.h"
+#include "engine/Renderer.h"
 
 #include <GLES2/gl2.h>
 

@@ -5,6 +5,7 @@
 #include "engine/Actions.h"
 #include "engine/Application.h"
 #include "engine/DrawList.h"
+#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"

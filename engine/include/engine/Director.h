@@ -14,6 +14,7 @@
 #include "engine/DrawList.h"
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/View.h"
 

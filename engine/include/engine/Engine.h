@@ -29,6 +29,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/PropertyList.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/SilentAudio.h"

@@ -3,9 +3,9 @@
 // the top of the design area with one line of text in the game's small font.
 #pragma once
 
-#include "engine/DrawList.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 
 #include <string>
 
