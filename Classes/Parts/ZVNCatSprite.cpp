@@ -1,7 +1,5 @@
 #include "Parts/ZVNCatSprite.h"
 
-#include "Scenes/ZVNGameMainLayer.h"
-#include "Scenes/ZVNGameScene.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/SpriteFrame.h"
@@ -85,7 +83,7 @@ void ZVNCatSprite::sleep()
     state_ = kCatStateSleep;
 }
 
-void ZVNCatSprite::preAwake()
+void ZVNCatSprite::preAwake(float playTime)
 {
     if (state_ == kCatStatePreAwake) return;
     eng::logLine("★ステータス：preawake");
@@ -100,10 +98,10 @@ void ZVNCatSprite::preAwake()
     }
     if (eng::Node* effect = getChildByTag(kTagAwakeEffect)) effect->setVisible(false);
     state_ = kCatStatePreAwake;
-    lastPreAwakeTime_ = currentPlayTime();
+    lastPreAwakeTime_ = playTime;
 }
 
-void ZVNCatSprite::awake()
+void ZVNCatSprite::awake(float playTime)
 {
     if (state_ == kCatStateAwake) return;
     eng::logLine("★ステータス：awake");
@@ -121,19 +119,19 @@ void ZVNCatSprite::awake()
         if (awakeShakeAction_) effect->runAction(awakeShakeAction_.get());
     }
     state_ = kCatStateAwake;
-    lastAwakeTime_ = currentPlayTime();
+    lastAwakeTime_ = playTime;
 }
 
-void ZVNCatSprite::preawakeAndSleep(float seconds)
+void ZVNCatSprite::preawakeAndSleep(float seconds, float playTime)
 {
-    preAwake();
+    preAwake(playTime);
     // A pending return to sleep is kept with its remaining time.
     scheduleOnce(&ZVNCatSprite::onSleep, seconds);
 }
 
-void ZVNCatSprite::awakeAndSleep(float seconds)
+void ZVNCatSprite::awakeAndSleep(float seconds, float playTime)
 {
-    awake();
+    awake(playTime);
     scheduleOnce(&ZVNCatSprite::onSleep, seconds);
 }
 
@@ -149,12 +147,4 @@ void ZVNCatSprite::resume()
 {
     resumeSchedulerAndActions();
     for (const auto& child : getChildren()) child->resumeSchedulerAndActions();
-}
-
-float ZVNCatSprite::currentPlayTime() const
-{
-    // The current game scene's play time.
-    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
-    ZVNGameMainLayer* play = scene ? scene->getMainLayer() : nullptr;
-    return play ? static_cast<float>(play->getTime()) : 0.f;
 }

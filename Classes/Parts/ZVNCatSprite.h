@@ -2,15 +2,9 @@
 // state machine and a one-shot return to sleep.
 #pragma once
 
+#include "Rules/CatState.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
-
-enum CatState {
-    kCatStateNone = 0,
-    kCatStateSleep = 1,
-    kCatStatePreAwake = 2,
-    kCatStateAwake = 3,
-};
 
 class ZVNCatSprite : public eng::Sprite {
 public:
@@ -39,12 +33,14 @@ public:
     virtual void resume();
     virtual void pause();
 
+    // The state entries; `playTime` (the play layer's time) is kept as the
+    // state's timestamp. Entering the current state again does nothing.
     void sleep();
-    void preAwake();
-    void awake();
+    void preAwake(float playTime);
+    void awake(float playTime);
     // Enter the state, then arm the return to sleep (a pending one is kept as it is).
-    void preawakeAndSleep(float seconds);
-    void awakeAndSleep(float seconds);
+    void preawakeAndSleep(float seconds, float playTime);
+    void awakeAndSleep(float seconds, float playTime);
     void onSleep(float elapsed);
 
     // Builds the six part animations and the awakening's shake, starts the four loops.
@@ -54,9 +50,6 @@ public:
     eng::Action* getEarAction() const { return earAction_.get(); }
 
 private:
-    // Play time of the current game scene's play layer, 0 without one.
-    float currentPlayTime() const;
-
     CatState state_ = kCatStateNone;
     float lastPreAwakeTime_ = 0.f;
     float lastAwakeTime_ = 0.f;

@@ -5,6 +5,7 @@
 #include "Managers/ZVNGameManager.h"
 #include "Managers/ZVNSoundManager.h"
 #include "Parts/ZVNCatSprite.h"
+#include "Rules/CatRules.h"
 #include "Scenes/ZVNGameScene.h"
 #include "Utils/GB2ShapeCache.h"
 #include "Utils/ZVNB2dUtils.h"
@@ -244,9 +245,7 @@ void ZVNGameMainLayer::captureHeldItem()
 
 void ZVNGameMainLayer::levelForCaptures()
 {
-    if (capturedCount_ < 10) return;
-    const int level = capturedCount_ >= 100 ? 11 : capturedCount_ / 10 + 1;
-    updateLevel(static_cast<GameLevel>(level));
+    if (const int level = rules::levelForCaptures(capturedCount_)) updateLevel(static_cast<GameLevel>(level));
 }
 
 void ZVNGameMainLayer::dragHeldItem()
@@ -268,8 +267,9 @@ void ZVNGameMainLayer::dragHeldItem()
 void ZVNGameMainLayer::checkCatch()
 {
     ZVNCatSprite* cat = getCat();
-    if (!cat || cat->getState() != kCatStateAwake || !holdItem_ || !isTouching_) return;
-    if (time_ - static_cast<double>(cat->getLastAwakeTime()) >= catchDelay_) {
+    if (!cat) return;
+    if (rules::catchesThePlayer(cat->getState(), holdItem_ && isTouching_, time_, cat->getLastAwakeTime(),
+                                catchDelay_)) {
         isCaught_ = true;
         gameover();
     }

@@ -5,6 +5,7 @@
 
 #include "Entities/ZVNSpeedSamples.h"
 #include "Parts/ZVNB2Sprite.h"
+#include "Rules/Levels.h"
 #include "engine/Actions.h"
 #include "engine/Containers.h"
 #include "engine/Geometry.h"
@@ -19,28 +20,6 @@
 class b2World;
 class b2Body;
 class ZVNCatSprite;
-
-enum GameLevel {
-    kGameLevel0 = 0,
-    kGameLevel1 = 1,
-    kGameLevel2,
-    kGameLevel3,
-    kGameLevel4,
-    kGameLevel5,
-    kGameLevel6,
-    kGameLevel7,
-    kGameLevel8,
-    kGameLevel9,
-    kGameLevel10,
-    kGameLevel11,
-};
-
-// The parameters one level sets; a negative value means "left as it was".
-struct ZVNLevelParams {
-    double speedLimit, preAwakeSpeed, awakeSpeed;
-    double preAwakeDuration, awakeDuration, awakeDelay, catchDelay;
-    double birdInterval, flyInterval, birdFirstDelay, flyFirstDelay;
-};
 
 class ZVNGameMainLayer : public eng::Layer {
 public:
@@ -105,8 +84,6 @@ public:
     const ZVNSpeedSamples& getSpeedEntities() const;
     // Current level parameters.
     ZVNLevelParams getLevelParams() const;
-    // The row of the level table for a level (levels outside 2..11 take row 1).
-    static ZVNLevelParams levelTableRow(int level);
 
     // --- engine overrides ------------------------------------------------
     void update(float dt) override;
@@ -174,6 +151,7 @@ private:
     void dragHeldItem();
     void checkCatch();
     void levelForCaptures();
+    void setLevelParams(const ZVNLevelParams& params);
     void scheduleNextBird();
     void scheduleNextFly();
     void setNodeFrame(int tag, const char* frameName);

@@ -3,6 +3,7 @@
 
 #include "Managers/ZVNSoundManager.h"
 #include "Parts/ZVNCatSprite.h"
+#include "Rules/Visitors.h"
 #include "Utils/ZVNFrameAnimation.h"
 #include "Utils/ZVNUtils.h"
 
@@ -176,8 +177,7 @@ eng::Action* ZVNGameMainLayer::buildFlyScene(int variant)
 void ZVNGameMainLayer::onAppearBird(float)
 {
     if (birdOrder_.empty()) return;
-    birdIndex_ += 1;
-    if (birdIndex_ >= static_cast<int>(birdOrder_.size())) birdIndex_ = 0;
+    birdIndex_ = rules::nextBirdIndex(birdIndex_, birdOrder_.size());
     if (birdOrder_[static_cast<std::size_t>(birdIndex_)] == kTagCrow)
         appearCrow();
     else
@@ -188,12 +188,13 @@ void ZVNGameMainLayer::onAppearFly(float) { appearFly(); }
 
 void ZVNGameMainLayer::scheduleNextBird()
 {
-    if (birdInterval_ > 0) scheduleOnce(&ZVNGameMainLayer::onAppearBird, static_cast<float>(birdInterval_));
+    if (rules::booksVisit(birdInterval_))
+        scheduleOnce(&ZVNGameMainLayer::onAppearBird, static_cast<float>(birdInterval_));
 }
 
 void ZVNGameMainLayer::scheduleNextFly()
 {
-    if (flyInterval_ > 0) scheduleOnce(&ZVNGameMainLayer::onAppearFly, static_cast<float>(flyInterval_));
+    if (rules::booksVisit(flyInterval_)) scheduleOnce(&ZVNGameMainLayer::onAppearFly, static_cast<float>(flyInterval_));
 }
 
 // --- crow ---------------------------------------------------------------------------------
@@ -217,7 +218,7 @@ void ZVNGameMainLayer::onAppearCrowAct2(eng::Node*)
     setNodeFrame(kTagCrow, "ps_game_crow03.png");
     showNode(kTagCrowEffect, true);
     playEffect(kSoundEffCrow);
-    if (ZVNCatSprite* cat = getCat()) cat->awakeAndSleep(1.0f);
+    if (ZVNCatSprite* cat = getCat()) cat->awakeAndSleep(1.0f, static_cast<float>(time_));
 }
 
 void ZVNGameMainLayer::onAppearCrowAct3(eng::Node*)
@@ -254,7 +255,7 @@ void ZVNGameMainLayer::onAppearChickenAct1(eng::Node*)
     setNodeFrame(kTagChicken, "ps_game_chicken04.png");
     showNode(kTagChickenEffect, true);
     playEffect(kSoundEffChicken);
-    if (ZVNCatSprite* cat = getCat()) cat->awakeAndSleep(1.0f);
+    if (ZVNCatSprite* cat = getCat()) cat->awakeAndSleep(1.0f, static_cast<float>(time_));
 }
 
 void ZVNGameMainLayer::onAppearChickenAct2(eng::Node*)
@@ -294,7 +295,7 @@ void ZVNGameMainLayer::onAppearFlyAct1(eng::Node*)
         effect->setVisible(true);
     }
     playEffect(kSoundEffFly);
-    if (ZVNCatSprite* cat = getCat()) cat->awakeAndSleep(1.0f);
+    if (ZVNCatSprite* cat = getCat()) cat->awakeAndSleep(1.0f, static_cast<float>(time_));
 }
 
 void ZVNGameMainLayer::onAppearFlyAct2(eng::Node*)

@@ -26,6 +26,13 @@ ZVNGameScene* ZVNGameScene::create() { return eng::create<ZVNGameScene>(); }
 
 ZVNGameScene* ZVNGameScene::sharedInstance() { return sharedScene().get(); }
 
+b2World* currentPlayWorld()
+{
+    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
+    ZVNGameMainLayer* play = scene ? scene->getMainLayer() : nullptr;
+    return play ? play->getWorld() : nullptr;
+}
+
 ZVNGameScene* ZVNGameScene::createSharedInstance()
 {
     clearSharedInstance();

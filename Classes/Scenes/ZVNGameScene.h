@@ -9,6 +9,7 @@ class ZVNGameMainLayer;
 class ZVNGameInfoLayer;
 class ZVNGamePauseLayer;
 class ZVNGameResultLayer;
+class b2World;
 
 enum GameState : int {
     kGameStateReady = 0,
@@ -75,3 +76,6 @@ private:
     bool isGameOver_ = false;  // this scene's game has ended (onGameover ran)
     bool isLeaving_ = false;
 };
+
+// The physics world of the current game scene's play layer; null before the first game.
+b2World* currentPlayWorld();

@@ -1,8 +1,5 @@
 #include "Utils/WorldHash.h"
 
-#include "Scenes/ZVNGameMainLayer.h"
-#include "Scenes/ZVNGameScene.h"
-
 #include <box2d/box2d.h>
 
 #include <cinttypes>
@@ -30,11 +27,8 @@ private:
 
 }  // namespace
 
-std::string worldHashLine()
+std::string worldHashLine(const b2World* world)
 {
-    ZVNGameScene* scene = ZVNGameScene::sharedInstance();
-    ZVNGameMainLayer* play = scene ? scene->getMainLayer() : nullptr;
-    const b2World* world = play ? play->getWorld() : nullptr;
     if (!world) return "hash: no game";
     Fnv1a hash;
     int bodies = 0;

@@ -5,7 +5,8 @@
 
 #include <string>
 
+class b2World;
+
 // "hash: N bodies HEX" (HEX: 16 hex digits of a 64-bit FNV-1a hash over each
-// body's x, y and angle as float bits), or "hash: no game" when no game
-// scene is up.
-std::string worldHashLine();
+// body's x, y and angle as float bits), or "hash: no game" for a null world.
+std::string worldHashLine(const b2World* world);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Parts/ZVNCatSprite.h"
+#include "Rules/Levels.h"
 #include "Scenes/ZVNGameMainLayer.h"
 #include "Utils/ZVNUtils.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr float kOvershoot = 30.f;
 // Treats closer than this to the capture line or the screen's sides are left alone.
 constexpr float kMargin = 4.f;
-
-int levelForCaptures(int captures) { return captures >= 100 ? 11 : captures / 10 + 1; }
 
 }  // namespace
 
@@ -138,7 +137,7 @@ void Bot::drag(ZVNGameMainLayer& play, eng::HeadlessPlatform& platform, int fram
     if (strategy_.holdsStillWhileStirring && seenCat_ == kCatStatePreAwake) return;
 
     // The thresholds the bot goes by are those of the level it has seen.
-    const ZVNLevelParams level = ZVNGameMainLayer::levelTableRow(levelForCaptures(seenCaptures_));
+    const ZVNLevelParams level = rules::levelTableRow(rules::levelForCaptures(seenCaptures_));
     const double speed = strategy_.speed.pixelsPerSecond(level) * hand_.speedFactor();
     const float target = static_cast<float>(play.getCaptureLineY()) - kOvershoot;
     const float y = std::max(target, finger_.y - static_cast<float>(speed * dt_));

@@ -1,5 +1,6 @@
 #include "SimRunner.h"
 
+#include "Scenes/ZVNGameScene.h"
 #include "SimScreenshot.h"
 #include "SimState.h"
 #include "Utils/WorldHash.h"
@@ -107,7 +108,7 @@ void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
             platform_.enterForeground();
             break;
         case K::Hash:
-            print(worldHashLine());
+            print(worldHashLine(currentPlayWorld()));
             break;
         case K::State:
             print("state: " + describeState());

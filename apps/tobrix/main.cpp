@@ -2,6 +2,7 @@
 #include "HostNotices.h"
 #include "PlayerOptions.h"
 #include "ResourceFolder.h"
+#include "Scenes/ZVNGameScene.h"
 #include "ScriptRecorder.h"
 #include "ScriptRunner.h"
 #include "UrlOpener.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     } else if (recording && !startRecording(options, recorder, *platform)) {
         status = 2;
     } else if (!options.script.empty()) {
-        status = tobrix::ScriptRunner(*platform, worldHashLine).run(script);
+        status = tobrix::ScriptRunner(*platform, [] { return worldHashLine(currentPlayWorld()); }).run(script);
     } else {
         status = platform->runLoop();
     }

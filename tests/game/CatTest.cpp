@@ -59,16 +59,16 @@ TEST_F(CatTest, EnteringTheSameStateAgainDoesNothing)
     EXPECT_EQ(lines("sleep"), 1u);
 
     play()->setTime(2.0);
-    cat()->preAwake();
+    cat()->preAwake(playTime());
     play()->setTime(3.0);
-    cat()->preAwake();
+    cat()->preAwake(playTime());
     EXPECT_EQ(lines("preawake"), 1u);
     EXPECT_EQ(cat()->getLastPreAwakeTime(), 2.f);
 
     play()->setTime(4.0);
-    cat()->awake();
+    cat()->awake(playTime());
     play()->setTime(5.0);
-    cat()->awake();
+    cat()->awake(playTime());
     EXPECT_EQ(lines("awake"), 1u);
     EXPECT_EQ(cat()->getLastAwakeTime(), 4.f);
     EXPECT_EQ(cat()->getState(), kCatStateAwake);
@@ -80,7 +80,7 @@ TEST_F(CatTest, EnteringTheSameStateAgainDoesNothing)
 
 TEST_F(CatTest, PreAwakeStartsFaceAndEarAndHoldsTheMouth)
 {
-    cat()->preAwake();
+    cat()->preAwake(playTime());
     EXPECT_EQ(cat()->getState(), kCatStatePreAwake);
     EXPECT_TRUE(part(ZVNCatSprite::kTagMouth)->isPaused());
     EXPECT_FALSE(part(ZVNCatSprite::kTagBody)->isPaused());
@@ -96,7 +96,7 @@ TEST_F(CatTest, PreAwakeStartsFaceAndEarAndHoldsTheMouth)
     EXPECT_TRUE(shows(part(ZVNCatSprite::kTagFace), "ps_game_cat_sleep.png"));
     EXPECT_FALSE(part(ZVNCatSprite::kTagMouth)->isPaused());
     // The next pre-awake restarts the ear from its first frame.
-    cat()->preAwake();
+    cat()->preAwake(playTime());
     advance(0.05);
     EXPECT_TRUE(shows(part(ZVNCatSprite::kTagEar), "ps_game_cat_ear01.png"));
 }
@@ -105,7 +105,7 @@ TEST_F(CatTest, PreAwakeStartsFaceAndEarAndHoldsTheMouth)
 TEST_F(CatTest, PreAwakeFacePlaysTenPassesAndKeepsItsLastFrame)
 {
     eng::Node* face = part(ZVNCatSprite::kTagFace);
-    cat()->preAwake();  // no return to sleep: the face runs its whole course
+    cat()->preAwake(playTime());  // no return to sleep: the face runs its whole course
     int frames = 0;
     auto until = [&](double seconds) {
         while (frames * static_cast<double>(platform().dt()) < seconds - 1e-9) {
@@ -135,7 +135,7 @@ TEST_F(CatTest, PreAwakeFacePlaysTenPassesAndKeepsItsLastFrame)
 
 TEST_F(CatTest, AwakeShowsItsFaceAndShakesTheEffect)
 {
-    cat()->awake();
+    cat()->awake(playTime());
     EXPECT_EQ(cat()->getState(), kCatStateAwake);
     EXPECT_TRUE(shows(part(ZVNCatSprite::kTagFace), "ps_game_cat_awake.png"));
     EXPECT_TRUE(part(ZVNCatSprite::kTagBody)->isPaused());
@@ -169,9 +169,9 @@ TEST_F(CatTest, AwakeShowsItsFaceAndShakesTheEffect)
 TEST_F(CatTest, SecondPreAwakeKeepsTheFirstDeadline)
 {
     const double t0 = play()->getTime();
-    cat()->preawakeAndSleep(3.f);
+    cat()->preawakeAndSleep(3.f, playTime());
     advance(1.0);
-    cat()->preawakeAndSleep(10.f);
+    cat()->preawakeAndSleep(10.f, playTime());
     EXPECT_FLOAT_EQ(cat()->getLastPreAwakeTime(), static_cast<float>(t0));
     advance(1.9);
     EXPECT_EQ(cat()->getState(), kCatStatePreAwake);
@@ -182,9 +182,9 @@ TEST_F(CatTest, SecondPreAwakeKeepsTheFirstDeadline)
 // awakeAndSleep(5) on a cat whose return to sleep is due in one second: a fresh 5 s timer.
 TEST_F(CatTest, AwakeningDropsThePendingReturnToSleep)
 {
-    cat()->preawakeAndSleep(2.f);
+    cat()->preawakeAndSleep(2.f, playTime());
     advance(1.0);
-    cat()->awakeAndSleep(5.f);
+    cat()->awakeAndSleep(5.f, playTime());
     advance(4.9);
     EXPECT_EQ(cat()->getState(), kCatStateAwake);
     advance(0.2);
@@ -193,9 +193,9 @@ TEST_F(CatTest, AwakeningDropsThePendingReturnToSleep)
 
 TEST_F(CatTest, AwakeningAnAwakeCatDoesNotExtendIt)
 {
-    cat()->awakeAndSleep(2.f);
+    cat()->awakeAndSleep(2.f, playTime());
     advance(1.0);
-    cat()->awakeAndSleep(5.f);
+    cat()->awakeAndSleep(5.f, playTime());
     advance(0.9);
     EXPECT_EQ(cat()->getState(), kCatStateAwake);
     advance(0.2);
@@ -205,7 +205,7 @@ TEST_F(CatTest, AwakeningAnAwakeCatDoesNotExtendIt)
 
 TEST_F(CatTest, PauseHoldsTheReturnToSleep)
 {
-    cat()->preawakeAndSleep(2.f);
+    cat()->preawakeAndSleep(2.f, playTime());
     advance(1.0);
     play()->pauseGame();
     advance(5.0);
@@ -219,7 +219,7 @@ TEST_F(CatTest, PauseHoldsTheReturnToSleep)
 
 TEST_F(CatTest, PauseFreezesThePartsAndResumeRestartsBodyAndMouthEvenAwake)
 {
-    cat()->awake();
+    cat()->awake(playTime());
     play()->pauseGame();
     EXPECT_TRUE(cat()->isPaused());
     for (const auto& child : cat()->getChildren()) EXPECT_TRUE(child->isPaused());

@@ -102,7 +102,7 @@ TEST_F(GameoverTest, TimeUpWinsOverTheCatch)
     play()->setTime(59.0);
     ZVNB2Sprite* treat = parkItem(0);
     ASSERT_TRUE(grab(treat));
-    cat()->awakeAndSleep(5.f);
+    cat()->awakeAndSleep(5.f, playTime());
     play()->setTime(60.0 - platform().dt() / 2);
     step();
     EXPECT_FALSE(play()->getIsPlaying());
@@ -119,7 +119,7 @@ TEST_F(GameoverTest, AwakeCatCatchesAHeldTreatAfterTheCatchDelay)
     begin(kGameModeEndless);
     ZVNB2Sprite* treat = parkItem(0);
     ASSERT_TRUE(grab(treat));
-    cat()->awakeAndSleep(5.f);
+    cat()->awakeAndSleep(5.f, playTime());
     advance(0.45);
     EXPECT_TRUE(play()->getIsPlaying());
     advance(0.1);
@@ -131,7 +131,7 @@ TEST_F(GameoverTest, AwakeCatCatchesAHeldTreatAfterTheCatchDelay)
 TEST_F(GameoverTest, AwakeCatCatchesNothingWithoutAHeldTreat)
 {
     begin(kGameModeEndless);
-    cat()->awakeAndSleep(3.f);
+    cat()->awakeAndSleep(3.f, playTime());
     advance(2.0);
     EXPECT_TRUE(play()->getIsPlaying());
     // A grab while the cat is still awake, long past the delay, is caught at the next step.
@@ -320,7 +320,7 @@ TEST_F(GameoverTest, PauseDuringTheCaughtSequenceDoesNotRestartTheGame)
     step();
     platform().touchMove({kParkX, kParkY - 60});
     step();
-    cat()->awakeAndSleep(3.f);
+    cat()->awakeAndSleep(3.f, playTime());
     advance(2.0);
     EXPECT_EQ(logCount("ZVNGameMainLayer::stopGame()"), 1u);
     EXPECT_EQ(logCount("★スピードが上限を超えました："), 1u);

@@ -78,6 +78,8 @@ protected:
 
     ZVNGameMainLayer* play() const { return scene_ ? scene_->getMainLayer() : nullptr; }
     ZVNCatSprite* cat() const { return play() ? play()->getCat() : nullptr; }
+    // The play layer's time as the cat keeps it.
+    float playTime() const { return static_cast<float>(play()->getTime()); }
     ZVNB2Sprite* item(std::size_t i) const { return play()->getItems().at(i); }
 
     // Parks treat `i` at the parking spot and returns it.

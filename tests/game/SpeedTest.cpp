@@ -1,5 +1,7 @@
-// The drag-speed test: the reference sample, the thresholds at equality, the
-// stirring cat's delay, and movements that carry no time span.
+// The drag-speed test in a running game: the reference sample the layer
+// measures from, the level's thresholds reaching the cat, the stirring cat's
+// delay, and movements that carry no time span. The thresholds at equality
+// are the rules' own (RulesTest).
 #include "PlayTestHelpers.h"
 
 #include <cstdlib>
@@ -80,7 +82,7 @@ void PrintTo(const ThresholdCase& c, std::ostream* out)
 
 class SpeedThresholdTest : public SpeedTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
-// Speeds over 0.25 s against a sleeping cat; thresholds count at equality.
+// Speeds over 0.25 s against a sleeping cat, at the level the layer is at.
 TEST_P(SpeedThresholdTest, SleepingCat)
 {
     const ThresholdCase& c = GetParam();
@@ -94,10 +96,9 @@ TEST_P(SpeedThresholdTest, SleepingCat)
 
 INSTANTIATE_TEST_SUITE_P(Table, SpeedThresholdTest,
                          ::testing::Values(ThresholdCase{1, 100.f, kCatStateSleep, false},     // 400 px/s < 500
-                                           ThresholdCase{1, 124.f, kCatStateSleep, false},     // 496
-                                           ThresholdCase{1, 125.f, kCatStatePreAwake, false},  // 500: stirs
                                            ThresholdCase{4, 100.f, kCatStatePreAwake, false},  // 400 >= 300
-                                           ThresholdCase{1, 249.f, kCatStatePreAwake, false},  // 996 < limit
+                                           ThresholdCase{4, 174.f, kCatStatePreAwake, false},  // 696 < 700
+                                           ThresholdCase{4, 175.f, kCatStateAwake, true},      // 700 = limit
                                            ThresholdCase{1, 250.f, kCatStateAwake, true},      // 1000 = limit
                                            ThresholdCase{1, -250.f, kCatStateAwake, true}),    // upwards too
                          [](const ::testing::TestParamInfo<ThresholdCase>& info) {
