@@ -48,8 +48,49 @@ GLES2Renderer::GLES2Renderer()
         log("GLES2Renderer: %s; nothing will be drawn", shader_.error().c_str());
         return;
     }
+    makeBuffers();
+}
+
+void GLES2Renderer::makeBuffers()
+{
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
+    vertexCapacity_ = indexCapacity_ = 0;
+}
+
+void GLES2Renderer::contextLost()
+{
+    if (contextLost_) return;
+    contextLost_ = true;
+    shader_.abandon();
+    vertexBuffer_ = indexBuffer_ = 0;
+    vertexCapacity_ = indexCapacity_ = 0;
+    textures_.abandonGLObjects();
+    lastDrawCalls_ = 0;
+    log("GLES2Renderer: the GL context was lost; drawing stops until a new one");
+}
+
+bool GLES2Renderer::contextRestored()
+{
+    contextLost_ = false;
+    if (shader_.isReady()) return true;  // not lost: its objects are still there
+    if (!shader_.build()) {
+        log("GLES2Renderer: in the new GL context, %s; nothing will be drawn", shader_.error().c_str());
+        return false;
+    }
+    makeBuffers();
+    log("GLES2Renderer: new GL context; shader and buffers made again, textures load as they are drawn");
+    return true;
+}
+
+bool GLES2Renderer::adoptCurrentContext()
+{
+    // A program name is an object as soon as it is made, and a new context
+    // holds none of ours; the renderer is the only one making programs.
+    if (!contextLost_ && shader_.isReady() && glIsProgram(shader_.program()) == GL_TRUE) return false;
+    contextLost();
+    contextRestored();
+    return true;
 }
 
 GLES2Renderer::~GLES2Renderer()

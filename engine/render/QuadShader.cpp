@@ -47,13 +47,15 @@ std::string infoLog(GLuint object, bool isProgram)
 
 }  // namespace
 
-QuadShader::QuadShader()
+QuadShader::QuadShader() { build(); }
+
+bool QuadShader::build()
 {
     GLuint vertex = compile(GL_VERTEX_SHADER, kVertexSource);
     GLuint fragment = vertex ? compile(GL_FRAGMENT_SHADER, kFragmentSource) : 0;
     if (!vertex || !fragment) {
         if (vertex) glDeleteShader(vertex);
-        return;
+        return false;
     }
     GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -69,11 +71,19 @@ QuadShader::QuadShader()
     if (linked != GL_TRUE) {
         error_ = "shader link failed: " + infoLog(program, true);
         glDeleteProgram(program);
-        return;
+        return false;
     }
     program_ = program;
     projection_ = glGetUniformLocation(program, "u_projection");
     texture_ = glGetUniformLocation(program, "u_texture");
+    error_.clear();
+    return true;
+}
+
+void QuadShader::abandon()
+{
+    program_ = 0;
+    projection_ = texture_ = -1;
 }
 
 QuadShader::~QuadShader()

@@ -11,11 +11,17 @@ namespace eng {
 
 class QuadShader {
 public:
-    // Compiles and links; on failure `isReady()` is false and `error()` says why.
+    // Compiles and links (build()).
     QuadShader();
     ~QuadShader();
     QuadShader(const QuadShader&) = delete;
     QuadShader& operator=(const QuadShader&) = delete;
+
+    // Compiles and links in the current context; on failure `isReady()` is
+    // false and `error()` says why. Called again after abandon() for a new context.
+    bool build();
+    // Forgets the program without deleting it: it went with a lost context.
+    void abandon();
 
     bool isReady() const { return program_ != 0; }
     const std::string& error() const { return error_; }

@@ -116,6 +116,17 @@ void TextureLoader::release(const Texture* texture)
     slot.released = true;
 }
 
+void TextureLoader::abandonGLObjects()
+{
+    for (Slot& slot : slots_) {
+        if (!slot.name) continue;  // never loaded, or given back already
+        slot.name = 0;
+        slot.bytes = 0;
+        slot.released = true;
+    }
+    white_ = 0;
+}
+
 GLuint TextureLoader::glTextureFor(const Texture* texture)
 {
     if (!texture) return whiteTexture();

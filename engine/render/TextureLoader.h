@@ -16,7 +16,10 @@
 // also be uploaded ahead (uploadAhead), in a frame of its own: making a big
 // texture's storage costs the GL driver about as much as drawing a frame.
 // A texture released (release) gives its memory back and is loaded again
-// when drawn.
+// when drawn. When the GL context is lost, abandonGLObjects forgets every GL
+// texture without deleting it (it went with the context): each texture is
+// then read from its file and uploaded again at its next draw, as a released
+// one is.
 //
 // Needs the GL context current while it is used and when it is destroyed.
 #pragma once
@@ -67,6 +70,10 @@ public:
     // Deletes the GL texture of `texture` if it is uploaded, and takes it out
     // of the upload-ahead queue; its next draw loads it again.
     void release(const Texture* texture);
+    // Forgets every GL texture, without a GL call: they went with a lost
+    // context. Textures that could be loaded are loaded again when drawn
+    // (those that could not stay reported once).
+    void abandonGLObjects();
     // Bytes of RGBA8 texture memory uploaded so far (the white texture aside).
     std::size_t uploadedBytes() const;
     // A 1 x 1 opaque white texture for untextured quads.
