@@ -93,7 +93,7 @@ struct WebInput {
 
     static EM_BOOL visibility(int, const EmscriptenVisibilityChangeEvent* event, void* data)
     {
-        static_cast<WebPlatform*>(data)->setBackground(event->hidden != 0);
+        static_cast<WebPlatform*>(data)->setAway(WebPlatform::kPageHidden, event->hidden != 0);
         return EM_FALSE;
     }
 
@@ -284,6 +284,14 @@ void WebPlatform::touch(int phase, Point cssPoint)
     }
 }
 
+void WebPlatform::setHeldSideways(bool sideways) { setAway(kHeldSideways, sideways); }
+
+void WebPlatform::setAway(AwayReason reason, bool away)
+{
+    away_ = away ? (away_ | reason) : (away_ & ~static_cast<unsigned>(reason));
+    setBackground(away_ != 0);
+}
+
 void WebPlatform::setBackground(bool background)
 {
     if (background == inBackground_ || quitting_) return;
@@ -309,6 +317,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tobrix_web_quit_answered(int quit)
 {
     if (eng::current) eng::current->answerQuitQuestion(quit != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tobrix_web_set_sideways(int sideways)
+{
+    if (eng::current) eng::current->setHeldSideways(sideways != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE double tobrix_web_frame_count()

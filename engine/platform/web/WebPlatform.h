@@ -53,6 +53,8 @@ public:
 
     // Called back from the page.
     void answerQuitQuestion(bool quit);
+    // A phone held sideways shows the page's notice: the game waits as in the background.
+    void setHeldSideways(bool sideways);
     // Milliseconds of C++ work (input is not counted) of the recent frames, oldest first.
     std::vector<double> recentFrameTimes() const;
     // Frames run since the page started.
@@ -63,6 +65,10 @@ private:
     void fitCanvas();
     void frame();
     static void frameThunk(void* self);
+    // Why the game is away from the player: each reason alone sends it to
+    // the background, and it comes back when none is left.
+    enum AwayReason : unsigned { kPageHidden = 1u, kHeldSideways = 2u };
+    void setAway(AwayReason reason, bool away);
     void setBackground(bool background);
     void touch(int phase, Point cssPoint);
     Point designFromCss(Point cssPoint) const;
@@ -76,6 +82,7 @@ private:
     int activeTouch_ = -1;  // identifier of the finger that is the touch; -1 none
     bool mouseDown_ = false;
     bool inBackground_ = false;
+    unsigned away_ = 0;  // AwayReason bits
     bool quitting_ = false;
     bool firstFrameShown_ = false;
     double lastFrame_ = 0;

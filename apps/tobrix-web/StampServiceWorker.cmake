@@ -1,0 +1,25 @@
+# Writes the page's service worker (sw.js) into PAGE_DIR from TEMPLATE: every
+# other file of the page with its SHA-256, and the build named by the digest
+# of that list, so that any changed file makes a new build.
+#
+#   cmake -DPAGE_DIR=build-web/apps/tobrix-web -DTEMPLATE=apps/tobrix-web/page/sw.js -P StampServiceWorker.cmake
+if(NOT PAGE_DIR OR NOT TEMPLATE)
+  message(FATAL_ERROR "StampServiceWorker: set PAGE_DIR and TEMPLATE")
+endif()
+file(GLOB page_files RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
+list(SORT page_files)
+set(listing "")
+set(files "{\n")
+foreach(name IN LISTS page_files)
+  if(IS_DIRECTORY ${PAGE_DIR}/${name} OR name STREQUAL "sw.js" OR name MATCHES "^cmake_install|^CMakeFiles$|^build\\.ninja$")
+    continue()
+  endif()
+  file(SHA256 ${PAGE_DIR}/${name} digest)
+  string(APPEND listing "${name} ${digest}\n")
+  string(APPEND files "  '${name}': '${digest}',\n")
+endforeach()
+string(APPEND files "}")
+string(SHA256 build "${listing}")
+string(SUBSTRING ${build} 0 16 TOBRIX_BUILD)
+set(TOBRIX_FILES "${files}")
+configure_file(${TEMPLATE} ${PAGE_DIR}/sw.js @ONLY)
