@@ -46,11 +46,19 @@ export async function launchBrowser(extraArgs = []) {
   };
 }
 
-// Serves the page; `close()` stops the server.
-export async function servePage() {
-  if (!existsSync(join(pageFolder, 'index.html'))) throw new Error(`no page in ${pageFolder}: run tools/web.sh build`);
-  const { server, url } = await startServer(pageFolder, 0);
-  return { url, close: () => new Promise((done) => server.close(done)) };
+// Serves the page (or a copy of it in `folder`); `close()` stops the server
+// and drops its open connections, as a network gone away would.
+export async function servePage(folder = pageFolder, port = 0) {
+  if (!existsSync(join(folder, 'index.html'))) throw new Error(`no page in ${folder}: run tools/web.sh build`);
+  const { server, url } = await startServer(folder, port);
+  return {
+    url,
+    port: server.address().port,
+    close: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
+  };
 }
 
 // A page of the game, loaded up to its first drawn frame, its log collected.
@@ -147,6 +155,27 @@ export class Game {
     if (framesPerStep > 0) await this.frames(framesPerStep);
     await this.touch('touchEnd');
   }
+}
+
+// Where the buttons of the front-end screens are, in design pixels.
+export const buttons = {
+  titleStart: { x: 160, y: 130 },
+  modeEndless: { x: 160, y: 180 },
+  howtoStart: { x: 160, y: 90 },
+};
+
+// From the title into an endless game, its pile settled, as a new player goes.
+export async function playToAGame(game) {
+  await game.waitForState('the title', (s) => s.scene === 'title');
+  await game.tap(buttons.titleStart);
+  await game.waitForState('the mode select', (s) => s.scene === 'mode');
+  await game.tap(buttons.modeEndless);
+  // A new player sees the how-to screen first.
+  await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
+  await game.tap(buttons.howtoStart);
+  // The lead-in, then the tail sweeps the pile in and it settles.
+  await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
+  await game.frames(90);
 }
 
 // The native tobrix-sim's run of `script` (text), as a PNG file's bytes for `shot`.

@@ -5,13 +5,9 @@ import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { comparePictures } from './compare.mjs';
-import { launchBrowser, nativeSim, openGame, readFileSync, servePage, temporaryFolder } from './helpers.mjs';
-
-const buttons = {
-  titleStart: { x: 160, y: 130 },
-  modeEndless: { x: 160, y: 180 },
-  howtoStart: { x: 160, y: 90 },
-};
+import {
+  launchBrowser, nativeSim, openGame, playToAGame, readFileSync, servePage, temporaryFolder,
+} from './helpers.mjs';
 
 let server, browser, context;
 before(async () => {
@@ -33,19 +29,6 @@ afterEach(async () => {
 // The treat nearest the bottom, where a finger can take it without the cat seeing much of a drag.
 function lowestTreat(state) {
   return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
-}
-
-async function playToAGame(game) {
-  await game.waitForState('the title', (s) => s.scene === 'title');
-  await game.tap(buttons.titleStart);
-  await game.waitForState('the mode select', (s) => s.scene === 'mode');
-  await game.tap(buttons.modeEndless);
-  // A new player sees the how-to screen first.
-  await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
-  await game.tap(buttons.howtoStart);
-  // The lead-in, then the tail sweeps the pile in and it settles.
-  await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
-  await game.frames(90);
 }
 
 describe('the page', () => {
