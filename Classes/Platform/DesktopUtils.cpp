@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/BoundedRecord.h"
-
 DesktopUtils* DesktopUtils::sharedDesktopUtils()
 {
     static DesktopUtils* utils = new DesktopUtils();  // lives until the process ends
@@ -14,13 +12,14 @@ OsUtils* OsUtils::sharedUtils() { return DesktopUtils::sharedDesktopUtils(); }
 
 std::size_t DesktopUtils::count(const std::string& request) const
 {
-    return static_cast<std::size_t>(std::count(requests_.begin(), requests_.end(), request));
+    const std::vector<std::string>& requests = requests_.entries();
+    return static_cast<std::size_t>(std::count(requests.begin(), requests.end(), request));
 }
 
-void DesktopUtils::record(std::string request)
+void DesktopUtils::record(const std::string& request)
 {
-    eng::appendBounded(requests_, request, droppedRequests_);
-    if (onRequest) onRequest(requests_.back());
+    const std::string& recorded = requests_.append(request);
+    if (onRequest) onRequest(recorded);
 }
 
 void DesktopUtils::postMsg(std::string text) { record("postMsg " + text); }

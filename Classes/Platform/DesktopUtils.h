@@ -3,6 +3,8 @@
 // "submitRankData org.tobrix.score 12") and handed to an observer.
 #pragma once
 
+#include "engine/BoundedRecord.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,14 +32,13 @@ public:
     void showAlert(std::string text) override;
 
     // The requests so far, oldest first: the newest eng::kRecordLimit of them.
-    const std::vector<std::string>& requests() const { return requests_; }
+    const std::vector<std::string>& requests() const { return requests_.entries(); }
     void clearRequests() { requests_.clear(); }
     std::size_t count(const std::string& request) const;
     // Called with each request as it is made (the runner prints them).
     std::function<void(const std::string&)> onRequest;
 
 private:
-    void record(std::string request);
-    std::vector<std::string> requests_;
-    std::size_t droppedRequests_ = 0;
+    void record(const std::string& request);
+    eng::BoundedRecord<std::string> requests_;
 };

@@ -10,14 +10,16 @@ SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE*
     : platform_(platform), out_(out), err_(err)
 {}
 
-void SimRunner::print(const std::string& line)
+void SimRunner::print(const std::string& line, const char* prefix)
 {
     printMessageBoxes();
-    write(line);
+    write(line, prefix);
 }
 
-void SimRunner::write(const std::string& line)
+// The prefix is written on its own so that printing builds no string.
+void SimRunner::write(const std::string& line, const char* prefix)
 {
+    std::fputs(prefix, out_);
     std::fputs(line.c_str(), out_);
     std::fputc('\n', out_);
 }

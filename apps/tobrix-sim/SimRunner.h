@@ -24,13 +24,13 @@ public:
     void setRecorder(tobrix::ScriptRecorder* recorder) { recorder_ = recorder; }
 
     // Prints one output line (log lines as they are, other kinds with their
-    // prefix), after any message box raised since the last line.
-    void print(const std::string& line);
+    // prefix, e.g. "sound: "), after any message box raised since the last line.
+    void print(const std::string& line, const char* prefix = "");
     void reportError(int lineNumber, const std::string& message);
 
 private:
     void run(int lineNumber, const tobrix::ScriptCommand& command);
-    void write(const std::string& line);
+    void write(const std::string& line, const char* prefix = "");
     void printMessageBoxes();
 
     eng::HeadlessPlatform& platform_;

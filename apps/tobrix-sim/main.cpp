@@ -175,8 +175,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     SimRunner runner(*platform, stdout, stderr);
     platform->onLog = [&runner](const std::string& line) { runner.print(line); };
-    platform->recordedAudio().onCall = [&runner](const std::string& call) { runner.print("sound: " + call); };
-    DesktopUtils::sharedDesktopUtils()->onRequest = [&runner](const std::string& r) { runner.print("host: " + r); };
+    platform->recordedAudio().onCall = [&runner](const std::string& call) { runner.print(call, "sound: "); };
+    DesktopUtils::sharedDesktopUtils()->onRequest = [&runner](const std::string& r) { runner.print(r, "host: "); };
 
     tobrix::ScriptRecorder recorder;
     if (!options.record.empty()) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #ifndef TOBRIX_SOURCE_RESOURCES
 #define TOBRIX_SOURCE_RESOURCES "resources"
@@ -21,11 +22,15 @@
 namespace eng {
 namespace {
 
-std::string bareName(const std::string& path)
+std::string_view bareName(const std::string& path)
 {
     std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
 }
+
+// The length of a reserved record entry: longer than any line a game logs
+// but its first (which is reserved for by then).
+constexpr std::size_t kReservedEntryLength = 95;
 
 // Frames needed to cover `seconds`. A float step is a little off its decimal
 // value (0.01f is below 0.01), so a thousandth of a frame is forgiven: one
@@ -44,26 +49,32 @@ std::string defaultResourceRoot() { return TOBRIX_SOURCE_RESOURCES; }
 
 std::size_t RecordingAudio::count(const std::string& call) const
 {
-    return static_cast<std::size_t>(std::count(calls_.begin(), calls_.end(), call));
+    return static_cast<std::size_t>(std::count(calls().begin(), calls().end(), call));
 }
 
-void RecordingAudio::record(const std::string& call)
+void RecordingAudio::reserveCalls(std::size_t count)
 {
-    appendBounded(calls_, call, droppedCalls_, limit_);
+    calls_.reserve(count, std::string(kReservedEntryLength, ' '));
+    call_.reserve(kReservedEntryLength);
+}
+
+void RecordingAudio::record(const char* what, const std::string& path, bool loop)
+{
+    call_.assign(what);
+    if (!path.empty()) call_.append(" ").append(bareName(path));
+    if (loop) call_.append(" loop");
+    const std::string& call = calls_.append(call_);
     if (onCall) onCall(call);
 }
 
-void RecordingAudio::preloadBackgroundMusic(const std::string& path)
-{
-    record("preloadBackgroundMusic " + bareName(path));
-}
+void RecordingAudio::preloadBackgroundMusic(const std::string& path) { record("preloadBackgroundMusic", path); }
 
 void RecordingAudio::playBackgroundMusic(const std::string& path, bool loop)
 {
     music_ = bareName(path);
     playing_ = true;
     paused_ = false;
-    record("playBackgroundMusic " + music_ + (loop ? " loop" : ""));
+    record("playBackgroundMusic", path, loop);
 }
 
 void RecordingAudio::stopBackgroundMusic(bool releaseData)
@@ -85,22 +96,34 @@ void RecordingAudio::resumeBackgroundMusic()
     record("resumeBackgroundMusic");
 }
 
-void RecordingAudio::preloadEffect(const std::string& path) { record("preloadEffect " + bareName(path)); }
+void RecordingAudio::setEffectsVolume(float volume)
+{
+    volume_ = volume;
+    record(("setEffectsVolume " + std::to_string(volume)).c_str());
+}
+
+void RecordingAudio::preloadEffect(const std::string& path) { record("preloadEffect", path); }
 
 unsigned RecordingAudio::playEffect(const std::string& path, bool loop)
 {
-    record("playEffect " + bareName(path) + (loop ? " loop" : ""));
+    record("playEffect", path, loop);
     return nextEffect_++;
 }
 
-void RecordingAudio::unloadEffect(const std::string& path) { record("unloadEffect " + bareName(path)); }
+void RecordingAudio::unloadEffect(const std::string& path) { record("unloadEffect", path); }
 
 // --- HeadlessPlatform ---------------------------------------------------------
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)), random_(options_.seed)
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      log_(options_.recordLimit),
+      messageBoxes_(options_.recordLimit)
 {
     setPlatform(this);
     audio_.setRecordLimit(options_.recordLimit);
+    audio_.reserveCalls(options_.recordReserve);
+    log_.reserve(options_.recordReserve, std::string(kReservedEntryLength, ' '));
     View::shared().setFrameSize(options_.frameSize.width, options_.frameSize.height);
     FileUtils::instance().setResourceRoot(options_.resourceRoot.empty() ? defaultResourceRoot()
                                                                         : options_.resourceRoot);
@@ -122,14 +145,14 @@ std::string HeadlessPlatform::settingsFilePath() const
 
 void HeadlessPlatform::writeLog(const std::string& line)
 {
-    appendBounded(log_, line, droppedLog_, options_.recordLimit);
+    log_.append(line);
     if (options_.echoLog) std::printf("%s\n", line.c_str());
     if (onLog) onLog(line);
 }
 
 void HeadlessPlatform::showMessageBox(const std::string& text, const std::string& title)
 {
-    appendBounded(messageBoxes_, std::make_pair(text, title), droppedMessageBoxes_, options_.recordLimit);
+    messageBoxes_.append(std::make_pair(text, title));
 }
 
 void HeadlessPlatform::launch()
@@ -223,8 +246,9 @@ bool HeadlessPlatform::logContains(const std::string& text) const { return logCo
 
 std::size_t HeadlessPlatform::logCount(const std::string& text) const
 {
+    const std::vector<std::string>& lines = log_.entries();
     return static_cast<std::size_t>(std::count_if(
-        log_.begin(), log_.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+        lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
 
 }  // namespace eng

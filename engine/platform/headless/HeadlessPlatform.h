@@ -35,9 +35,11 @@ public:
     // One entry per call, e.g. "playEffect game_get.mp3", "playBackgroundMusic game_bgm.mp3 loop".
     // File names are given without their folder.
     // The newest `limit` of them (the platform's recordLimit); droppedCalls() counts the older ones.
-    const std::vector<std::string>& calls() const { return calls_; }
-    std::size_t droppedCalls() const { return droppedCalls_; }
-    void setRecordLimit(std::size_t limit) { limit_ = limit; }
+    const std::vector<std::string>& calls() const { return calls_.entries(); }
+    std::size_t droppedCalls() const { return calls_.dropped(); }
+    void setRecordLimit(std::size_t limit) { calls_.setLimit(limit); }
+    // Room for `count` calls of the usual length, recorded without allocating.
+    void reserveCalls(std::size_t count);
     void clearCalls() { calls_.clear(); }
     std::size_t count(const std::string& call) const;
     std::function<void(const std::string&)> onCall;  // e.g. the runner's printer
@@ -51,19 +53,15 @@ public:
     void preloadEffect(const std::string& path) override;
     unsigned playEffect(const std::string& path, bool loop) override;
     void unloadEffect(const std::string& path) override;
-    void setEffectsVolume(float volume) override
-    {
-        volume_ = volume;
-        record("setEffectsVolume " + std::to_string(volume));
-    }
+    void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override { return volume_; }
     const std::string& currentMusic() const { return music_; }
 
 private:
-    void record(const std::string& call);
-    std::vector<std::string> calls_;
-    std::size_t droppedCalls_ = 0;
-    std::size_t limit_ = kRecordLimit;
+    // Records "<what> <file name>[ loop]", built in a reused buffer.
+    void record(const char* what, const std::string& path = {}, bool loop = false);
+    BoundedRecord<std::string> calls_;
+    std::string call_;  // the call being recorded
     std::string music_;
     bool playing_ = false, paused_ = false;
     float volume_ = 1.f;
@@ -79,6 +77,9 @@ struct HeadlessOptions {
     float dt = 1.f / 60;                     // fixed frame step
     bool echoLog = false;                    // also print log lines to stdout
     std::size_t recordLimit = kRecordLimit;  // entries each record keeps (log, sounds, message boxes)
+    // Entries the log and the sound record have room for from the start, so
+    // that a game records them without allocating (see BoundedRecord.h).
+    std::size_t recordReserve = 1024;
 };
 
 class HeadlessPlatform : public Platform {
@@ -122,13 +123,13 @@ public:
 
     // Records. They keep their newest options().recordLimit entries (BoundedRecord.h),
     // so memory stays flat over any number of games; dropped*() count the rest.
-    const std::vector<std::string>& logLines() const { return log_; }
-    std::size_t droppedLogLines() const { return droppedLog_; }
+    const std::vector<std::string>& logLines() const { return log_.entries(); }
+    std::size_t droppedLogLines() const { return log_.dropped(); }
     bool logContains(const std::string& text) const;
     std::size_t logCount(const std::string& text) const;
     void clearLog() { log_.clear(); }
     RecordingAudio& recordedAudio() { return audio_; }
-    const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return messageBoxes_; }
+    const std::vector<std::pair<std::string, std::string>>& messageBoxes() const { return messageBoxes_.entries(); }
     std::function<void(const std::string&)> onLog;  // e.g. the runner's printer
     // Hears every input and frame as the game gets it (e.g. a session recorder).
     InputListener onInput;
@@ -142,9 +143,8 @@ private:
     HeadlessOptions options_;
     std::mt19937 random_;
     RecordingAudio audio_;
-    std::vector<std::string> log_;
-    std::vector<std::pair<std::string, std::string>> messageBoxes_;
-    std::size_t droppedLog_ = 0, droppedMessageBoxes_ = 0;
+    BoundedRecord<std::string> log_;
+    BoundedRecord<std::pair<std::string, std::string>> messageBoxes_;
     double elapsed_ = 0;
 };
 
