@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -11,6 +12,7 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
 }
 
@@ -74,6 +76,25 @@ void* newAllocation(std::size_t size)
     throw std::bad_alloc();
 }
 
+void* alignedNewAllocation(std::size_t size, std::align_val_t alignment)
+{
+    g_oursAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = __libc_memalign(static_cast<std::size_t>(alignment), size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+// A copy of `length` bytes of `text` and a terminator, counted for `caller`
+// (the C library's own strdup would book it to itself).
+char* duplicate(const char* text, std::size_t length, const void* caller)
+{
+    countMalloc(caller);
+    auto* copy = static_cast<char*>(__libc_malloc(length + 1));
+    if (!copy) return nullptr;
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
 }  // namespace
 
 void initAllocationCounter()
@@ -110,12 +131,59 @@ void* realloc(void* p, std::size_t size)
     return __libc_realloc(p, size);
 }
 
+int posix_memalign(void** out, std::size_t alignment, std::size_t size)
+{
+    bench::countMalloc(__builtin_return_address(0));
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size)
+{
+    bench::countMalloc(__builtin_return_address(0));
+    return __libc_memalign(alignment, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size)
+{
+    bench::countMalloc(__builtin_return_address(0));
+    return __libc_memalign(alignment, size);
+}
+
+char* strdup(const char* text) { return bench::duplicate(text, std::strlen(text), __builtin_return_address(0)); }
+
+char* strndup(const char* text, std::size_t most)
+{
+    return bench::duplicate(text, strnlen(text, most), __builtin_return_address(0));
+}
+
 void free(void* p) { __libc_free(p); }
 
 }  // extern "C"
 
 void* operator new(std::size_t size) { return bench::newAllocation(size); }
 void* operator new[](std::size_t size) { return bench::newAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    bench::g_oursAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    return bench::alignedNewAllocation(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment)
+{
+    return bench::alignedNewAllocation(size, alignment);
+}
+void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
 void operator delete(void* p) noexcept { __libc_free(p); }
 void operator delete[](void* p) noexcept { __libc_free(p); }
 void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }

@@ -1,9 +1,10 @@
-// Counts every heap allocation of the process: operator new and new[] as
-// well as malloc, calloc and realloc (each forwarded to the C library's own
-// allocator), split by who asked.
+// Counts every heap allocation of the process: operator new and new[] (the
+// aligned and nothrow ones too) as well as malloc, calloc, realloc,
+// posix_memalign, aligned_alloc, memalign, strdup and strndup (each forwarded
+// to the C library's own allocator), split by who asked.
 //
 // "Ours" is every operator new (the driver is C and allocates with malloc)
-// and every malloc, calloc or realloc called from the benchmark executable
+// and every other allocation called from the benchmark executable
 // itself (the engine and the game are linked into it) or from the libraries
 // our code calls (the C++ library, libpng, zlib, Box2D, pugixml). "Others" is
 // what the rest allocates, in practice the GL driver.

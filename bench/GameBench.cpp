@@ -137,7 +137,7 @@ public:
         options.seed = 7;
         options.dataDir = data_;
         options.frameSize = {640, 960};
-        platform_ = std::make_unique<bench::QuietPlatform>(options);
+        platform_ = std::make_unique<eng::HeadlessPlatform>(options);
         context_ = std::make_unique<eng::OffscreenContext>(640, 960);
         if (context_->isValid()) renderer_ = std::make_unique<eng::GLES2Renderer>();
         app_ = std::make_unique<ZVNApplication>();
@@ -170,6 +170,12 @@ private:
     void measure();
     void report() const;
 
+    std::size_t recordedSounds()
+    {
+        eng::RecordingAudio& audio = platform_->recordedAudio();
+        return audio.calls().size() + audio.droppedCalls();
+    }
+
     ZVNGameMainLayer* layer() const
     {
         ZVNGameScene* scene = ZVNGameScene::sharedInstance();
@@ -177,7 +183,7 @@ private:
     }
 
     std::string data_;
-    std::unique_ptr<bench::QuietPlatform> platform_;
+    std::unique_ptr<eng::HeadlessPlatform> platform_;
     std::unique_ptr<eng::OffscreenContext> context_;
     std::unique_ptr<eng::GLES2Renderer> renderer_;
     std::unique_ptr<ZVNApplication> app_;
@@ -213,7 +219,7 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     const std::size_t treatsBefore = play_layer ? play_layer->getItems().count() : 0;
     const bool birdBefore = play_layer && play_layer->getIsBirdAppearing();
     const bool flyBefore = play_layer && play_layer->getIsFlyAppearing();
-    const std::size_t soundsBefore = platform_->countingAudio().effects();
+    const std::size_t soundsBefore = recordedSounds();
 
     Frame f;
     const bench::AllocationCounts a0 = bench::allocationCounts();
@@ -251,7 +257,7 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
         f.capture = play_layer->getCapturedCount() != capturedBefore;
         f.refill = play_layer->getItems().count() > treatsBefore;
         f.visitor = play_layer->getIsBirdAppearing() != birdBefore || play_layer->getIsFlyAppearing() != flyBefore;
-        f.sound = platform_->countingAudio().effects() != soundsBefore;
+        f.sound = recordedSounds() != soundsBefore;
     }
     return f;
 }
@@ -418,7 +424,8 @@ void Bench::report() const
                 percentile(calls, 0.5), percentile(calls, 1.0), percentile(fewest, 0.5), percentile(fewest, 1.0));
     std::printf("  texture runs of a frame with the most: %s\n", mostDrawCallRuns_.c_str());
 
-    std::printf("\nheap allocations in the busiest state (malloc, calloc, realloc, new)\n");
+    std::printf(
+        "\nheap allocations in the busiest state, every record on (malloc, calloc, realloc, memalign, strdup, new)\n");
     std::printf("  %-34s %6s %9s %9s %9s %9s\n", "frames", "count", "ours", "with any", "most", "driver/f");
     const auto steady = [](const Frame& f) { return !f.capture && !f.refill; };
     printAllocations("steady (no capture, no refill)", m, steady);
