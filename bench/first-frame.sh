@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Start-up of the desktop player: wall time from launching `tobrix` to its
-# first frame on screen (the line "DesktopPlatform: first frame shown"),
-# best and median of several launches. Uses $DISPLAY, else a private Xvfb.
+# Start-up against the platform's floor, best and median of several launches:
+#  - the desktop player: wall time from launching `tobrix` to its first frame
+#    on screen (the line "DesktopPlatform: first frame shown"), beside
+#    window_floor, which opens a window of the same size with a GLES2 context
+#    through the same EGL path, clears it and swaps once;
+#  - tobrix-sim: wall time from launch to exit of a run whose only command is
+#    `shot FILE`, beside offscreen_floor, which makes the same surfaceless EGL
+#    context, clears it and writes a PNG of the same size.
+# Uses $DISPLAY, else a private Xvfb (the tobrix-sim half needs no display).
 #
 #   bash bench/first-frame.sh [BUILD_DIR] [RUNS]     # default build, 9 runs
 set -euo pipefail
@@ -9,7 +15,15 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-9}
 player="$build/apps/tobrix/tobrix"
-[ -x "$player" ] || { echo "first-frame: no $player (cmake --build $build --target tobrix)" >&2; exit 1; }
+sim="$build/apps/tobrix-sim/tobrix-sim"
+window_floor="$build/bench/window_floor"
+offscreen_floor="$build/bench/offscreen_floor"
+for program in "$player" "$sim" "$window_floor" "$offscreen_floor"; do
+    [ -x "$program" ] || {
+        echo "first-frame: no $program (cmake --build $build --target tobrix tobrix-sim window_floor offscreen_floor)" >&2
+        exit 1
+    }
+done
 work=$(mktemp -d)
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
@@ -19,16 +33,55 @@ if [ -z "${DISPLAY:-}" ]; then
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
 echo "frames 1" >"$work/one.sim"
+echo "shot $work/shot.png" >"$work/shot.sim"
 
-times=()
-for _ in $(seq "$runs"); do
+# Milliseconds from launching "$@" to its line $line (or, with line "", to its exit).
+line=""
+time_to_line() {
+    local start shown="" output
     start=$EPOCHREALTIME
-    shown=""
-    while IFS= read -r line; do
-        if [ -z "$shown" ] && [ "$line" = "DesktopPlatform: first frame shown" ]; then shown=$EPOCHREALTIME; fi
-    done < <("$player" --seed 1 --data "$work/data" --script "$work/one.sim" 2>/dev/null)
-    [ -n "$shown" ] || { echo "first-frame: the player showed no frame" >&2; exit 1; }
-    times+=("$(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.1f", (b - a) * 1000 }')")
+    while IFS= read -r output; do
+        if [ -z "$shown" ] && [ -n "$line" ] && [ "$output" = "$line" ]; then shown=$EPOCHREALTIME; fi
+    done < <("$@" 2>/dev/null)
+    if [ -z "$line" ]; then
+        shown=$EPOCHREALTIME
+        wait $! || { echo "first-frame: $1 failed" >&2; exit 1; }
+    fi
+    [ -n "$shown" ] || { echo "first-frame: $1 showed no frame" >&2; exit 1; }
+    awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
+}
+
+# Launches alternate between the program and its floor, so both see the same load.
+declare -A times
+measure() {
+    local name=$1
+    shift
+    times[$name]+="$(time_to_line "$@") "
+}
+best() { printf '%s\n' ${times[$1]} | sort -n | head -n1; }
+median() { printf '%s\n' ${times[$1]} | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+report() {
+    local name=$1 label=$2
+    printf '%-34s best %6.1f ms, median %6.1f ms\n' "$label" "$(best "$name")" "$(median "$name")"
+}
+above() {
+    awk -v a="$(median "$1")" -v b="$(median "$2")" \
+        'BEGIN { printf "  above the floor: %+.1f ms (median), %.2fx\n", a - b, (b > 0 ? a / b : 0) }'
+}
+
+size=$("$player" --seed 1 --data "$work/data" --script "$work/one.sim" 2>/dev/null |
+    sed -n 's/^DesktopPlatform: window \([0-9]*x[0-9]*\) .*/\1/p' | head -n1)
+size=${size:-480x720}
+for _ in $(seq "$runs"); do
+    line="DesktopPlatform: first frame shown" measure tobrix "$player" --seed 1 --data "$work/data" --script "$work/one.sim"
+    line="floor: first frame shown" measure window "$window_floor" "$size"
+    line="" measure sim "$sim" --seed 1 --script "$work/shot.sim"
+    line="" measure offscreen "$offscreen_floor" "$work/floor.png" 320x480
 done
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-echo "first frame of tobrix: best $(echo "$sorted" | head -n1) ms, median $(echo "$sorted" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }') ms over ${runs} launches"
+echo "start-up over $runs launches each ($size window, 320x480 offscreen):"
+report tobrix "first frame of tobrix"
+report window "  floor: window_floor"
+above tobrix window
+report sim "first shot of tobrix-sim (to exit)"
+report offscreen "  floor: offscreen_floor"
+above sim offscreen
