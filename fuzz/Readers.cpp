@@ -10,6 +10,9 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace fuzz {
@@ -25,6 +28,26 @@ std::size_t walk(const eng::Value& value, int depth)
     for (const auto& item : value.asArray()) count += walk(item, depth + 1);
     for (const auto& entry : value.asDictionary()) count += walk(entry.second, depth + 1);
     return count;
+}
+
+// What the shape loader promises of every body made from what it loaded: a
+// finite, non-negative mass and inertia, and a finite place. Box2D's own
+// checks are compiled out of some builds; this one is not, so a shape file
+// that breaks the promise is a finding in every build.
+void requireSoundBodies(const b2World& world, const char* when)
+{
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        const float mass = body->GetMass();
+        const float inertia = body->GetInertia();
+        const bool sound = std::isfinite(mass) && mass >= 0.f && std::isfinite(inertia) && inertia >= 0.f &&
+                           body->GetPosition().IsValid() && std::isfinite(body->GetAngle());
+        if (!sound) {
+            std::fprintf(stderr, "shape file: a body %s has mass %g, inertia %g, at (%g, %g)\n", when,
+                         static_cast<double>(mass), static_cast<double>(inertia),
+                         static_cast<double>(body->GetPosition().x), static_cast<double>(body->GetPosition().y));
+            std::abort();
+        }
+    }
 }
 
 FuzzPlatform& fuzzPlatform()
@@ -114,7 +137,9 @@ std::size_t readShapeFile(const std::string& bytes)
         shapes.addFixturesToBody(world.CreateBody(&def), body.first);
         (void)shapes.anchorPointForShape(body.first);
     }
+    requireSoundBodies(world, "made");
     for (int i = 0; i < 30; ++i) world.Step(1.f / 60, 8, 3);
+    requireSoundBodies(world, "stepped");
     resetGame();
     return made;
 }

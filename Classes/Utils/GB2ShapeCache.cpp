@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,26 +34,84 @@ bool isUsablePoint(const b2Vec2& p)
            std::fabs(p.y) <= kMaxShapeMetres;
 }
 
-// A material value of the file; what is not a finite number counts as 0.
-float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+// What a fixture's material may be. Far beyond any real material, and small
+// enough that Box2D's mass sums over shapes within kMaxShapeMetres stay finite
+// (a density of 3e38 made a body's mass infinite and its inertia not a number).
+// Box2D mixes frictions by a square root and keeps the larger restitution, so
+// neither may be negative, and a restitution above 1 adds energy at every bounce.
+struct MaterialRange {
+    const char* key;
+    float most;
+};
+constexpr MaterialRange kDensityRange{"density", 1e5f};
+constexpr MaterialRange kFrictionRange{"friction", 10.f};
+constexpr MaterialRange kRestitutionRange{"restitution", 1.f};
 
-// Material and filter of one fixture dictionary, on top of Box2D's defaults.
-b2FixtureDef readFixtureDefinition(const Value& fixture)
+// The fixture's value under `range.key` when it is a finite number from 0 to
+// range.most; otherwise reports it, naming the fixture, and gives nothing.
+std::optional<float> materialValue(const Value& fixture, const MaterialRange& range, const std::string& where)
+{
+    const float value = fixture[range.key].asFloat();
+    if (std::isfinite(value) && value >= 0.f && value <= range.most) return value;
+    char report[256];
+    std::snprintf(report, sizeof report, "%s: %s %g is not from 0 to %g; the fixture is left out", where.c_str(),
+                  range.key, static_cast<double>(value), static_cast<double>(range.most));
+    eng::logAssert(false, report);
+    return std::nullopt;
+}
+
+// Material and filter of one fixture dictionary, on top of Box2D's defaults;
+// nothing when a material value is out of range (reported).
+std::optional<b2FixtureDef> readFixtureDefinition(const Value& fixture, const std::string& where)
 {
     b2FixtureDef def;
     def.filter.categoryBits = static_cast<std::uint16_t>(fixture["filter_categoryBits"].asInt());
     def.filter.maskBits = static_cast<std::uint16_t>(fixture["filter_maskBits"].asInt());
     def.filter.groupIndex = static_cast<std::int16_t>(fixture["filter_groupIndex"].asInt());
-    def.friction = finiteOrZero(fixture["friction"].asFloat());
-    def.density = finiteOrZero(fixture["density"].asFloat());
-    def.restitution = finiteOrZero(fixture["restitution"].asFloat());
-    // A negative mass makes Box2D's inertia negative: such a fixture weighs nothing.
-    if (def.density < 0.0f) {
-        eng::logAssert(false, "density must not be negative; the fixture weighs nothing");
-        def.density = 0.0f;
-    }
+    const std::optional<float> friction = materialValue(fixture, kFrictionRange, where);
+    const std::optional<float> density = materialValue(fixture, kDensityRange, where);
+    const std::optional<float> restitution = materialValue(fixture, kRestitutionRange, where);
+    if (!friction || !density || !restitution) return std::nullopt;
+    def.friction = *friction;
+    def.density = *density;
+    def.restitution = *restitution;
     def.isSensor = fixture["isSensor"].asInt() != 0;
     return def;
+}
+
+// Whether a dynamic body given the chain's fixtures has mass data Box2D can
+// work with, after every fixture as it is added: Box2D sums the fixtures from
+// the newest (it puts each new one first) and stops the program when the
+// inertia about the centre of mass is not positive. The sums are taken in
+// Box2D's order and precision, so this answers exactly as Box2D would.
+bool hasSoundMassData(const GB2ShapeCache::FixtureDef* first)
+{
+    std::vector<const b2FixtureDef*> added;
+    for (const GB2ShapeCache::FixtureDef* element = first; element; element = element->next.get()) {
+        added.push_back(&element->definition);
+        float mass = 0.f;
+        float inertia = 0.f;
+        b2Vec2 centre = b2Vec2_zero;
+        for (auto it = added.rbegin(); it != added.rend(); ++it) {
+            if ((*it)->density == 0.f) continue;
+            b2MassData data;
+            (*it)->shape->ComputeMass(&data, (*it)->density);
+            mass += data.mass;
+            centre += data.mass * data.center;
+            inertia += data.I;
+        }
+        if (mass > 0.f) {
+            const float inverseMass = 1.f / mass;
+            if (!std::isfinite(inverseMass)) return false;
+            centre *= inverseMass;
+        }
+        if (!std::isfinite(mass) || !std::isfinite(inertia) || !centre.IsValid()) return false;
+        if (inertia > 0.f) {
+            inertia -= mass * b2Dot(centre, centre);
+            if (!(inertia > 0.f) || !std::isfinite(1.f / inertia)) return false;
+        }
+    }
+    return true;
 }
 
 std::unique_ptr<GB2ShapeCache::FixtureDef> makeElement(const b2FixtureDef& def, int callbackValue,
@@ -219,17 +280,27 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file)
         bodyDef->anchorPoint = eng::pointFromString(body.second["anchorpoint"].asString());
         std::unique_ptr<FixtureDef>* tail = &bodyDef->firstFixture;
 
+        int index = 0;
         for (const Value& fixture : body.second["fixtures"].asArray()) {
-            const b2FixtureDef def = readFixtureDefinition(fixture);
+            const std::string where = "fixture " + std::to_string(index++) + " of body \"" + body.first + "\"";
+            const std::optional<b2FixtureDef> def = readFixtureDefinition(fixture, where);
+            if (!def) continue;
             const int callbackValue = fixture.has("userdataCbValue") ? fixture["userdataCbValue"].asInt() : 0;
             const std::string type = fixture["fixture_type"].asString();
             if (type == "POLYGON") {
-                addPolygons(fixture, def, callbackValue, ratio, tail);
+                addPolygons(fixture, *def, callbackValue, ratio, tail);
             } else if (type == "CIRCLE") {
-                addCircle(fixture, def, callbackValue, ratio, tail);
+                addCircle(fixture, *def, callbackValue, ratio, tail);
             } else {
                 eng::logAssert(false, "Unknown fixtureType");
             }
+        }
+        if (!hasSoundMassData(bodyDef->firstFixture.get())) {
+            const std::string report =
+                "body \"" + body.first + "\": its shapes give no usable mass and inertia; the body is left out";
+            eng::logAssert(false, report.c_str());
+            shapeObjects_.erase(body.first);
+            continue;
         }
         shapeObjects_[body.first] = std::move(bodyDef);
     }

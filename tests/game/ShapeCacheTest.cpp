@@ -6,6 +6,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -181,6 +183,13 @@ TEST_F(ShapeCacheTest, GameShapeFileHasGroundAndTailAdd)
     EXPECT_FALSE(chain("ground").empty());
     EXPECT_FALSE(chain("tail_add").empty());
     EXPECT_EQ(cache().getPtmRatio(), 32.f);
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* pusher = world.CreateBody(&def);
+    cache().addFixturesToBody(pusher, "tail_add");
+    EXPECT_GT(pusher->GetMass(), 0.f);
+    EXPECT_GT(pusher->GetInertia(), 0.f);
 }
 
 // Polygons Box2D cannot build (fewer than three points, all on one line, points merged
@@ -207,18 +216,20 @@ TEST_F(ShapeCacheTest, PolygonsWithoutAreaAreReportedAndSkipped)
 }
 
 // Shapes reaching absurdly far, circles of no usable size and negative densities are
-// reported and left out (or weigh nothing), so every body made of what loaded has a
+// reported and left out, so every body made of what loaded has a
 // positive mass and moment of inertia instead of one Box2D cannot work with.
 TEST_F(ShapeCacheTest, ShapesOutOfRangeAreReportedAndLeftOut)
 {
     cache().addShapesWithFile(fixture("shapes_out_of_range.plist"));
     EXPECT_EQ(logCount("Assertion failed: polygon point out of range"), 1u);
     EXPECT_EQ(logCount("Assertion failed: circle out of range"), 2u);
-    EXPECT_EQ(logCount("Assertion failed: density must not be negative; the fixture weighs nothing"), 1u);
+    EXPECT_EQ(logCount("Assertion failed: fixture 0 of body \"heavy\": density -5 is not from 0 to 100000; the "
+                       "fixture is left out"),
+              1u);
     const struct {
         const char* body;
         std::size_t fixtures;
-    } cases[] = {{"far", 1}, {"heavy", 2}, {"rings", 1}};
+    } cases[] = {{"far", 1}, {"heavy", 1}, {"rings", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         EXPECT_EQ(chain(c.body).size(), c.fixtures);
@@ -255,4 +266,114 @@ TEST_F(ShapeCacheTest, FileWithoutPositiveRatioLoadsNothing)
         EXPECT_EQ(cache().shapeCount(), 2u);
         EXPECT_EQ(chain("box").size(), 3u);
     }
+}
+
+namespace {
+
+// A shape file of one body "piece": a 1 m square (32 px per metre) of the given
+// material, then a second fixture given whole.
+std::string onePieceFile(const std::string& density, const std::string& friction, const std::string& restitution,
+                         const std::string& secondFixture = "")
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+           R"(<key>metadata</key><dict><key>format</key><integer>1</integer><key>ptm_ratio</key><real>32</real></dict>)"
+           R"(<key>bodies</key><dict><key>piece</key><dict><key>anchorpoint</key><string>{0,0}</string>)"
+           R"(<key>fixtures</key><array><dict><key>density</key><real>)" +
+           density + R"(</real><key>friction</key><real>)" + friction + R"(</real><key>restitution</key><real>)" +
+           restitution +
+           R"(</real><key>filter_categoryBits</key><integer>1</integer><key>filter_groupIndex</key><integer>0</integer>)"
+           R"(<key>filter_maskBits</key><integer>65535</integer><key>isSensor</key><integer>0</integer>)"
+           R"(<key>fixture_type</key><string>POLYGON</string><key>polygons</key><array><array>)"
+           R"(<string>{0,0}</string><string>{32,0}</string><string>{32,32}</string><string>{0,32}</string>)"
+           R"(</array></array></dict>)" +
+           secondFixture + "</array></dict></dict></dict></plist>";
+}
+
+struct MaterialCase {
+    const char* name;
+    const char* density;
+    const char* friction;
+    const char* restitution;
+    const char* report;  // after "Assertion failed: fixture 0 of body "piece": "; "" : loaded
+};
+void PrintTo(const MaterialCase& c, std::ostream* out) { *out << c.name; }
+
+class ShapeMaterialTest : public ShapeCacheTest, public testing::WithParamInterface<MaterialCase> {};
+
+}  // namespace
+
+// Each material value must be a finite number in its range; out of range, the
+// fixture is refused with a report naming it, and whatever loads makes a body
+// that Box2D steps with a positive, finite mass and inertia.
+TEST_P(ShapeMaterialTest, OutOfRangeIsReportedWithTheFixturesNameAndLeftOut)
+{
+    const MaterialCase& c = GetParam();
+    const std::string file = dataDir() + "/shapes.plist";
+    std::ofstream(file) << onePieceFile(c.density, c.friction, c.restitution);
+    cache().addShapesWithFile(file);
+
+    const std::string report = c.report;
+    EXPECT_EQ(chain("piece").size(), report.empty() ? 1u : 0u);
+    EXPECT_EQ(logCount("Assertion failed:"), report.empty() ? 0u : 1u);
+    if (!report.empty()) {
+        EXPECT_EQ(logCount("Assertion failed: fixture 0 of body \"piece\": " + report), 1u) << report;
+    }
+
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&def);
+    cache().addFixturesToBody(body, "piece");
+    for (int i = 0; i < 30; ++i) world.Step(1.f / 60, 8, 3);
+    EXPECT_TRUE(std::isfinite(body->GetMass()));
+    EXPECT_TRUE(std::isfinite(body->GetInertia()));
+    EXPECT_TRUE(body->GetPosition().IsValid());
+    if (report.empty() && chain("piece")[0]->definition.density > 0.f) {
+        EXPECT_GT(body->GetInertia(), 0.f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Materials, ShapeMaterialTest,
+    testing::Values(MaterialCase{"Ordinary", "8", "0.4", "0.2", ""},
+                    MaterialCase{"AtTheLimits", "100000", "10", "1", ""}, MaterialCase{"Weightless", "0", "0", "0", ""},
+                    MaterialCase{"DensityOfTheTailPusherFile", "3e38", "0.4", "0",
+                                 "density 3e+38 is not from 0 to 100000; the fixture is left out"},
+                    MaterialCase{"DensityJustOver", "100001", "0.4", "0",
+                                 "density 100001 is not from 0 to 100000; the fixture is left out"},
+                    MaterialCase{"DensityBeyondFloat", "1e39", "0.4", "0",
+                                 "density inf is not from 0 to 100000; the fixture is left out"},
+                    MaterialCase{"DensityNegative", "-1", "0.4", "0",
+                                 "density -1 is not from 0 to 100000; the fixture is left out"},
+                    MaterialCase{"DensityNotANumber", "nan", "0.4", "0",
+                                 "density nan is not from 0 to 100000; the fixture is left out"},
+                    MaterialCase{"FrictionNegative", "1", "-0.5", "0",
+                                 "friction -0.5 is not from 0 to 10; the fixture is left out"},
+                    MaterialCase{"FrictionHuge", "1", "1e30", "0",
+                                 "friction 1e+30 is not from 0 to 10; the fixture is left out"},
+                    MaterialCase{"RestitutionAboveOne", "1", "0.4", "1.5",
+                                 "restitution 1.5 is not from 0 to 1; the fixture is left out"},
+                    MaterialCase{"RestitutionNegative", "1", "0.4", "-inf",
+                                 "restitution -inf is not from 0 to 1; the fixture is left out"}),
+    [](const testing::TestParamInfo<MaterialCase>& info) { return std::string(info.param.name); });
+
+// Values each in range can still sum to mass data Box2D cannot work with: a
+// speck of a circle far from the body's origin has an inertia about its centre
+// that float sums lose entirely (Box2D stops the program there). Such a body is
+// refused whole, with a report naming it.
+TEST_F(ShapeCacheTest, ABodyWhoseMassDataBox2DCannotUseIsLeftOut)
+{
+    const std::string speck =
+        R"(<dict><key>density</key><real>1</real><key>friction</key><real>0.5</real><key>restitution</key><real>0</real>)"
+        R"(<key>filter_categoryBits</key><integer>1</integer><key>filter_groupIndex</key><integer>0</integer>)"
+        R"(<key>filter_maskBits</key><integer>65535</integer><key>isSensor</key><integer>0</integer>)"
+        R"(<key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</key><real>0.001</real>)"
+        R"(<key>position</key><string>{6400,0}</string></dict></dict>)";
+    const std::string file = dataDir() + "/shapes.plist";
+    std::ofstream(file) << onePieceFile("0", "0.5", "0", speck);
+    cache().addShapesWithFile(file);
+    EXPECT_FALSE(cache().bodyDefForShape("piece"));
+    EXPECT_EQ(logCount("Assertion failed: body \"piece\": its shapes give no usable mass and inertia; the body is "
+                       "left out"),
+              1u);
 }
