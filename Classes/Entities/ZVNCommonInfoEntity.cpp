@@ -1,10 +1,16 @@
 #include "Entities/ZVNCommonInfoEntity.h"
 
+#include <utility>
+
 namespace {
-void readBool(const picojson::object& object, const std::string& key, bool& field)
+// Takes the member under `key` when it is a bool; false when it is there but is not.
+bool readBool(const picojson::object& object, const std::string& key, bool& field)
 {
     auto it = object.find(key);
-    if (it != object.end() && it->second.is<bool>()) field = it->second.get<bool>();
+    if (it == object.end() || it->second.is<picojson::null>()) return true;
+    if (!it->second.is<bool>()) return false;
+    field = it->second.get<bool>();
+    return true;
 }
 }  // namespace
 
@@ -23,13 +29,20 @@ picojson::object ZVNCommonInfoEntity::getJsonObject()
 
 void ZVNCommonInfoEntity::setJsonValue(picojson::value value)
 {
-    if (!value.is<picojson::object>()) return;
+    skippedMembers_ = 0;
+    if (value.is<picojson::null>()) return;  // a missing record: nothing stored, nothing lost
+    if (!value.is<picojson::object>()) {
+        skippedMembers_ = 1;
+        return;
+    }
     const picojson::object& object = value.get<picojson::object>();
-    readBool(object, DEFAULTS_KEY_IS_SOUND, isSound_);
-    readBool(object, DEFAULTS_KEY_IS_EXPLAIN, isExplain_);
-    readBool(object, DEFAULTS_KEY_IS_SNS_POSTED, isSnsPosted_);
-    readBool(object, DEFAULTS_KEY_IS_REVIEW, isReview_);
-    readBool(object, DEFAULTS_KEY_IS_UPDATE_1_2_0, isUpdate1_2_0_);
+    for (auto [key, field] : {std::pair<const char*, bool&>{DEFAULTS_KEY_IS_SOUND, isSound_},
+                              {DEFAULTS_KEY_IS_EXPLAIN, isExplain_},
+                              {DEFAULTS_KEY_IS_SNS_POSTED, isSnsPosted_},
+                              {DEFAULTS_KEY_IS_REVIEW, isReview_},
+                              {DEFAULTS_KEY_IS_UPDATE_1_2_0, isUpdate1_2_0_}}) {
+        if (!readBool(object, key, field)) ++skippedMembers_;
+    }
 }
 
 bool ZVNCommonInfoEntity::getIsSound() const { return isSound_; }

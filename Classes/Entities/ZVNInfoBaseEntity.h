@@ -34,9 +34,15 @@ public:
     // prefix + name, also written to the log.
     std::string getNameWithPrefix(const std::string& name);
 
+    // Members present in the last value given to setJsonValue that could not be
+    // used (of the wrong type, or a number out of its field's range; a value
+    // that is no object counts as one): what a save would lose.
+    int getSkippedMembers() const { return skippedMembers_; }
+
 protected:
     std::string prefix_;
     std::string unit_;
     int decimals_ = 0;
     ScoreOrder order_ = ASC;
+    int skippedMembers_ = 0;
 };

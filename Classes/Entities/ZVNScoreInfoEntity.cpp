@@ -6,25 +6,35 @@
 #include "engine/Log.h"
 
 namespace {
-// The member under `key` if it is a number.
-bool readNumber(const picojson::object& object, const std::string& key, double& out)
+// The one rule for every saved number: a value is taken when it fits its
+// field, else it is logged and the field keeps what it held. A play count
+// fits when it rounds (halves away from zero) to a 32-bit integer; a score
+// when it is at most 2^53 in size, so every whole score is exact and the sum
+// of two is finite and prints as digits in every build.
+struct NumberRange {
+    double least, most;
+    bool rounded;
+};
+constexpr NumberRange kCountRange{std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), true};
+constexpr NumberRange kScoreRange{-9007199254740992.0, 9007199254740992.0, false};
+
+enum class Read { Absent, Taken, Skipped };
+
+// The member under `key`: absent (or null), taken into `out`, or skipped
+// because it is no number or does not fit `range` (logged).
+Read readNumber(const picojson::object& object, const char* key, const NumberRange& range, double current, double& out)
 {
     auto it = object.find(key);
-    if (it == object.end() || !it->second.is<double>()) return false;
-    out = it->second.get<double>();
-    return true;
-}
-
-// Rounds halves away from zero; false when the result is no 32-bit integer.
-bool roundToInt(double value, int& out)
-{
-    const double rounded = std::round(value);
-    if (!(rounded >= static_cast<double>(std::numeric_limits<int>::min()) &&
-          rounded <= static_cast<double>(std::numeric_limits<int>::max()))) {
-        return false;
+    if (it == object.end() || it->second.is<picojson::null>()) return Read::Absent;
+    if (!it->second.is<double>()) return Read::Skipped;
+    const double value = it->second.get<double>();
+    const double fitted = range.rounded ? std::round(value) : value;
+    if (!(fitted >= range.least && fitted <= range.most)) {
+        eng::log("ZVNScoreInfoEntity::setJsonValue()：%s %.17g is out of range; kept %.17g", key, value, current);
+        return Read::Skipped;
     }
-    out = static_cast<int>(rounded);
-    return true;
+    out = fitted;
+    return Read::Taken;
 }
 }  // namespace
 
@@ -96,14 +106,21 @@ picojson::object ZVNScoreInfoEntity::getJsonObject()
 
 void ZVNScoreInfoEntity::setJsonValue(picojson::value value)
 {
-    if (!value.is<picojson::object>()) return;
-    const picojson::object& object = value.get<picojson::object>();
-    double number = 0;
-    if (readNumber(object, kKeyPlayCount, number) && !roundToInt(number, playCount_)) {
-        eng::log("ZVNScoreInfoEntity::setJsonValue()：%s %f is out of range; kept %d", kKeyPlayCount, number,
-                 playCount_);
+    skippedMembers_ = 0;
+    if (value.is<picojson::null>()) return;  // a missing record: nothing stored, nothing lost
+    if (!value.is<picojson::object>()) {
+        skippedMembers_ = 1;
+        return;
     }
-    if (readNumber(object, kKeyHighScore, number)) highScore_ = number;
-    if (readNumber(object, kKeyTotalScore, number)) totalScore_ = number;
-    if (readNumber(object, kKeySubmittedScore, number)) submittedScore_ = number;
+    const picojson::object& object = value.get<picojson::object>();
+    auto take = [this, &object](const char* key, const NumberRange& range, double current) {
+        double number = current;
+        const Read read = readNumber(object, key, range, current, number);
+        if (read == Read::Skipped) ++skippedMembers_;
+        return number;
+    };
+    playCount_ = static_cast<int>(take(kKeyPlayCount, kCountRange, playCount_));
+    highScore_ = take(kKeyHighScore, kScoreRange, highScore_);
+    totalScore_ = take(kKeyTotalScore, kScoreRange, totalScore_);
+    submittedScore_ = take(kKeySubmittedScore, kScoreRange, submittedScore_);
 }

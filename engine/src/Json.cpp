@@ -2,6 +2,9 @@
 // (picojson's default context limits the nesting of arrays only).
 #include "engine/Json.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace eng::json {
@@ -33,7 +36,10 @@ public:
 #endif
     bool set_number(double f)
     {
-        *out_ = picojson::value(f);  // throws std::overflow_error for infinities
+        // strtod gives an infinity for a number beyond the double range; picojson
+        // holds no infinity, so such a number reads as the largest double of its sign.
+        if (std::isinf(f)) f = std::copysign(std::numeric_limits<double>::max(), f);
+        *out_ = picojson::value(f);
         return true;
     }
     template <typename Iter>
@@ -89,20 +95,37 @@ private:
     bool* tooDeep_;
 };
 
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// What follows the value, as picojson words a syntax error: the line and the
+// rest of that line.
+std::string textAfterTheValue(const std::string& text, std::string::const_iterator at)
+{
+    const auto line = 1 + std::count(text.begin(), at, '\n');
+    std::string rest(at, std::find(at, text.end(), '\n'));
+    rest.erase(std::remove_if(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }),
+               rest.end());
+    return "text after the value at line " + std::to_string(line) + " near: " + rest;
+}
+
 }  // namespace
 
 std::string parse(const std::string& text, picojson::value& out, std::size_t maxDepth)
 {
     bool tooDeep = false;
     std::string error;
+    std::string::const_iterator end;
     try {
         DepthLimitedContext root(&out, maxDepth, &tooDeep);
-        picojson::_parse(root, text.begin(), text.end(), &error);
+        end = picojson::_parse(root, text.begin(), text.end(), &error);
     } catch (const std::exception&) {
-        return "number out of range";
+        return "out of memory";  // picojson throws nothing else once numbers are finite
     }
     if (tooDeep) return "nested deeper than " + std::to_string(maxDepth) + " levels";
-    return error;
+    if (!error.empty()) return error;
+    end = std::find_if_not(end, text.cend(), isJsonSpace);
+    if (end != text.cend()) return textAfterTheValue(text, end);
+    return "";
 }
 
 }  // namespace eng::json

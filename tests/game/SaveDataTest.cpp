@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "ZVNGameManager::loadData()：syntax error at line 1 near: oops}"},
                       StoredCase{"BrokenOnSecondLine", "{\"\":\n{\"isSound\":tru}}", kMarker,
                                  "ZVNGameManager::loadData()：syntax error at line 2 near: }}"},
-                      StoredCase{"NumberBeyondDouble", R"({"normal_":{"highScore":1e999}})", kMarker,
-                                 "ZVNGameManager::loadData()：number out of range"},
+                      StoredCase{"TextAfterTheDocument", R"({"normal_":{"playCount":3}} and more)", kMarker,
+                                 "ZVNGameManager::loadData()：text after the value at line 1 near: and more"},
                       StoredCase{"DeepObjects", kDeepObjects, kMarker, "ZVNGameManager::loadData()：" + kTooDeep},
                       StoredCase{"DeepArrays", kDeepArrays, kMarker, "ZVNGameManager::loadData()：" + kTooDeep},
                       StoredCase{"NotAnObject", R"([{"normal_":{"playCount":4}}])", kMarker, ""},
@@ -270,7 +270,7 @@ TEST_F(AcceptedDocumentTest, PlayCountBeyondTheIntRangeIsLoggedAndTheRestLoads)
     document_ = R"({"":{"isSound":false},"normal_":{"highScore":8,"playCount":5e9,"totalScore":80},)"
                 R"("1min_":{"playCount":4}})";
     launch();
-    EXPECT_EQ(logCount("ZVNScoreInfoEntity::setJsonValue()：playCount 5000000000.000000 is out of range; kept 0"), 1u);
+    EXPECT_EQ(logCount("ZVNScoreInfoEntity::setJsonValue()：playCount 5000000000 is out of range; kept 0"), 1u);
     EXPECT_FALSE(manager()->getCommonEt()->getIsSound());
     ZVNScoreInfoEntity* e = manager()->getScoreEt(kGameModeEndless);
     EXPECT_EQ(e->getPlayCount(), 0);

@@ -6,6 +6,7 @@
 
 #include "Entities/ZVNScoreInfoEntity.h"
 #include "GameFixture.h"
+#include "engine/Json.h"
 
 namespace {
 
@@ -191,39 +192,70 @@ INSTANTIATE_TEST_SUITE_P(
                       JsonReadCase{"EmptyObjectDoesNothing", R"({})", 1, 5, 5, 2}),
     [](const ::testing::TestParamInfo<JsonReadCase>& info) { return std::string(info.param.name); });
 
-// A play count that is no 32-bit integer is logged and the count kept; the
-// other members still load.
-TEST(ScoreRecord, PlayCountBeyondTheIntRangeIsLoggedAndKept)
+// One rule for every number: a value that does not fit its field (a play
+// count that rounds to no 32-bit integer, a score beyond 2^53 in size) is
+// logged and the field kept; the other members still load, and the record
+// counts what it could not use.
+TEST(ScoreRecord, NumbersOutOfTheirRangeAreLoggedAndKept)
 {
     game_test::TempFolder folder;
     eng::HeadlessPlatform platform(game_test::bareOptions(folder.path()));
     struct Case {
         const char* json;
-        const char* logLine;  // "" : no line
+        std::vector<std::string> logLines;  // after "ZVNScoreInfoEntity::setJsonValue()："
         int playCount;
+        double highScore;
+        int skipped;
     };
+    const std::string kLine = "ZVNScoreInfoEntity::setJsonValue()：";
     const Case cases[] = {
-        {R"({"playCount":2147483647,"highScore":9})", "", 2147483647},
-        {R"({"playCount":-2147483648,"highScore":9})", "", -2147483647 - 1},
-        {R"({"playCount":2147483647.4,"highScore":9})", "", 2147483647},
-        {R"({"playCount":2147483647.5,"highScore":9})",
-         "ZVNScoreInfoEntity::setJsonValue()：playCount 2147483647.500000 is out of range; kept 1", 1},
-        {R"({"playCount":1e10,"highScore":9})",
-         "ZVNScoreInfoEntity::setJsonValue()：playCount 10000000000.000000 is out of range; kept 1", 1},
-        {R"({"playCount":-3e9,"highScore":9})",
-         "ZVNScoreInfoEntity::setJsonValue()：playCount -3000000000.000000 is out of range; kept 1", 1},
+        {R"({"playCount":2147483647,"highScore":9})", {}, 2147483647, 9, 0},
+        {R"({"playCount":-2147483648,"highScore":9})", {}, -2147483647 - 1, 9, 0},
+        {R"({"playCount":2147483647.4,"highScore":9})", {}, 2147483647, 9, 0},
+        {R"({"playCount":2147483647.5,"highScore":9})", {"playCount 2147483647.5 is out of range; kept 1"}, 1, 9, 1},
+        {R"({"playCount":1e10,"highScore":9})", {"playCount 10000000000 is out of range; kept 1"}, 1, 9, 1},
+        {R"({"playCount":-3e9,"highScore":9})", {"playCount -3000000000 is out of range; kept 1"}, 1, 9, 1},
+        {R"({"playCount":2,"highScore":9007199254740992})", {}, 2, 9007199254740992.0, 0},
+        {R"({"playCount":2,"highScore":-9007199254740992})", {}, 2, -9007199254740992.0, 0},
+        {R"({"playCount":2,"highScore":9007199254740994})",
+         {"highScore 9007199254740994 is out of range; kept 5"},
+         2,
+         5,
+         1},
+        {R"({"playCount":2,"highScore":1e308})", {"highScore 1e+308 is out of range; kept 5"}, 2, 5, 1},
+        {R"({"playCount":2,"totalScore":1e999})",
+         {"totalScore 1.7976931348623157e+308 is out of range; kept 5"},
+         2,
+         5,
+         1},
+        {R"({"playCount":-1e999,"submitedScore":-1e999})",
+         {"playCount -1.7976931348623157e+308 is out of range; kept 1",
+          "submitedScore -1.7976931348623157e+308 is out of range; kept 0"},
+         1,
+         5,
+         2},
+        {R"({"playCount":"2","highScore":[9]})", {}, 1, 5, 2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
         eng::RefPtr<ZVNScoreInfoEntity> record = makeRecord(DESC);
         record->updateScore(5);
         platform.clearLog();
-        record->setJsonValue(parse(c.json));
-        EXPECT_EQ(record->getPlayCount(), c.playCount) << c.json;
-        EXPECT_DOUBLE_EQ(record->getHighScore(), 9) << c.json;
-        const std::vector<std::string> expected =
-            *c.logLine ? std::vector<std::string>{c.logLine} : std::vector<std::string>{};
-        EXPECT_EQ(platform.logLines(), expected) << c.json;
+        picojson::value value;
+        ASSERT_EQ(eng::json::parse(c.json, value), "");
+        record->setJsonValue(value);
+        EXPECT_EQ(record->getPlayCount(), c.playCount);
+        EXPECT_DOUBLE_EQ(record->getHighScore(), c.highScore);
+        EXPECT_EQ(record->getSkippedMembers(), c.skipped);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.logLines) expected.push_back(kLine + line);
+        EXPECT_EQ(platform.logLines(), expected);
     }
+    eng::RefPtr<ZVNScoreInfoEntity> record = makeRecord(DESC);
+    record->setJsonValue(parse("[1]"));
+    EXPECT_EQ(record->getSkippedMembers(), 1) << "a record that is no object is lost whole";
+    record->setJsonValue(picojson::value());
+    EXPECT_EQ(record->getSkippedMembers(), 0) << "a missing record loses nothing";
 }
 
 TEST(ScoreRecord, PlayCountStopsAtTheLargestInt)
