@@ -1,0 +1,101 @@
+// The game in Debian's firefox-esr (WebDriver BiDi, an Xvfb display, Mesa's
+// WebGL): the title as the headless run draws it, a finger's way into a game,
+// a capture, a game over whose record a reload keeps, and offline play from
+// the service worker.
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { comparePixelsInPage } from './compare.mjs';
+import { launchFirefox } from './firefox.mjs';
+import { nativeSim, playToAGame, readFileSync, servePage, temporaryFolder } from './helpers.mjs';
+
+let server, firefox;
+before(async () => {
+  server = await servePage();
+  firefox = await launchFirefox();
+  if (firefox.missing) throw new Error(`the Firefox tests need ${firefox.missing}; run tools/web/install-deps.sh`);
+});
+after(async () => {
+  if (firefox?.close) await firefox.close();
+  await server?.close();
+});
+
+const lowestTreat = (state) => state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
+
+test('Firefox draws the title as the headless run does', async () => {
+  const game = await firefox.openGame(server.url);
+  try {
+    await game.waitForState('the title', (s) => s.scene === 'title');
+    await game.frames(60);
+    const inBrowser = await game.canvasPicture();
+    const folder = temporaryFolder();
+    nativeSim(['--seed', '1', '--data', folder], `wait 1.5\nshot ${join(folder, 'title.png')}\n`);
+    const headless = readFileSync(join(folder, 'title.png'));
+    rmSync(folder, { recursive: true, force: true });
+    const difference = await game.evaluate(comparePixelsInPage,
+                                           { a: inBrowser.toString('base64'), b: headless.toString('base64'), threshold: 24 });
+    assert.ok(difference.sameSize, `sizes differ: ${JSON.stringify(difference.sizes)}`);
+    assert.ok(difference.differing < 0.04, `${(difference.differing * 100).toFixed(1)}% of the pixels differ`);
+  } finally {
+    await game.close();
+  }
+});
+
+test('in Firefox a finger plays into a game, captures a treat, is caught, and a reload keeps the record', async () => {
+  const game = await firefox.openGame(server.url);
+  try {
+    await playToAGame(game);
+    let state = await game.state();
+    const treat = lowestTreat(state);
+    await game.touch('touchStart', treat);
+    await game.frames(2);
+    assert.notEqual((await game.state()).game.hold, null, 'the finger holds the treat');
+    for (let y = treat.y - 2; y > 10; y -= 2) {
+      await game.touch('touchMove', { x: treat.x, y });
+      await game.frames(2);
+    }
+    await game.touch('touchEnd');
+    state = await game.waitForState('the capture', (s) => s.game.score === 1);
+    assert.equal(state.game.isCaught, false);
+
+    // A flick up, away from the capture line: caught at once.
+    const next = lowestTreat(state);
+    await game.touch('touchStart', next);
+    await game.touch('touchMove', { x: next.x, y: next.y + 250 });
+    await game.touch('touchEnd');
+    state = await game.waitForState('the game over', (s) => s.game.state === 'over');
+    assert.equal(state.game.isCaught, true);
+    await game.waitForLog('データが保存されました。');
+    await game.waitForLog('WebUtils: showIcon');
+
+    await game.load(server.url);
+    state = await game.waitForState('the title after a reload', (s) => s.scene === 'title');
+    assert.equal(state.manager.endless.highScore, 1, 'a reload keeps the high score');
+    assert.equal(state.manager.endless.playCount, 1);
+  } finally {
+    await game.close();
+  }
+});
+
+test('Firefox keeps the page for offline play, and asks a desktop for no fullscreen', async () => {
+  const own = await servePage();
+  const game = await firefox.openGame(own.url);
+  try {
+    assert.equal(await game.evaluate(() => 'serviceWorker' in navigator), true);
+    await game.evaluate(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+    });
+    await own.close();
+    await game.load(own.url);
+    assert.match(await game.evaluate(() => window.tobrix.servingBuild()), /^[0-9a-f]{16}$/, 'served by the worker');
+    await game.waitForState('the title, offline', (s) => s.scene === 'title');
+    // A desktop Firefox is no phone: the first touch asks for no fullscreen.
+    await game.tap({ x: 10, y: 10 });
+    assert.equal(await game.evaluate(() => window.tobrix.fullscreenAsked), false);
+  } finally {
+    await game.close();
+    await own.close();
+  }
+});
