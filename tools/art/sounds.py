@@ -26,9 +26,21 @@ FRAME = 1152                 # samples in an MPEG-1 Layer III frame
 ENCODER_DELAY = 576 + 529    # lame's look-ahead plus the decoder's filter bank delay
 EFFECTS_VOLUME = 0.8         # the game's effects volume (the music plays at 1.0)
 EFFECT_PEAK = 0.72           # -2.9 dBFS
-MUSIC_RMS_DB = -23.5         # about 6 dB under the effects as the game plays them
-MUSIC_PEAK = 0.27            # -11.4 dBFS: 0.27 + 0.8 * 0.72 = 0.846 (-1.45 dBFS)
+MUSIC_RMS_DB = -25.0         # about 8 dB under the effects as the game plays them
+MUSIC_PEAK = 0.24            # -12.4 dBFS: 0.24 + 0.8 * 0.72 = 0.816 (-1.8 dBFS)
 MIX_LIMIT_DB = -1.0
+# The effects a player hears over the music, and how far above it (in-game
+# loudness against the music's) each must sound; the capture, heard most,
+# the clearest of the short ones.
+OVER_MUSIC_DB = 6.0
+CAPTURE_OVER_MUSIC_DB = 9.0
+HEARD_OVER_MUSIC = ("cmm_click", "game_get", "game_cat", "game_crow", "game_chicken",
+                    "game_fly", "game_tail", "game_punch")
+# Silence at the loop's seam: 1 ms blocks this far under the music's level
+# count as silent; more than SEAM_SILENCE_MS of them in a row across the
+# seam is a gap a player hears.
+SILENCE_UNDER_MUSIC_DB = 40.0
+SEAM_SILENCE_MS = 10.0
 
 
 def loop_samples(seconds):
@@ -323,11 +335,10 @@ SECTIONS = [
         "Bb5 . A5 . G5 . F5 .", "G5 . A5 . Bb5 . G5 .", "E5 . F5 . G5 . C5 .", "F5 . . . . . . ."]),
     ("bridge", "Bb C Am Dm Gm C F C", [
         "D6 . . . C6 . . .", "Bb5 . . . A5 . G5 .", "A5 . . . E5 . . .", "F5 . . . . . . .",
-        "G5 . Bb5 . D6 . Bb5 .", "C6 . . . E5 . G5 .", "F5 . A5 . C6 . A5 .", "G5 . . . . . . ."]),
+        "G5 . Bb5 . D6 . Bb5 .", "C6 . . . E5 . G5 .", "F5 . A5 . C6 . A5 .", "G5 . . . C5 . E5 ."]),
 ]
 BEAT = 0.6                  # 100 beats a minute
 BGM_BARS = 32               # 76.8 s
-BGM_OFFSET = 0.06           # the first note comes this late, so the seam falls in tails only
 
 
 F_MAJOR = ("F", "G", "A", "Bb", "C", "D", "E")
@@ -350,19 +361,20 @@ def hat(gain):
 
 def s_bgm():
     """A tip-toeing tune in F major, 32 bars of 4 beats (76.8 s) in four
-    sections. The sound that rings past the end is folded back onto the start
-    so the loop has no seam; the length is a frame-aligned loop length."""
+    sections. The last bar plays on to its end and leads into the first note,
+    which sounds at the very first sample; what rings past the end is folded
+    back onto the start, so the loop plays on without a gap. The length is a
+    frame-aligned loop length."""
     length = loop_samples(BGM_BARS * 4 * BEAT)
     out = np.zeros(length + int(3.0 * RATE))
     bar_len = 4 * BEAT
 
     def at(bar, beats):
-        return BGM_OFFSET + bar * bar_len + beats * BEAT
+        return bar * bar_len + beats * BEAT
 
     bar = 0
     for kind, chords, lines in SECTIONS:
         for i, (chord, line) in enumerate(zip(chords.split(), lines)):
-            last_bar = bar == BGM_BARS - 1
             for k, tok in enumerate(line.split()):
                 if tok == ".":
                     continue
@@ -377,8 +389,7 @@ def s_bgm():
                 place(out, soft_bass(rf, 2.2) * 0.42, at(bar, 0))
                 place(out, bell(rf * 4, 1.5, tau=0.5) * 0.05, at(bar, 0))
             else:
-                beats = range(3) if last_bar else range(4)
-                for b in beats:
+                for b in range(4):
                     f = rf if b % 2 == 0 else rf * 1.5
                     place(out, soft_bass(f, 0.6) * 0.42, at(bar, b))
                     if kind == "answer" and b == 3:
@@ -389,7 +400,7 @@ def s_bgm():
                 place(out, bell(rf * 8, 1.2, tau=0.4) * 0.04, at(bar, 0))
             # brushed hat: off-beats, every eighth in the second tune, none early in the bridge
             for e in range(8):
-                if (kind == "bridge" and i < 4) or (last_bar and e == 7):
+                if kind == "bridge" and i < 4:
                     continue
                 if e % 2 == 1:
                     place(out, hat(0.22), at(bar, e / 2))
@@ -419,13 +430,26 @@ SOUNDS = {
     "game_bgm": s_bgm,
 }
 
+# Effects lifted against their peak so that they stand clear of the music.
+DRIVE = {"cmm_click": 1.5, "game_get": 2.0, "game_tail": 2.2}
 
-def master_effect(x):
-    """Starts on the first sound, peaks at EFFECT_PEAK, ends in a raised-cosine
-    fade to zero and is padded with silence to a frame-aligned length."""
+
+def saturate(x, drive):
+    """A soft clip that raises a sound's loudness against its peak: drive 1
+    leaves it as it is, 3 lifts its quiet parts by about 6 dB."""
+    if drive <= 1.0:
+        return x
+    x = normalise(x, 1.0)
+    return np.tanh(drive * x) / np.tanh(drive)
+
+
+def master_effect(x, drive=1.0):
+    """Starts on the first sound, is saturated by `drive`, peaks at
+    EFFECT_PEAK, ends in a raised-cosine fade to zero and is padded with
+    silence to a frame-aligned length."""
     floor = np.max(np.abs(x)) * 10 ** (-50 / 20)
     x = x[int(np.argmax(np.abs(x) > floor)):].copy()
-    x = normalise(x, EFFECT_PEAK)
+    x = normalise(saturate(x, drive), EFFECT_PEAK)
     n_in = 32
     x[:n_in] *= np.linspace(0, 1, n_in)
     n_out = max(int(0.03 * RATE), int(0.1 * len(x)))
@@ -512,15 +536,32 @@ def measure(src, mp3, tmp):
     }
 
 
+def seam_silence_ms(loop, level_db):
+    """Milliseconds of silence a player hears where `loop` wraps from its end
+    to its start: the run of 1 ms blocks quieter than the music's level
+    `level_db` less SILENCE_UNDER_MUSIC_DB that touches the seam, counted on
+    both sides of it."""
+    block = RATE // 1000
+    floor = 10 ** ((level_db - SILENCE_UNDER_MUSIC_DB) / 20)
+
+    def quiet_run(x):
+        n = len(x) // block
+        rms = np.sqrt(np.mean(x[:n * block].reshape(n, block) ** 2, axis=1))
+        loud = np.nonzero(rms > floor)[0]
+        return int(loud[0]) if len(loud) else n
+
+    return float(quiet_run(loop[::-1]) + quiet_run(loop))
+
+
 def seam(loop, m, s):
-    """Around the loop point: the level of the 50 ms each side (from the
-    gapless decode) against the music's own, and what a decoder ignoring the
-    tag puts between the end and the new start."""
-    w = int(0.05 * RATE)
-    whole = np.sqrt(np.mean(m ** 2))
-    edge = np.concatenate([m[-w:], m[:w]])
+    """The seam's silence in the source, as mpg123 plays the file (gapless)
+    and as libmad through sox decodes it once the lead a decoder ignoring the
+    tag puts first (the tag frame and the encoder delay) is skipped."""
+    level = db(np.sqrt(np.mean(loop ** 2)))
     lead = lag(loop, s)
-    return {"seam_db": db(np.sqrt(np.mean(edge ** 2))) - db(whole),
+    return {"seam_source_ms": seam_silence_ms(loop, level),
+            "seam_mpg123_ms": seam_silence_ms(m, level),
+            "seam_sox_ms": seam_silence_ms(s[lead:lead + len(loop)], level),
             "sox_gap_ms": (len(s) - len(loop)) * 1000 / RATE,
             "sox_lead_ms": lead * 1000 / RATE,
             "sox_kept_all": len(s) - lead >= len(loop)}
@@ -535,7 +576,7 @@ def build_all(out_dir):
                 x = master_music(make())
                 bitrate = "64"
             else:
-                x = master_effect(make())
+                x = master_effect(make(), DRIVE.get(name, 1.0))
                 bitrate = "64"
             wav = os.path.join(tmp, name + ".wav")
             write_wav(wav, x)
@@ -562,6 +603,14 @@ def mix_peaks(results):
             for name, r in results.items() if name != "game_bgm"}
 
 
+def over_music(results):
+    """name -> how many dB louder than the music each effect heard over it
+    sounds in the game (RMS over its audible span, at the effects volume)."""
+    music = results["game_bgm"]["rms"]
+    return {name: results[name]["rms"] + db(EFFECTS_VOLUME) - music
+            for name in HEARD_OVER_MUSIC if name in results}
+
+
 def table(results):
     """The README's sound table (Markdown)."""
     music = results["game_bgm"]
@@ -569,28 +618,33 @@ def table(results):
     in_game = sorted(r["rms"] + db(EFFECTS_VOLUME) for r in effects)
     median = in_game[len(in_game) // 2]
     mix = mix_peaks(results)
-    rows = ["| Sound | Length | Size | Peak | Loudness (RMS) | In the game | Music + it, peak "
-            "| mpg123: lead, extra samples | libmad/sox: lead, extra samples |",
-            "|---|---|---|---|---|---|---|---|---|"]
+    over = over_music(results)
+    rows = ["| Sound | Length | Size | Peak | Loudness (RMS) | In the game | Over the music "
+            "| Music + it, peak | mpg123: lead, extra samples | libmad/sox: lead, extra samples |",
+            "|---|---|---|---|---|---|---|---|---|---|"]
     for name, r in results.items():
         gain = 1.0 if name == "game_bgm" else EFFECTS_VOLUME
-        rows.append("| %s | %.2f s | %.1f KB | %.1f dBFS | %.1f dBFS | %.1f dB | %s | %.1f ms, %d "
-                    "| %.1f ms, %d |"
+        heard = "%+.1f dB" % over[name] if name in over else ""
+        rows.append("| %s | %.2f s | %.1f KB | %.1f dBFS | %.1f dBFS | %.1f dB | %s | %s "
+                    "| %.1f ms, %d | %.1f ms, %d |"
                     % (name + ".mp3", r["seconds"], r["bytes"] / 1000.0, r["peak"], r["rms"],
-                       r["rms"] + db(gain), "" if name == "game_bgm" else "%.1f dBFS" % mix[name],
+                       r["rms"] + db(gain), heard,
+                       "" if name == "game_bgm" else "%.1f dBFS" % mix[name],
                        r["mpg123_lead_ms"], r["mpg123_extra"], r["sox_lead_ms"], r["sox_extra"]))
     rows.append("")
     rows.append("Music %.1f dB below the effects' median loudness in the game (%.1f dB); "
-                "the loudest music + effect peak is %.1f dBFS (limit %.1f). Loop seam: the "
-                "50 ms either side are %s under the music's level; mpg123 plays the loop "
-                "gapless (%d extra samples); libmad/sox puts %.1f ms of silence between the "
-                "end and the start (the tag frame and the encoder delay, %d + %d samples) and "
-                "%s."
-                % (median - music["rms"], median, max(mix.values()), MIX_LIMIT_DB,
-                   "%.1f dB" % -music["seam_db"] if music["seam_db"] > -90 else "more than 90 dB",
-                   music["mpg123_extra"], music["sox_gap_ms"], FRAME,
-                   ENCODER_DELAY, "drops none of the end" if music["sox_kept_all"]
-                   else "drops part of the end"))
+                "every effect heard over the music at least %.1f dB above it (the capture "
+                "%.1f dB); the loudest music + effect peak is %.1f dBFS (limit %.1f). Loop "
+                "seam: %.0f ms of silence in the source, %.0f ms as mpg123 plays it (gapless, "
+                "%d extra samples), %.0f ms as libmad/sox decodes it past its %.1f ms lead "
+                "(the tag frame and the encoder delay, %d + %d samples, which a player that "
+                "ignores the tag must skip), which %s (limit %.0f ms)."
+                % (median - music["rms"], median, min(over.values()), over["game_get"],
+                   max(mix.values()), MIX_LIMIT_DB, music["seam_source_ms"],
+                   music["seam_mpg123_ms"], music["mpg123_extra"], music["seam_sox_ms"],
+                   music["sox_lead_ms"], FRAME, ENCODER_DELAY,
+                   "drops none of the end" if music["sox_kept_all"] else "drops part of the end",
+                   SEAM_SILENCE_MS))
     return "\n".join(rows)
 
 
@@ -603,6 +657,18 @@ def check_goals(results):
     for name, r in results.items():
         if r["mpg123_lead_ms"] > 0.5:
             problems.append("%s: mpg123 starts %.1f ms late" % (name, r["mpg123_lead_ms"]))
-    if results["game_bgm"]["mpg123_extra"] != 0:
+    music = results["game_bgm"]
+    if music["mpg123_extra"] != 0:
         problems.append("game_bgm: mpg123 does not decode the loop to its exact length")
+    for key, decoder in (("seam_source_ms", "the source"), ("seam_mpg123_ms", "mpg123"),
+                         ("seam_sox_ms", "libmad/sox")):
+        if music.get(key, 0.0) > SEAM_SILENCE_MS:
+            problems.append("game_bgm: %.0f ms of silence at the loop's seam in %s"
+                            % (music[key], decoder))
+    if "rms" in music:
+        for name, over in over_music(results).items():
+            goal = CAPTURE_OVER_MUSIC_DB if name == "game_get" else OVER_MUSIC_DB
+            if over < goal:
+                problems.append("%s: %.1f dB over the music in the game (goal %.1f)"
+                                % (name, over, goal))
     return problems

@@ -84,6 +84,52 @@ class MixTest(unittest.TestCase):
         self.assertTrue(any("game_bgm" in p and "exact length" in p for p in problems), problems)
 
 
+class SeamTest(unittest.TestCase):
+    def test_counts_the_quiet_run_across_the_seam(self):
+        level = -20.0
+        loud = tone(1.0) * 0.1                     # -20 dBFS RMS, the music's level
+        ms = RATE // 1000
+        cases = [
+            # silence at the end, at the start (ms), expected milliseconds
+            (0, 0, 0), (480, 0, 480), (0, 52, 52), (4, 5, 9), (12, 0, 12),
+        ]
+        for end, start, expected in cases:
+            loop = np.concatenate([np.zeros(start * ms), loud, np.zeros(end * ms)])
+            self.assertAlmostEqual(sounds.seam_silence_ms(loop, level), expected, delta=1,
+                                   msg=(end, start))
+
+    def test_quiet_sound_is_not_silence_but_a_faint_hiss_is(self):
+        loud = tone(1.0) * 0.1
+        soft = tone(0.02) * 0.1 * 10 ** (-30 / 20)     # 30 dB under the music: still heard
+        hiss = tone(0.02) * 0.1 * 10 ** (-50 / 20)     # 50 dB under: silence
+        self.assertLessEqual(sounds.seam_silence_ms(np.concatenate([loud, soft]), -20.0), 1)
+        self.assertGreaterEqual(sounds.seam_silence_ms(np.concatenate([loud, hiss]), -20.0), 19)
+
+    def test_a_gap_at_the_seam_or_an_effect_too_close_to_the_music_is_a_problem(self):
+        def results(seam_ms, get_rms, tail_rms):
+            r = {"game_bgm": {"peak_linear": 0.2, "mpg123_lead_ms": 0.0, "mpg123_extra": 0,
+                              "rms": -25.0, "seam_source_ms": 0.0, "seam_mpg123_ms": seam_ms,
+                              "seam_sox_ms": 0.0}}
+            for name, rms in (("game_get", get_rms), ("game_tail", tail_rms)):
+                r[name] = {"peak_linear": 0.5, "mpg123_lead_ms": 0.0, "mpg123_extra": 0,
+                           "rms": rms}
+            return r
+
+        gain = 20 * np.log10(sounds.EFFECTS_VOLUME)
+        ok_get = -25.0 + sounds.CAPTURE_OVER_MUSIC_DB - gain + 0.1
+        ok_tail = -25.0 + sounds.OVER_MUSIC_DB - gain + 0.1
+        self.assertEqual(sounds.check_goals(results(0.0, ok_get, ok_tail)), [])
+        cases = [
+            (results(11.0, ok_get, ok_tail), "silence at the loop's seam in mpg123"),
+            (results(0.0, ok_get - 1.0, ok_tail), "game_get"),       # 6 dB is not enough for it
+            (results(0.0, ok_get, ok_tail - 0.5), "game_tail"),
+        ]
+        for r, expected in cases:
+            problems = sounds.check_goals(r)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertIn(expected, problems[0])
+
+
 class LagTest(unittest.TestCase):
     def test_finds_how_late_a_decoded_copy_starts(self):
         src = sounds.master_effect(tone(0.2, freq=210.0))   # periodic: every period matches a little
