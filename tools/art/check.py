@@ -67,6 +67,15 @@ TALL_AREA_PREFIXES = ("ps_game_bg_", "top_bg", "mode_bg", "howto_bg", "result_bg
 EDGE_TO_EDGE = ("ps_game_bg_room.png", "top_bg.png", "mode_bg.png", "howto_bg.png",
                 "game_bg_black.png")
 FULL_AREA, TALL_AREA = (640, 960), (640, 1136)
+# Full-area frames that must show whole on the 320 x 480 screen: nothing of
+# them may touch the area's edges (where a picture running on past the screen
+# would have been cut off). The tail's sweep (it follows the pusher, which
+# starts past the right edge), the punch (it comes in from the left) and the
+# visitors (they fly in from off stage) are left out.
+INSIDE_SCREEN = re.compile(r"ps_game_cat_(body|mouth|preawake|sleep|awake|foreleg|hindleg|ear|tail\d)"
+                           r"|ps_game_eff_awake|ps_game_curtain")
+# The fly reads at a glance: at least this large (design pixels).
+FLY_SMALLEST = (36, 28)
 
 SOUNDS = ["game_bgm", "cmm_click", "game_start", "game_stop", "game_result_score",
           "game_handclap", "game_get", "game_cat", "game_crow", "game_chicken", "game_fly",
@@ -140,6 +149,11 @@ def check_sheets(d):
                 problem("%s: source size %sx%s, expected the full 640x960 area" % (name, W, H))
             if name.startswith(TALL_AREA_PREFIXES) and (W, H) != TALL_AREA:
                 problem("%s: source size %sx%s, expected the tall 640x1136 area" % (name, W, H))
+            if INSIDE_SCREEN.match(name) and (sx < 1 or sy < 1 or sx + sw > W - 1 or sy + sh > H - 1):
+                problem("%s: drawn up to the edge of the screen %s, not inside it"
+                        % (name, (sx, sy, sw, sh)))
+            if name.startswith("ps_game_fly") and (sw / 2 < FLY_SMALLEST[0] or sh / 2 < FLY_SMALLEST[1]):
+                problem("%s: %gx%g design pixels, smaller than %dx%d" % ((name, sw / 2, sh / 2) + FLY_SMALLEST))
             if name in EDGE_TO_EDGE and (sx, sy, sw, sh) != (0, 0) + TALL_AREA:
                 problem("%s: drawn over %s, not the whole 640x1136 area" % (name, (sx, sy, sw, sh)))
             rects.setdefault((x, y, w, h), []).append(name)

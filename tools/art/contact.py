@@ -90,6 +90,22 @@ def capture(sim, bottom, speed):
     return state
 
 
+def held_capture(sim, bottom, speed, shot):
+    """Like capture, one move a frame, with a shot of the treat held halfway."""
+    _, state = sim.send("frames 1")
+    item = lowest_treat(state, bottom)
+    x, y = round(item["x"]), round(item["y"])
+    end = bottom + 30
+    steps = max(2, round((y - end) / speed * 60))
+    sim.send("down %d %d" % (x, y))
+    for k in range(1, steps + 1):
+        sim.send("move %d %d" % (x, round(y + (end - y) * k / steps)))
+        sim.send("frames 1")
+        if k == steps * 3 // 5:
+            shot()
+    sim.send("up %d %d" % (x, end))
+
+
 def play(exe, size, shots_dir):
     w, h = size
     tall = h * 2 > w * 3  # the 320 x 568 design area of the tall phone
@@ -110,7 +126,7 @@ def play(exe, size, shots_dir):
     sim.shot("ready", "ready")
     sim.send("wait 4.5")
     sim.shot("pile", "the pile")
-    capture(sim, bottom, 80)
+    held_capture(sim, bottom, 80, lambda: sim.shot("held", "a treat held"))
     sim.send("frames 4")
     sim.shot("capture1", "capture +4 frames")
     sim.send("frames 8")

@@ -11,7 +11,7 @@ reach the edges of a taller screen; its 480 middle rows are the 320 x 480 pictur
 
 import math
 
-from artlib import (OUTLINE, SCREEN_H, SCREEN_W, TALL_H, Canvas,
+from artlib import (OUTLINE, SCALE, SCREEN_H, SCREEN_W, TALL_H, Canvas,
                     bezier_points, ellipse_path, fill_stroke, lerp, lerp_pt,
                     rgb, rounded_rect_path, screen_canvas, set_font, text)
 
@@ -27,7 +27,14 @@ WHITE = (1, 1, 1)
 WINDOW = (52, 128, 268, 226)         # x0, y0, x1, y1 of the see-through opening
 ROD_Y = 117                          # the curtain rod's centre line
 TAIL_ROOT = (242, 272)
-PLATE = (258, 368, 80, 40)           # cx, cy, rx, ry
+PLATE = (258, 368, 80, 40)           # cx, cy, rx, ry of the oval the ground's walls follow
+# The platter and its mat as drawn: round the treats' oval but shifted left
+# and narrower, so that both end inside the 320 px screen.
+PLATTER = (244, 368, 68, 40)         # cx, cy, rx, ry of the well (the rim is 6 px wider)
+MAT = (240, 374, 78, 53)
+# Where the treats' pictures lie on a full plate (the oval of their centres,
+# shapes.py, widened by a treat's half size): the resting tail keeps off it.
+TREAT_AREA = (258, 369, 64 + 14, 33 + 14)
 
 
 def full():
@@ -153,7 +160,7 @@ def curtain(k):
     return c
 
 
-def room(h=TALL_H):
+def room(h=TALL_H, with_plate=True):
     import cairo
     c = screen_canvas(h)
     ctx = c.ctx
@@ -241,33 +248,8 @@ def room(h=TALL_H):
         ctx.set_source_rgb(*rgb("f6d36b"))
         ctx.set_line_width(3)
         ctx.stroke()
-    # The pile's corner: a round woven mat with a big platter on it. Both are
-    # larger than the pile and meant to run on past the screen's right edge
-    # (the platter holds the whole oval PLATE); every treat rests in its well.
-    cx, cy, rx, ry = PLATE
-    ellipse_path(ctx, cx + 6, cy + 6, rx + 18, ry + 13)
-    fill_stroke(ctx, rgb("e2b877"), stroke=rgb("b5864c"), lw=1.5)
-    ctx.set_source_rgba(*rgb("b5864c"), 0.55)
-    ctx.set_line_width(1.2)
-    for k in (0.82, 0.64):
-        ellipse_path(ctx, cx + 6, cy + 6, (rx + 18) * k + 4, (ry + 13) * k + 2)
-        ctx.stroke()
-    ellipse_path(ctx, cx + 3, cy + 9, rx + 4, ry + 5)
-    ctx.set_source_rgba(0, 0, 0, 0.2)
-    ctx.fill()
-    ellipse_path(ctx, cx, cy + 8, rx + 6, ry + 5)
-    fill_stroke(ctx, rgb("c5d3e4"))
-    ellipse_path(ctx, cx, cy + 4, rx + 6, ry + 5)
-    fill_stroke(ctx, rgb("f4f8fc"))
-    ellipse_path(ctx, cx, cy + 4, rx - 1, ry - 1)
-    ctx.set_source_rgba(*rgb("6f9fd0"), 0.85)
-    ctx.set_line_width(2)
-    ctx.stroke()
-    ellipse_path(ctx, cx, cy + 7, rx - 14, ry - 10)
-    fill_stroke(ctx, rgb("e3ecf6"), stroke=rgb("b8c8da"), lw=1.5)
-    ellipse_path(ctx, cx - 28, cy - 12, 16, 4, -0.2)
-    ctx.set_source_rgba(1, 1, 1, 0.7)
-    ctx.fill()
+    if with_plate:
+        plate_and_mat(ctx)
     # the rug at the bottom: a treat brought onto it is stolen
     # On a taller screen the rug goes on down, its stripes repeated at the bottom edge.
     rug_y = screen_y(40) - 4
@@ -290,6 +272,36 @@ def room(h=TALL_H):
     ctx.set_source_rgb(*rgb("2f6a99"))
     ctx.fill()
     return c
+
+
+def plate_and_mat(ctx):
+    """The pile's corner: a round woven mat with a big platter on it, both
+    inside the screen; every treat rests in the platter's well."""
+    mx, my, mrx, mry = MAT
+    ellipse_path(ctx, mx, my, mrx, mry)
+    fill_stroke(ctx, rgb("e2b877"), stroke=rgb("b5864c"), lw=1.5)
+    ctx.set_source_rgba(*rgb("b5864c"), 0.55)
+    ctx.set_line_width(1.2)
+    for k in (0.82, 0.64):
+        ellipse_path(ctx, mx, my, mrx * k + 4, mry * k + 2)
+        ctx.stroke()
+    cx, cy, rx, ry = PLATTER
+    ellipse_path(ctx, cx + 3, cy + 9, rx + 4, ry + 5)
+    ctx.set_source_rgba(0, 0, 0, 0.2)
+    ctx.fill()
+    ellipse_path(ctx, cx, cy + 8, rx + 6, ry + 5)
+    fill_stroke(ctx, rgb("c5d3e4"))
+    ellipse_path(ctx, cx, cy + 4, rx + 6, ry + 5)
+    fill_stroke(ctx, rgb("f4f8fc"))
+    ellipse_path(ctx, cx, cy + 4, rx - 1, ry - 1)
+    ctx.set_source_rgba(*rgb("6f9fd0"), 0.85)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ellipse_path(ctx, cx, cy + 7, rx - 14, ry - 10)
+    fill_stroke(ctx, rgb("e3ecf6"), stroke=rgb("b8c8da"), lw=1.5)
+    ellipse_path(ctx, cx - 28, cy - 12, 16, 4, -0.2)
+    ctx.set_source_rgba(1, 1, 1, 0.7)
+    ctx.fill()
 
 
 # ---------------------------------------------------------------- the cat
@@ -627,7 +639,9 @@ def pusher_line(t):
 
 
 def tail_pose_rest(sway=0.0):
-    return (TAIL_ROOT, (296 + sway * 2, 268), (318 + sway * 3, 330), (310 + sway * 6, 382))
+    """The tail at rest curls up beside the cat's hip, above the plate, so
+    that every treat on it stays in sight."""
+    return (TAIL_ROOT, (292 + sway, 286), (314 + sway * 2, 250), (294 + sway * 4, 226 - sway * 2))
 
 
 def tail_pose_sweep(t):
@@ -705,16 +719,36 @@ def tail_in(k):
 
 # ---------------------------------------------------------------- treats
 
+TREAT_BOX = 44                  # each treat is drawn in a 44 x 44 box
+TREAT_PAD = 4                   # room round it for its shadow
+TREAT_SHADOW = (1.5, 3.5, 0.4)  # the shadow's offset (design px, y down) and opacity
+
+
 def treat_canvas():
-    c = Canvas(44, 44)
+    c = Canvas(TREAT_BOX, TREAT_BOX)
     return c, c.ctx
 
 
 def treat(k):
-    c, ctx = treat_canvas()
-    T = TREATS[k - 1]
-    T(ctx)
+    """A treat with a soft shadow below it, as if a little above the plate: a
+    dragged treat, drawn larger as it nears the rug, lifts off its shadow."""
+    picture, ctx = treat_canvas()
+    TREATS[k - 1](ctx)
+    size = TREAT_BOX + 2 * TREAT_PAD
+    c = Canvas(size, size)
+    dx, dy, alpha = TREAT_SHADOW
+    c.ctx.save()
+    c.ctx.identity_matrix()
+    for spread, share in ((0.0, 0.5), (0.8, 0.3), (1.6, 0.2)):   # soft edges, three layers
+        for ox, oy in ((-spread, 0), (spread, 0), (0, -spread), (0, spread)):
+            c.ctx.set_source_rgba(0.2, 0.1, 0.05, alpha * share / 4)
+            c.ctx.mask_surface(picture.surface, (TREAT_PAD + dx + ox) * SCALE,
+                               (TREAT_PAD + dy + oy) * SCALE)
+    c.ctx.set_source_surface(picture.surface, TREAT_PAD * SCALE, TREAT_PAD * SCALE)
+    c.ctx.paint()
+    c.ctx.restore()
     return c
+
 
 
 def t_fish(ctx):
@@ -1057,45 +1091,77 @@ def shout(text_s, cx, cy, angle, fill):
     return c
 
 
-def fly(k):
-    c = Canvas(28, 24)
-    ctx = c.ctx
-    wing = (0.85, 0.95, 1.0, 0.8)
+FLY_SCALE = 1.5     # the fly drawn larger than life, so that it reads at a glance
+FLY_HALO = 2.2      # width of the light rim round its outline, in the fly's own units
+
+
+def fly_shapes(ctx, k, halo):
+    """The fly's body, head and wings (k 1: wings up, 2: down) in a 28 x 24
+    box; with `halo` only their rim, in white, wider than the dark outline,
+    so the fly stands out on the dark wall and the light sky alike."""
+    wing = (0.85, 0.95, 1.0, 0.85)
+    body = rgb("3a3a48")
+
+    def shape(fill, lw):
+        if halo:
+            ctx.set_source_rgb(*WHITE)
+            ctx.set_line_width(lw + 2 * FLY_HALO)
+            ctx.stroke_preserve()
+            ctx.fill()
+        else:
+            fill_stroke(ctx, fill, lw=lw)
+
     if k == 1:
         ellipse_path(ctx, 15, 6, 6, 8, -0.4)
-        fill_stroke(ctx, wing, lw=1.2)
+        shape(wing, 1.2)
         ellipse_path(ctx, 19, 7, 5, 7, 0.3)
-        fill_stroke(ctx, wing, lw=1.2)
+        shape(wing, 1.2)
     ellipse_path(ctx, 15, 14, 8, 5)
-    fill_stroke(ctx, rgb("3a3a48"), lw=1.4)
+    shape(body, 1.4)
     ctx.arc(7, 13, 4.5, 0, 2 * math.pi)
-    fill_stroke(ctx, rgb("3a3a48"), lw=1.4)
-    ctx.arc(5.5, 11.5, 2, 0, 2 * math.pi)
-    ctx.set_source_rgb(*rgb("e04a3a"))
-    ctx.fill()
+    shape(body, 1.4)
     if k == 2:
         ellipse_path(ctx, 19, 16, 8, 4, 0.25)
-        fill_stroke(ctx, wing, lw=1.2)
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(1)
+        shape(wing, 1.2)
     for dx in (10, 14, 18):
         ctx.move_to(dx, 18)
         ctx.line_to(dx - 2, 22)
+        ctx.set_source_rgb(*(WHITE if halo else OUTLINE))
+        ctx.set_line_width(1 + (2 * FLY_HALO if halo else 0))
         ctx.stroke()
+    if not halo:
+        ctx.arc(5.5, 11.5, 2, 0, 2 * math.pi)
+        ctx.set_source_rgb(*rgb("e04a3a"))
+        ctx.fill()
+        ellipse_path(ctx, 14, 12, 3, 1.4, -0.2)    # a glint on its back
+        ctx.set_source_rgba(1, 1, 1, 0.55)
+        ctx.fill()
+
+
+def fly(k):
+    pad = FLY_HALO + 1
+    c = Canvas(int(math.ceil((28 + 2 * pad) * FLY_SCALE)), int(math.ceil((24 + 2 * pad) * FLY_SCALE)))
+    ctx = c.ctx
+    ctx.scale(FLY_SCALE, FLY_SCALE)
+    ctx.translate(pad, pad)
+    fly_shapes(ctx, k, halo=True)
+    fly_shapes(ctx, k, halo=False)
     return c
 
 
 def fly_effect():
-    """Buzz lines up and to the left of the frame's bottom-right corner."""
-    c = Canvas(40, 30)
+    """Buzz lines up and to the left of the frame's bottom-right corner, which
+    sits just below and right of the fly's centre: clear of the larger fly."""
+    c = Canvas(64, 50)
     ctx = c.ctx
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(1.6)
-    for i, (x, y) in enumerate(((26, 14), (18, 8), (30, 4))):
-        ctx.move_to(x - 8, y)
-        for j in range(5):
-            ctx.line_to(x - 8 + j * 4, y + (2 if j % 2 else -2))
-        ctx.stroke()
+    for colour, lw in ((WHITE, 4.4), (OUTLINE, 2.0)):
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(lw)
+        for x, y in ((22, 22), (12, 12), (28, 6)):
+            ctx.move_to(x - 10, y)
+            for j in range(6):
+                ctx.line_to(x - 10 + j * 4, y + (2.5 if j % 2 else -2.5))
+            ctx.stroke()
     return c
 
 
