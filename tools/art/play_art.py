@@ -729,11 +729,17 @@ def treat_canvas():
     return c, c.ctx
 
 
+def treat_picture(k):
+    """Treat k alone, in its 44 x 44 box, without a shadow."""
+    picture, ctx = treat_canvas()
+    TREATS[k - 1](ctx)
+    return picture
+
+
 def treat(k):
     """A treat with a soft shadow below it, as if a little above the plate: a
     dragged treat, drawn larger as it nears the rug, lifts off its shadow."""
-    picture, ctx = treat_canvas()
-    TREATS[k - 1](ctx)
+    picture = treat_picture(k)
     size = TREAT_BOX + 2 * TREAT_PAD
     c = Canvas(size, size)
     dx, dy, alpha = TREAT_SHADOW

@@ -80,9 +80,7 @@ class FlyTest(unittest.TestCase):
 class TreatShadowTest(unittest.TestCase):
     def test_every_treat_has_a_soft_shadow_below_it(self):
         for k in range(1, 11):
-            picture, ctx = play_art.treat_canvas()
-            play_art.TREATS[k - 1](ctx)
-            bare = picture.rgba()[..., 3]
+            bare = play_art.treat_picture(k).rgba()[..., 3]
             framed = play_art.treat(k).rgba()
             pad = play_art.TREAT_PAD * SCALE
             self.assertTrue(np.array_equal(framed[pad:pad + bare.shape[0], pad:pad + bare.shape[1], 3] >= bare,

@@ -103,7 +103,7 @@ def icon(size, maskable=False, corner=0.22):
     x0, y0, x1, _ = ICON_CROP
     scale = inner / (x1 - x0) / 2
     paint_scaled(ctx, cat, left - x0 * 2 * scale, left + 6 - y0 * 2 * scale, scale)
-    treat = P.treat(3).surface   # kept inside the safe circle of a maskable icon
+    treat = P.treat_picture(3).surface   # kept inside the safe circle of a maskable icon
     at, treat_scale = (0.58, 0.42) if maskable else (0.64, 0.55)
     paint_scaled(ctx, treat, left + inner * at, left + inner * at, inner / 100 * treat_scale)
     for dx, dy, sz in ((0.60, 0.20, 9), (0.72, 0.10, 11), (0.84, 0.01, 13)):
