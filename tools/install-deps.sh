@@ -18,6 +18,11 @@ $SUDO apt-get install -y -qq --no-install-recommends \
 # clang with its sanitizer and libFuzzer runtimes: the fuzz targets (tools/fuzz.sh).
 $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 
+# The board server (apps/tobrix-board): cpp-httplib for HTTP, SQLite, libpqxx and a
+# PostgreSQL server its tests start, OpenSSL's SHA-256; wrk for its benchmark.
+$SUDO apt-get install -y -qq --no-install-recommends \
+  libcpp-httplib-dev libsqlite3-dev libpqxx-dev libssl-dev postgresql wrk >/dev/null
+
 # Box2D's Debian source package: CMake builds it with the game's flags and no
 # profiling clock (headless runs are a fifth faster). Without it the build
 # uses Debian's libbox2d above, with the same results.

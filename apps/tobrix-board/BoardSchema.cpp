@@ -1,0 +1,103 @@
+#include "BoardSchema.h"
+
+namespace board {
+
+// A player's line holds its bests and total, kept as games are accepted, so a
+// board is read off an index. *_at is when the score was reached: of equal
+// scores the earlier comes first. The secret is only ever kept as its hash.
+#define TOBRIX_BOARD_SCHEMA_V1(GAME_ID)                                                                           \
+    "CREATE TABLE tickets ("                                                                                   \
+    "  ticket TEXT PRIMARY KEY,"                                                                               \
+    "  seed BIGINT NOT NULL,"                                                                                  \
+    "  issued_at BIGINT NOT NULL,"                                                                             \
+    "  used_at BIGINT);"                                                                                       \
+    "CREATE INDEX tickets_by_age ON tickets (issued_at);"                                                      \
+    "CREATE TABLE games ("                                                                                     \
+    "  id " GAME_ID ","                                                                                        \
+    "  player_hash TEXT NOT NULL,"                                                                             \
+    "  name TEXT NOT NULL,"                                                                                    \
+    "  mode TEXT NOT NULL,"                                                                                    \
+    "  score BIGINT NOT NULL,"                                                                                 \
+    "  seed BIGINT NOT NULL,"                                                                                  \
+    "  replay TEXT NOT NULL,"                                                                                  \
+    "  accepted_at BIGINT NOT NULL);"                                                                          \
+    "CREATE INDEX games_by_player ON games (player_hash);"                                                     \
+    "CREATE TABLE players ("                                                                                   \
+    "  player_hash TEXT PRIMARY KEY,"                                                                          \
+    "  name TEXT NOT NULL,"                                                                                    \
+    "  endless_best BIGINT, endless_at BIGINT,"                                                                \
+    "  short_best BIGINT, short_at BIGINT,"                                                                    \
+    "  total BIGINT NOT NULL DEFAULT 0, total_at BIGINT,"                                                      \
+    "  games BIGINT NOT NULL DEFAULT 0);"                                                                      \
+    "CREATE INDEX players_by_endless ON players (endless_best DESC, endless_at);"                              \
+    "CREATE INDEX players_by_short ON players (short_best DESC, short_at);"                                    \
+    "CREATE INDEX players_by_total ON players (total DESC, total_at);"
+
+const std::vector<Migration>& migrations()
+{
+    static const std::vector<Migration> all = {
+        {1, TOBRIX_BOARD_SCHEMA_V1("INTEGER PRIMARY KEY"), TOBRIX_BOARD_SCHEMA_V1("BIGSERIAL PRIMARY KEY")},
+    };
+    return all;
+}
+
+#undef TOBRIX_BOARD_SCHEMA_V1
+
+namespace sql {
+
+const SqlStatement appliedVersions{"applied_versions", "SELECT version FROM schema_migrations ORDER BY version"};
+const SqlStatement recordVersion{"record_version",
+                                 "INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)"};
+const SqlStatement addTicket{"add_ticket", "INSERT INTO tickets (ticket, seed, issued_at) VALUES ($1, $2, $3)"};
+const SqlStatement claimTicket{"claim_ticket", "UPDATE tickets SET used_at = $2"
+                                               " WHERE ticket = $1 AND used_at IS NULL AND issued_at > $3"
+                                               " RETURNING seed"};
+const SqlStatement ticketState{"ticket_state", "SELECT used_at, issued_at FROM tickets WHERE ticket = $1"};
+const SqlStatement dropOldTickets{"drop_old_tickets", "DELETE FROM tickets WHERE issued_at < $1"};
+const SqlStatement addGame{"add_game", "INSERT INTO games (player_hash, name, mode, score, seed, replay, accepted_at)"
+                                       " VALUES ($1, $2, $3, $4, $5, $6, $7)"};
+const SqlStatement addToPlayer{
+    "add_to_player",
+    "INSERT INTO players (player_hash, name, endless_best, endless_at, short_best, short_at, total, total_at, games)"
+    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, 1)"
+    " ON CONFLICT (player_hash) DO UPDATE SET"
+    "  name = excluded.name,"
+    "  endless_at = CASE WHEN excluded.endless_best > COALESCE(players.endless_best, -1)"
+    "    THEN excluded.endless_at ELSE players.endless_at END,"
+    "  endless_best = CASE WHEN excluded.endless_best > COALESCE(players.endless_best, -1)"
+    "    THEN excluded.endless_best ELSE players.endless_best END,"
+    "  short_at = CASE WHEN excluded.short_best > COALESCE(players.short_best, -1)"
+    "    THEN excluded.short_at ELSE players.short_at END,"
+    "  short_best = CASE WHEN excluded.short_best > COALESCE(players.short_best, -1)"
+    "    THEN excluded.short_best ELSE players.short_best END,"
+    "  total_at = CASE WHEN excluded.total > 0 THEN excluded.total_at ELSE players.total_at END,"
+    "  total = players.total + excluded.total,"
+    "  games = players.games + 1"};
+const SqlStatement gamesAfter{"games_after", "SELECT id, player_hash, mode, score, seed, replay FROM games"
+                                             " WHERE id > $1 ORDER BY id LIMIT $2"};
+
+namespace {
+
+// Statement texts per board, from a fixed table of column names.
+#define TOBRIX_BOARD_STATEMENTS(BOARD, SCORE, AT)                                                                  \
+    {"top_" BOARD, "SELECT name, " SCORE " FROM players WHERE " SCORE " > 0"                                   \
+                   " ORDER BY " SCORE " DESC, " AT ", player_hash LIMIT $1"},                                  \
+        {"line_" BOARD, "SELECT name, " SCORE " FROM players WHERE player_hash = $1 AND " SCORE " > 0"},       \
+        {"ahead_" BOARD, "SELECT COUNT(*) FROM players WHERE " SCORE " > $1"},
+
+const SqlStatement boardStatements[3][3] = {
+    {TOBRIX_BOARD_STATEMENTS("endless", "endless_best", "endless_at")},
+    {TOBRIX_BOARD_STATEMENTS("short", "short_best", "short_at")},
+    {TOBRIX_BOARD_STATEMENTS("total", "total", "total_at")},
+};
+
+#undef TOBRIX_BOARD_STATEMENTS
+
+}  // namespace
+
+const SqlStatement& top(Board board) { return boardStatements[static_cast<int>(board)][0]; }
+const SqlStatement& playerLine(Board board) { return boardStatements[static_cast<int>(board)][1]; }
+const SqlStatement& countAhead(Board board) { return boardStatements[static_cast<int>(board)][2]; }
+
+}  // namespace sql
+}  // namespace board
