@@ -26,6 +26,8 @@ std::string boardUsage()
            "  --port N                 port (default 8080; 0 picks a free one)\n"
            "  --page DIR               also serve the built web page from DIR\n"
            "  --threads N              requests served at once (default 32)\n"
+           "  --read-timeout N         seconds a client may pause within a request (default 5)\n"
+           "  --body-seconds N         seconds for a whole request body (default 20)\n"
            "  --workers N              replays verified at once (default: half the cores)\n"
            "  --resources DIR          the game's resources for the verifier\n"
            "  --max-frames N           longest replay verified, in frames (default 216000)\n"
@@ -64,6 +66,8 @@ bool parseBoardOptions(const std::vector<std::string>& words, BoardOptions& opti
         {"--port", number(options.server.port, 0, 65535)},
         {"--page", text(options.server.page)},
         {"--threads", number(options.server.threads, 1, 1024)},
+        {"--read-timeout", number(options.server.readTimeoutSeconds, 1, 600)},
+        {"--body-seconds", number(options.server.bodySeconds, 1, 600)},
         {"--workers", number(options.workers, 1, 1024)},
         {"--resources", text(options.verify.resources)},
         {"--max-frames", number(options.verify.maxFrames, 1, 100000000)},

@@ -5,32 +5,32 @@ namespace board {
 // A player's line holds its bests and total, kept as games are accepted, so a
 // board is read off an index. *_at is when the score was reached: of equal
 // scores the earlier comes first. The secret is only ever kept as its hash.
-#define TOBRIX_BOARD_SCHEMA_V1(GAME_ID)                                                                           \
-    "CREATE TABLE tickets ("                                                                                   \
-    "  ticket TEXT PRIMARY KEY,"                                                                               \
-    "  seed BIGINT NOT NULL,"                                                                                  \
-    "  issued_at BIGINT NOT NULL,"                                                                             \
-    "  used_at BIGINT);"                                                                                       \
-    "CREATE INDEX tickets_by_age ON tickets (issued_at);"                                                      \
-    "CREATE TABLE games ("                                                                                     \
-    "  id " GAME_ID ","                                                                                        \
-    "  player_hash TEXT NOT NULL,"                                                                             \
-    "  name TEXT NOT NULL,"                                                                                    \
-    "  mode TEXT NOT NULL,"                                                                                    \
-    "  score BIGINT NOT NULL,"                                                                                 \
-    "  seed BIGINT NOT NULL,"                                                                                  \
-    "  replay TEXT NOT NULL,"                                                                                  \
-    "  accepted_at BIGINT NOT NULL);"                                                                          \
-    "CREATE INDEX games_by_player ON games (player_hash);"                                                     \
-    "CREATE TABLE players ("                                                                                   \
-    "  player_hash TEXT PRIMARY KEY,"                                                                          \
-    "  name TEXT NOT NULL,"                                                                                    \
-    "  endless_best BIGINT, endless_at BIGINT,"                                                                \
-    "  short_best BIGINT, short_at BIGINT,"                                                                    \
-    "  total BIGINT NOT NULL DEFAULT 0, total_at BIGINT,"                                                      \
-    "  games BIGINT NOT NULL DEFAULT 0);"                                                                      \
-    "CREATE INDEX players_by_endless ON players (endless_best DESC, endless_at);"                              \
-    "CREATE INDEX players_by_short ON players (short_best DESC, short_at);"                                    \
+#define TOBRIX_BOARD_SCHEMA_V1(GAME_ID)                                                                                \
+    "CREATE TABLE tickets ("                                                                                           \
+    "  ticket TEXT PRIMARY KEY,"                                                                                       \
+    "  seed BIGINT NOT NULL,"                                                                                          \
+    "  issued_at BIGINT NOT NULL,"                                                                                     \
+    "  used_at BIGINT);"                                                                                               \
+    "CREATE INDEX tickets_by_age ON tickets (issued_at);"                                                              \
+    "CREATE TABLE games ("                                                                                             \
+    "  id " GAME_ID ","                                                                                                \
+    "  player_hash TEXT NOT NULL,"                                                                                     \
+    "  name TEXT NOT NULL,"                                                                                            \
+    "  mode TEXT NOT NULL,"                                                                                            \
+    "  score BIGINT NOT NULL,"                                                                                         \
+    "  seed BIGINT NOT NULL,"                                                                                          \
+    "  replay TEXT NOT NULL,"                                                                                          \
+    "  accepted_at BIGINT NOT NULL);"                                                                                  \
+    "CREATE INDEX games_by_player ON games (player_hash);"                                                             \
+    "CREATE TABLE players ("                                                                                           \
+    "  player_hash TEXT PRIMARY KEY,"                                                                                  \
+    "  name TEXT NOT NULL,"                                                                                            \
+    "  endless_best BIGINT, endless_at BIGINT,"                                                                        \
+    "  short_best BIGINT, short_at BIGINT,"                                                                            \
+    "  total BIGINT NOT NULL DEFAULT 0, total_at BIGINT,"                                                              \
+    "  games BIGINT NOT NULL DEFAULT 0);"                                                                              \
+    "CREATE INDEX players_by_endless ON players (endless_best DESC, endless_at);"                                      \
+    "CREATE INDEX players_by_short ON players (short_best DESC, short_at);"                                            \
     "CREATE INDEX players_by_total ON players (total DESC, total_at);"
 
 const std::vector<Migration>& migrations()
@@ -79,10 +79,10 @@ const SqlStatement gamesAfter{"games_after", "SELECT id, player_hash, mode, scor
 namespace {
 
 // Statement texts per board, from a fixed table of column names.
-#define TOBRIX_BOARD_STATEMENTS(BOARD, SCORE, AT)                                                                  \
-    {"top_" BOARD, "SELECT name, " SCORE " FROM players WHERE " SCORE " > 0"                                   \
-                   " ORDER BY " SCORE " DESC, " AT ", player_hash LIMIT $1"},                                  \
-        {"line_" BOARD, "SELECT name, " SCORE " FROM players WHERE player_hash = $1 AND " SCORE " > 0"},       \
+#define TOBRIX_BOARD_STATEMENTS(BOARD, SCORE, AT)                                                                      \
+    {"top_" BOARD, "SELECT name, " SCORE " FROM players WHERE " SCORE " > 0"                                           \
+                   " ORDER BY " SCORE " DESC, " AT ", player_hash LIMIT $1"},                                          \
+        {"line_" BOARD, "SELECT name, " SCORE " FROM players WHERE player_hash = $1 AND " SCORE " > 0"},               \
         {"ahead_" BOARD, "SELECT COUNT(*) FROM players WHERE " SCORE " > $1"},
 
 const SqlStatement boardStatements[3][3] = {

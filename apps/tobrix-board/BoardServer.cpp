@@ -20,9 +20,10 @@ void answer(httplib::Response& response, const Reply& reply)
     if (reply.retryAfter > 0) response.set_header("Retry-After", std::to_string(reply.retryAfter));
 }
 
-std::string errorBody(const std::string& error)
+std::string errorBody(const std::string& error, bool gameRefused = false)
 {
     picojson::object object;
+    if (gameRefused) object["accepted"] = picojson::value(false);
     object["error"] = picojson::value(error);
     return safeJson(picojson::value(object).serialize());
 }
@@ -31,12 +32,13 @@ std::string errorBody(const std::string& error)
 
 struct BoardServer::Impl {
     Impl(BoardService& service, ServerSettings settings, Log log)
-        : service(service), settings(std::move(settings)), log(std::move(log)),
+        : service(service),
+          settings(std::move(settings)),
+          log(std::move(log)),
           reads(this->settings.readsPerMinute, this->settings.readsBurst),
           tickets(this->settings.ticketsPerMinute, this->settings.ticketsBurst),
           games(this->settings.gamesPerMinute, this->settings.gamesBurst)
-    {
-    }
+    {}
 
     std::string addressOf(const httplib::Request& request) const
     {
@@ -105,11 +107,11 @@ struct BoardServer::Impl {
         });
         if (tooBig || response.status == 413) {  // the size counted here, or its length announced
 
-            answer(response, Reply{413, errorBody("the request is too large")});
+            answer(response, Reply{413, errorBody("the request is too large", true)});
             return false;
         }
         if (tooSlow || !read) {
-            answer(response, Reply{408, errorBody("the request body came too slowly")});
+            answer(response, Reply{408, errorBody("the request body came too slowly", true)});
             response.set_header("Connection", "close");
             return false;
         }

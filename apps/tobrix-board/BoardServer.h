@@ -16,12 +16,12 @@ namespace board {
 
 struct ServerSettings {
     std::string host = "127.0.0.1";
-    int port = 8080;  // 0: any free port
+    int port = 8080;   // 0: any free port
     std::string page;  // folder of the built page; "" serves the API alone
     int threads = 32;
-    std::size_t maxBodyBytes = 640 * 1024;  // a replay at its limit, as JSON text, with room
-    int readTimeoutSeconds = 5;  // between two reads of one request
-    int bodySeconds = 20;  // for a whole request body
+    std::size_t maxBodyBytes = 640 * 1024;          // a replay at its limit, as JSON text, with room
+    int readTimeoutSeconds = 5;                     // between two reads of one request
+    int bodySeconds = 20;                           // for a whole request body
     double readsPerMinute = 600, readsBurst = 120;  // per address; 0: no limit
     double ticketsPerMinute = 30, ticketsBurst = 10;
     double gamesPerMinute = 30, gamesBurst = 10;

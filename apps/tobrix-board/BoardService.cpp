@@ -32,10 +32,14 @@ const picojson::value* field(const picojson::object& object, const char* name)
 const char* ticketProblem(TicketClaim claim)
 {
     switch (claim) {
-        case TicketClaim::Unknown: return "ticket unknown: the board issued no such ticket";
-        case TicketClaim::Used: return "ticket used: each ticket is good for one game";
-        case TicketClaim::Expired: return "ticket expired: a ticket is good for 24 hours";
-        case TicketClaim::Claimed: break;
+        case TicketClaim::Unknown:
+            return "ticket unknown: the board issued no such ticket";
+        case TicketClaim::Used:
+            return "ticket used: each ticket is good for one game";
+        case TicketClaim::Expired:
+            return "ticket expired: a ticket is good for 24 hours";
+        case TicketClaim::Claimed:
+            break;
     }
     return "";
 }
@@ -72,9 +76,12 @@ std::string safeJson(const std::string& serialized)
     return text;
 }
 
-BoardService::BoardService(BoardStore& store, ReplayWorker& worker, ServiceSettings settings, Log log,
-                           WallClock clock)
-    : store_(store), worker_(worker), settings_(settings), log_(std::move(log)), clock_(std::move(clock)),
+BoardService::BoardService(BoardStore& store, ReplayWorker& worker, ServiceSettings settings, Log log, WallClock clock)
+    : store_(store),
+      worker_(worker),
+      settings_(settings),
+      log_(std::move(log)),
+      clock_(std::move(clock)),
       perPlayer_(settings.gamesPerPlayerPerMinute, settings.gamesPerPlayerBurst)
 {
     if (!clock_) clock_ = [] { return static_cast<std::int64_t>(std::time(nullptr)); };

@@ -25,7 +25,7 @@ struct ServiceSettings {
 
 struct Reply {
     int status = 200;
-    std::string body;  // JSON
+    std::string body;    // JSON
     int retryAfter = 0;  // seconds, for 429
 };
 
@@ -34,8 +34,7 @@ public:
     using Log = std::function<void(const std::string&)>;
     using WallClock = std::function<std::int64_t()>;  // seconds since the epoch
 
-    BoardService(BoardStore& store, ReplayWorker& worker, ServiceSettings settings, Log log,
-                 WallClock clock = nullptr);
+    BoardService(BoardStore& store, ReplayWorker& worker, ServiceSettings settings, Log log, WallClock clock = nullptr);
 
     Reply issueTicket();
     Reply submitGame(const std::string& body);

@@ -130,9 +130,9 @@ void BoardStore::recordGame(const AcceptedGame& game)
     inTransaction(*session, [&] {
         session->run(sql::addGame, {game.playerHash, game.name, std::string(boardName(game.mode)), game.score,
                                     std::int64_t{game.seed}, game.replay, game.acceptedAt});
-        session->run(sql::addToPlayer, {game.playerHash, game.name, orNull(endless, game.score),
-                                        orNull(endless, game.acceptedAt), orNull(!endless, game.score),
-                                        orNull(!endless, game.acceptedAt), game.score, game.acceptedAt});
+        session->run(sql::addToPlayer,
+                     {game.playerHash, game.name, orNull(endless, game.score), orNull(endless, game.acceptedAt),
+                      orNull(!endless, game.score), orNull(!endless, game.acceptedAt), game.score, game.acceptedAt});
     });
 }
 
@@ -172,8 +172,9 @@ void BoardStore::forEachGame(const std::function<void(const StoredGame&)>& visit
         }
         if (batch.empty()) return;
         for (const SqlRow& row : batch) {
-            StoredGame game{row.integer(0), row.text(1), row.text(2), row.integer(3),
-                            static_cast<std::uint32_t>(row.integer(4)), row.text(5)};
+            StoredGame game{
+                row.integer(0), row.text(1), row.text(2), row.integer(3), static_cast<std::uint32_t>(row.integer(4)),
+                row.text(5)};
             after = game.id;
             visit(game);
         }

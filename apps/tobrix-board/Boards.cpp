@@ -5,9 +5,12 @@ namespace board {
 const char* boardName(Board board)
 {
     switch (board) {
-        case Board::Endless: return "endless";
-        case Board::Short: return "short";
-        case Board::Total: return "total";
+        case Board::Endless:
+            return "endless";
+        case Board::Short:
+            return "short";
+        case Board::Total:
+            return "total";
     }
     return "total";
 }

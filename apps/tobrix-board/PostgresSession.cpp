@@ -70,8 +70,7 @@ public:
     {
         try {
             if (work_) work_->abort();
-        } catch (...) {
-        }
+        } catch (...) {}
         work_.reset();
     }
     // Held until the migrations' transaction ends, so two processes starting

@@ -8,8 +8,7 @@ namespace board {
 
 RateLimiter::RateLimiter(double perMinute, double burst, std::size_t maxKeys)
     : perSecond_(perMinute / 60.0), burst_(std::max(1.0, burst)), maxKeys_(maxKeys)
-{
-}
+{}
 
 double RateLimiter::refilled(const Bucket& bucket, Clock::time_point now) const
 {

@@ -91,8 +91,7 @@ std::string endedHow(int status)
 
 ReplayWorker::ReplayWorker(std::vector<std::string> command, WorkerLimits limits, int slots)
     : command_(std::move(command)), limits_(limits), free_(slots < 1 ? 1 : slots)
-{
-}
+{}
 
 Verdict ReplayWorker::verify(const std::string& recording)
 {
@@ -141,7 +140,8 @@ Verdict ReplayWorker::runWorker(const std::string& recording)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits_.wallSeconds);
     bool overran = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             overran = true;
             break;
@@ -159,8 +159,7 @@ Verdict ReplayWorker::runWorker(const std::string& recording)
     }
     if (overran || line.size() > 16384) kill(pid, SIGKILL);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (overran) {
         failed.error = "the replay took too long to verify";
         return failed;

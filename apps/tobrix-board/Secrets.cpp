@@ -54,8 +54,8 @@ bool isPlayerSecret(std::string_view secret)
 {
     if (secret.size() < 16 || secret.size() > 128) return false;
     for (char c : secret) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == '-' || c == '_';
+        const bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!allowed) return false;
     }
     return true;
@@ -76,7 +76,11 @@ std::string nameProblem(std::string_view name)
     bool onlySpaces = true;
     for (std::size_t at = 0; at < name.size();) {
         const auto lead = static_cast<unsigned char>(name[at]);
-        std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 && lead < 0xf5 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+        std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xf0 && lead < 0xf5 ? 4
+                             : lead >= 0xe0                ? 3
+                             : lead >= 0xc2                ? 2
+                                                           : 0;
         if (length == 0 || at + length > name.size()) return "the name is not valid UTF-8";
         std::uint32_t code = length == 1 ? lead : lead & (0x3f >> (length - 1));
         for (std::size_t next = 1; next < length; ++next) {

@@ -64,8 +64,8 @@ public:
             if (const auto* number = std::get_if<std::int64_t>(&value))
                 bound = sqlite3_bind_int64(prepared, slot, *number);
             else if (const auto* text = std::get_if<std::string>(&value))
-                bound = sqlite3_bind_text(prepared, slot, text->data(), static_cast<int>(text->size()),
-                                          SQLITE_TRANSIENT);
+                bound =
+                    sqlite3_bind_text(prepared, slot, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
             else
                 bound = sqlite3_bind_null(prepared, slot);
             if (bound != SQLITE_OK) fail(statement);
@@ -87,7 +87,8 @@ public:
                     continue;
                 }
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(prepared, column));
-                row.columns.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(prepared, column))));
+                row.columns.emplace_back(
+                    std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(prepared, column))));
             }
             rows.push_back(std::move(row));
         }
@@ -127,9 +128,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SqlSession> openSqliteSession(const std::string& path)
-{
-    return std::make_unique<SqliteSession>(path);
-}
+std::unique_ptr<SqlSession> openSqliteSession(const std::string& path) { return std::make_unique<SqliteSession>(path); }
 
 }  // namespace board

@@ -42,12 +42,9 @@ std::string thisProgram()
 
 std::vector<std::string> workerCommand(const board::BoardOptions& options)
 {
-    std::vector<std::string> command = {thisProgram(),
-                                        "--verify-worker",
-                                        "--max-frames",
-                                        std::to_string(options.verify.maxFrames),
-                                        "--max-replay-bytes",
-                                        std::to_string(options.verify.maxBytes)};
+    std::vector<std::string> command = {thisProgram(),        "--verify-worker",
+                                        "--max-frames",       std::to_string(options.verify.maxFrames),
+                                        "--max-replay-bytes", std::to_string(options.verify.maxBytes)};
     if (!options.verify.resources.empty()) {
         command.push_back("--resources");
         command.push_back(options.verify.resources);

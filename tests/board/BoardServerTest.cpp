@@ -1,0 +1,233 @@
+// The board program itself, on SQLite and on PostgreSQL: its API, and hostile
+// requests, each answered with a 4xx while the server goes on serving.
+#include "BoardTestSupport.h"
+
+#include <httplib.h>
+#include <picojson.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kSecret = "0123456789abcdef0123456789abcdef";
+
+picojson::object jsonOf(const std::string& text)
+{
+    picojson::value value;
+    const std::string error = picojson::parse(value, text);
+    if (!error.empty() || !value.is<picojson::object>()) return {};
+    return value.get<picojson::object>();
+}
+
+std::string gameRequest(const std::string& ticket, const std::string& name = "Ann",
+                        const std::string& replay = "not a recording")
+{
+    picojson::object object;
+    object["ticket"] = picojson::value(ticket);
+    object["player"] = picojson::value(kSecret);
+    object["name"] = picojson::value(name);
+    object["mode"] = picojson::value("endless");
+    object["score"] = picojson::value(3.0);
+    object["replay"] = picojson::value(replay);
+    return picojson::value(object).serialize();
+}
+
+class BoardServerTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        database = std::make_unique<boardtest::TestDatabase>(GetParam());
+        if (database->url().empty()) GTEST_SKIP() << database->skipReason();
+    }
+
+    std::unique_ptr<boardtest::BoardProcess> start(std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> arguments = {"--db", database->url(), "--port", "0", "--read-timeout", "1"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        auto process = std::make_unique<boardtest::BoardProcess>(arguments);
+        EXPECT_GT(process->port(), 0) << process->log();
+        return process;
+    }
+
+    std::string ticketFrom(int port)
+    {
+        httplib::Client client("127.0.0.1", port);
+        const auto reply = client.Post("/api/v1/tickets", "", "application/json");
+        if (!reply || reply->status != 201) return "";
+        return jsonOf(reply->body)["ticket"].to_str();
+    }
+
+    // The server still answers a board read as it should.
+    void expectServing(int port)
+    {
+        httplib::Client client("127.0.0.1", port);
+        const auto reply = client.Get("/api/v1/boards/endless");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200);
+    }
+
+    std::unique_ptr<boardtest::TestDatabase> database;
+};
+
+TEST_P(BoardServerTest, TicketsAreFreshEachTimeAndBoardsReadEmpty)
+{
+    auto board = start();
+    httplib::Client client("127.0.0.1", board->port());
+    const auto first = client.Post("/api/v1/tickets", "", "application/json");
+    const auto second = client.Post("/api/v1/tickets", "", "application/json");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->status, 201);
+    auto one = jsonOf(first->body), two = jsonOf(second->body);
+    EXPECT_TRUE(one["seed"].is<double>());
+    EXPECT_EQ(one["ticket"].to_str().size(), 32u);
+    EXPECT_NE(one["ticket"].to_str(), two["ticket"].to_str());
+    EXPECT_EQ(first->get_header_value("Cache-Control"), "no-store");
+
+    for (const char* name : {"endless", "short", "total"}) {
+        const auto read = client.Get((std::string("/api/v1/boards/") + name + "?limit=5&player=" + kSecret).c_str());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->status, 200) << name;
+        auto body = jsonOf(read->body);
+        EXPECT_TRUE(body["entries"].is<picojson::array>()) << read->body;
+        EXPECT_TRUE(body["you"].is<picojson::null>()) << read->body;
+    }
+}
+
+TEST_P(BoardServerTest, AGameIsRefusedWithTheReasonWhenItsTicketIsNoGood)
+{
+    auto board = start();
+    httplib::Client client("127.0.0.1", board->port());
+    const auto unknown = client.Post("/api/v1/games", gameRequest("no such ticket"), "application/json");
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 422);
+    auto body = jsonOf(unknown->body);
+    EXPECT_EQ(body["accepted"].to_str(), "false");
+    EXPECT_EQ(body["error"].to_str().rfind("ticket unknown", 0), 0u) << unknown->body;
+
+    const std::string ticket = ticketFrom(board->port());
+    const auto damaged = client.Post("/api/v1/games", gameRequest(ticket), "application/json");
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->status, 422);
+    EXPECT_EQ(jsonOf(damaged->body)["error"].to_str().rfind("replay damaged", 0), 0u) << damaged->body;
+    const auto reused = client.Post("/api/v1/games", gameRequest(ticket), "application/json");
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(jsonOf(reused->body)["error"].to_str().rfind("ticket used", 0), 0u) << reused->body;
+}
+
+TEST_P(BoardServerTest, HostileRequestsGetA4xxAndTheServerGoesOn)
+{
+    auto board = start({"--max-replay-bytes", "1000"});
+    httplib::Client client("127.0.0.1", board->port());
+    const std::string ticket = ticketFrom(board->port());
+    const struct {
+        const char* what;
+        std::string body;
+        int status;
+    } posts[] = {
+        {"not JSON", "{\"ticket\": ", 400},
+        {"not an object", "[1, 2, 3]", 400},
+        {"nested deep", std::string(100, '[') + std::string(100, ']'), 400},
+        {"a number for the name", "{\"ticket\":\"t\",\"player\":\"" + std::string(kSecret) + "\",\"name\":5}", 400},
+        {"a name too long", gameRequest(ticket, std::string(40, 'x')), 400},
+        {"a control character in the name", gameRequest(ticket, "a\x01" "b"), 400},
+        {"a replay beyond the limit", gameRequest(ticket, "Ann", std::string(2000, 'r')), 422},
+        {"a body beyond the limit", std::string(1 << 20, ' '), 413},
+    };
+    for (const auto& post : posts) {
+        const auto reply = client.Post("/api/v1/games", post.body, "application/json");
+        ASSERT_TRUE(reply) << post.what;
+        EXPECT_EQ(reply->status, post.status) << post.what << ": " << reply->body;
+        EXPECT_EQ(jsonOf(reply->body)["accepted"].to_str(), "false") << post.what;
+    }
+    const struct {
+        const char* path;
+        int status;
+    } gets[] = {
+        {"/api/v1/boards/weekly", 404},
+        {"/api/v1/boards/endless%27%20OR%201=1", 404},
+        {"/api/v1/boards/endless?limit=0", 400},
+        {"/api/v1/boards/endless?limit=100000", 400},
+        {"/api/v1/boards/endless?limit=1;DROP%20TABLE%20players", 400},
+        {"/api/v1/boards/total?player=%27%20OR%201=1%20--", 400},
+        {"/api/v1/nothing", 404},
+    };
+    for (const auto& get : gets) {
+        const auto reply = client.Get(get.path);
+        ASSERT_TRUE(reply) << get.path;
+        EXPECT_EQ(reply->status, get.status) << get.path;
+    }
+    // Requests no client library sends: a huge announced body, a header line
+    // beyond any limit, a body that stops coming.
+    bool closed = false;
+    EXPECT_EQ(boardtest::statusOf(boardtest::rawExchange(
+                  board->port(), "POST /api/v1/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 99999999999\r\n\r\n", 10000,
+                  closed)),
+              413);
+    const std::string hugeHeader = "GET /api/v1/boards/total HTTP/1.1\r\nConnection: close\r\nX: " + std::string(100000, 'h') + "\r\n\r\n";
+    const int headerStatus = boardtest::statusOf(boardtest::rawExchange(board->port(), hugeHeader, 10000, closed));
+    EXPECT_TRUE(headerStatus == 0 || (headerStatus >= 400 && headerStatus < 500)) << headerStatus;
+    EXPECT_TRUE(closed);
+    const std::string stalled =
+        "POST /api/v1/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 500\r\n\r\n{\"ticket\": \"" + ticket;
+    boardtest::rawExchange(board->port(), stalled, 20000, closed);
+    EXPECT_TRUE(closed) << "a client that stops sending is let go after the read timeout";
+    expectServing(board->port());
+    EXPECT_TRUE(board->running());
+}
+
+TEST_P(BoardServerTest, TooManyRequestsFromOneAddressAre429)
+{
+    auto board = start({"--reads-per-minute", "10", "--tickets-per-minute", "5"});
+    httplib::Client client("127.0.0.1", board->port());
+    int served = 0, limited = 0;
+    std::string retryAfter;
+    for (int i = 0; i < 20; ++i) {
+        const auto reply = client.Get("/api/v1/boards/short");
+        ASSERT_TRUE(reply);
+        if (reply->status == 200) ++served;
+        if (reply->status == 429) {
+            ++limited;
+            retryAfter = reply->get_header_value("Retry-After");
+        }
+    }
+    EXPECT_EQ(served, 10);  // the burst
+    EXPECT_EQ(limited, 10);
+    EXPECT_FALSE(retryAfter.empty());
+    int tickets = 0;
+    for (int i = 0; i < 10; ++i) tickets += !ticketFrom(board->port()).empty();
+    EXPECT_EQ(tickets, 5);
+}
+
+TEST_P(BoardServerTest, ThePlayersSecretIsNeverLogged)
+{
+    auto board = start();
+    httplib::Client client("127.0.0.1", board->port());
+    client.Post("/api/v1/games", gameRequest(ticketFrom(board->port())), "application/json");
+    client.Get((std::string("/api/v1/boards/total?player=") + kSecret).c_str());
+    const std::string log = board->log();
+    EXPECT_NE(log.find("board: POST /api/v1/games 422"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kSecret), std::string::npos) << log;
+}
+
+TEST_P(BoardServerTest, ServesTheBuiltPageBesideTheApi)
+{
+    testsupport::TempFolder page("tobrix-board-page");
+    page.write("index.html", "<!doctype html><title>tobrix</title>");
+    page.write("index.wasm", std::string("\0asm", 4));
+    auto board = start({"--page", page.path()});
+    httplib::Client client("127.0.0.1", board->port());
+    const auto index = client.Get("/");
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->status, 200);
+    EXPECT_NE(index->body.find("tobrix"), std::string::npos);
+    const auto wasm = client.Get("/index.wasm");
+    ASSERT_TRUE(wasm);
+    EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+    const auto outside = client.Get("/../../etc/passwd");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->status, 404);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BoardServerTest, ::testing::Values("sqlite", "postgresql"));
+
+}  // namespace
