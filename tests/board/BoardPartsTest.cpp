@@ -48,9 +48,9 @@ TEST(SecretsTest, NamesThatCanBeShown)
         {"   ", false},
         {"tab\there", false},
         {"new\nline", false},
-        {"\xc3(", false},          // broken UTF-8
-        {"\xc0\xaf", false},       // an over-long form
-        {"\xed\xa0\x80", false},   // a surrogate
+        {"\xc3(", false},         // broken UTF-8
+        {"\xc0\xaf", false},      // an over-long form
+        {"\xed\xa0\x80", false},  // a surrogate
     };
     for (const auto& test : cases)
         EXPECT_EQ(board::nameProblem(test.name).empty(), test.shown) << '"' << test.name << '"';
@@ -87,8 +87,8 @@ TEST(ReplayWorkerTest, AWorkerThatFailsGivesAReasonNeverAVerdict)
         const char* reason;
     } cases[] = {
         {"kill -SEGV $$", "crashed the verifier"},
-        {"while :; do :; done", "took too long"},          // CPU time
-        {"exec sleep 30", "took too long"},                // waits on nothing
+        {"while :; do :; done", "took too long"},  // CPU time
+        {"exec sleep 30", "took too long"},        // waits on nothing
         {"echo not a verdict", "gave no verdict"},
         {"echo '{\"ok\":true}'; exit 3", "gave no verdict"},
         {"exec /nonexistent/verifier", "could not be started"},
@@ -103,9 +103,9 @@ TEST(ReplayWorkerTest, AWorkerThatFailsGivesAReasonNeverAVerdict)
 TEST(ReplayWorkerTest, TheWorkerReadsTheRecordingAndItsLineIsTheVerdict)
 {
     // The recording arrives on standard input: the worker here answers with its length.
-    const board::Verdict verdict = runIn(
-        "n=$(wc -c | tr -d ' '); printf '{\"ok\":true,\"mode\":\"short\",\"score\":%s,\"gameOver\":true,"
-        "\"frames\":10,\"seed\":77,\"error\":\"\"}\\n' \"$n\"");
+    const board::Verdict verdict =
+        runIn("n=$(wc -c | tr -d ' '); printf '{\"ok\":true,\"mode\":\"short\",\"score\":%s,\"gameOver\":true,"
+              "\"frames\":10,\"seed\":77,\"error\":\"\"}\\n' \"$n\"");
     ASSERT_TRUE(verdict.ran) << verdict.error;
     EXPECT_TRUE(verdict.ok);
     EXPECT_EQ(verdict.score, 13);  // "the recording"

@@ -129,7 +129,10 @@ TEST_P(BoardServerTest, HostileRequestsGetA4xxAndTheServerGoesOn)
         {"nested deep", std::string(100, '[') + std::string(100, ']'), 400},
         {"a number for the name", "{\"ticket\":\"t\",\"player\":\"" + std::string(kSecret) + "\",\"name\":5}", 400},
         {"a name too long", gameRequest(ticket, std::string(40, 'x')), 400},
-        {"a control character in the name", gameRequest(ticket, "a\x01" "b"), 400},
+        {"a control character in the name",
+         gameRequest(ticket, "a\x01"
+                             "b"),
+         400},
         {"a replay beyond the limit", gameRequest(ticket, "Ann", std::string(2000, 'r')), 422},
         {"a body beyond the limit", std::string(1 << 20, ' '), 413},
     };
@@ -160,15 +163,18 @@ TEST_P(BoardServerTest, HostileRequestsGetA4xxAndTheServerGoesOn)
     // beyond any limit, a body that stops coming.
     bool closed = false;
     EXPECT_EQ(boardtest::statusOf(boardtest::rawExchange(
-                  board->port(), "POST /api/v1/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 99999999999\r\n\r\n", 10000,
-                  closed)),
+                  board->port(),
+                  "POST /api/v1/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 99999999999\r\n\r\n",
+                  10000, closed)),
               413);
-    const std::string hugeHeader = "GET /api/v1/boards/total HTTP/1.1\r\nConnection: close\r\nX: " + std::string(100000, 'h') + "\r\n\r\n";
+    const std::string hugeHeader =
+        "GET /api/v1/boards/total HTTP/1.1\r\nConnection: close\r\nX: " + std::string(100000, 'h') + "\r\n\r\n";
     const int headerStatus = boardtest::statusOf(boardtest::rawExchange(board->port(), hugeHeader, 10000, closed));
     EXPECT_TRUE(headerStatus == 0 || (headerStatus >= 400 && headerStatus < 500)) << headerStatus;
     EXPECT_TRUE(closed);
     const std::string stalled =
-        "POST /api/v1/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 500\r\n\r\n{\"ticket\": \"" + ticket;
+        "POST /api/v1/games HTTP/1.1\r\nHost: x\r\nConnection: close\r\nContent-Length: 500\r\n\r\n{\"ticket\": \"" +
+        ticket;
     boardtest::rawExchange(board->port(), stalled, 20000, closed);
     EXPECT_TRUE(closed) << "a client that stops sending is let go after the read timeout";
     expectServing(board->port());
