@@ -142,6 +142,25 @@ TEST_F(SchedulerTest, TimersAddedDuringATickStartNextTickAndRemovedOnesNeverFire
     EXPECT_TRUE(victim->fired.empty());
 }
 
+// The timer pass runs after the updates in the same tick: a timer booked from
+// an update must still wait for the next tick, and then get its full time.
+TEST_F(SchedulerTest, ATimerBookedFromAnUpdateFirstAdvancesNextTick)
+{
+    Clocked* n = onStage();
+    n->scheduleUpdate();
+    n->onUpdate = [&] {
+        n->onUpdate = nullptr;
+        n->scheduleOnce(&Clocked::fire, 0.f);    // due at once: on the next tick, not this one
+        n->scheduleOnce(&Clocked::other, 0.5f);  // 0.5 s of ticks from the next one
+    };
+    step(1);
+    EXPECT_TRUE(n->fired.empty());
+    EXPECT_TRUE(n->otherFired.empty());
+    step(3);
+    EXPECT_EQ(n->fired, (std::vector<int>{2}));
+    EXPECT_EQ(n->otherFired, (std::vector<int>{3}));
+}
+
 TEST_F(SchedulerTest, AOneShotBookedFromItsOwnCallIsANewTimer)
 {
     Clocked* n = onStage();

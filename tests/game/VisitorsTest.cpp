@@ -330,6 +330,29 @@ TEST_F(VisitorsTest, DepartureSchedulesTheNextBird)
     EXPECT_EQ(play()->getBirdIndex(), 1);
 }
 
+// A departing fly brings the next one flyInterval later (10 s at level 6, where
+// birds wait 20 s); a level change moves a pending fly to 1 s after the change.
+TEST_F(VisitorsTest, FliesKeepTheirOwnIntervalAndALevelChangeBringsTheNextSooner)
+{
+    for (int level = 2; level <= 6; ++level) play()->updateLevel(static_cast<GameLevel>(level));
+    stepUntil([&] { return play()->getIsFlyAppearing(); }, 1.2);
+    ASSERT_TRUE(play()->getIsFlyAppearing());
+    stepUntil([&] { return !play()->getIsFlyAppearing(); }, 5.0);
+    ASSERT_FALSE(play()->getIsFlyAppearing());
+    advance(9.9);
+    EXPECT_FALSE(play()->getIsFlyAppearing());
+    advance(0.15);
+    EXPECT_TRUE(play()->getIsFlyAppearing());
+
+    stepUntil([&] { return !play()->getIsFlyAppearing(); }, 5.0);
+    advance(2.0);
+    play()->updateLevel(kGameLevel7);
+    advance(0.9);
+    EXPECT_FALSE(play()->getIsFlyAppearing());
+    advance(0.2);
+    EXPECT_TRUE(play()->getIsFlyAppearing());
+}
+
 // A level change while a bird is on stage: the appearance it schedules is skipped, and the
 // departing bird schedules the next after the new level's interval (15 s at level 3).
 TEST_F(VisitorsTest, LevelChangeDuringAVisit)
