@@ -51,10 +51,12 @@ PngAlpha alphaFromText(png_structp png, png_infop info, PngAlpha current)
     return current;
 }
 
+constexpr png_uint_32 kRowsBetweenStopChecks = 64;
+
 // Runs libpng's decoder; kept free of C++ objects with destructors because
 // an error leaves it by longjmp.
 bool decodeInto(png_structp png, png_infop info, png_infop endInfo, MemoryReader* reader, RgbaImage* image,
-                std::vector<png_bytep>* rows)
+                std::vector<png_bytep>* rows, const std::atomic<bool>* stop)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, reader, readFromMemory);
@@ -70,7 +72,7 @@ bool decodeInto(png_structp png, png_infop info, png_infop endInfo, MemoryReader
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected row layout");
 
@@ -79,7 +81,14 @@ bool decodeInto(png_structp png, png_infop info, png_infop endInfo, MemoryReader
     image->pixels.resize(static_cast<std::size_t>(width) * height * 4);
     rows->resize(height);
     for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = &image->pixels[static_cast<std::size_t>(y) * width * 4];
-    png_read_image(png, rows->data());
+    // What png_read_image does, row by row, so that a stop is seen.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            if (stop && y % kRowsBetweenStopChecks == 0 && stop->load(std::memory_order_relaxed))
+                png_error(png, "decoding stopped");
+            png_read_row(png, (*rows)[y], nullptr);
+        }
+    }
     png_read_end(png, endInfo);
     image->alpha = alphaFromText(png, endInfo, alphaFromText(png, info, PngAlpha::Unstated));
     return true;
@@ -101,7 +110,7 @@ bool encodeInto(png_structp png, png_infop info, std::FILE* file, const RgbaImag
 
 }  // namespace
 
-bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error)
+bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error, const std::atomic<bool>* stop)
 {
     image = RgbaImage{};
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
@@ -114,7 +123,7 @@ bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error)
     png_infop endInfo = png ? png_create_info_struct(png) : nullptr;
     MemoryReader reader{&bytes, 0};
     std::vector<png_bytep> rows;
-    bool ok = png && info && endInfo && decodeInto(png, info, endInfo, &reader, &image, &rows);
+    bool ok = png && info && endInfo && decodeInto(png, info, endInfo, &reader, &image, &rows, stop);
     png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, endInfo ? &endInfo : nullptr);
     if (!ok) {
         error = sink.message[0] ? sink.message : "cannot start the PNG decoder";

@@ -5,6 +5,7 @@
 // "straight"; `alpha` reports what the file said.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ struct RgbaImage {
 };
 
 // Decodes PNG bytes of any colour type and bit depth to 8-bit RGBA.
-// False, with the reason in `error`, when the bytes are not a usable PNG.
-bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error);
+// False, with the reason in `error`, when the bytes are not a usable PNG, or
+// when `stop` is given and becomes true before the decoding is done (checked
+// every few rows: a worker asked to stop does not finish a big sheet).
+bool decodePng(const std::string& bytes, RgbaImage& image, std::string& error, const std::atomic<bool>* stop = nullptr);
 
 // Writes the image as an RGBA PNG (with the "alpha" text chunk unless Unstated).
 // False, with the reason in `error`, when the file cannot be written.

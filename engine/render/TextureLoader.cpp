@@ -12,9 +12,10 @@ namespace eng {
 namespace {
 
 // Decodes PNG bytes into premultiplied RGBA (no GL, no engine state: runs on any thread).
-bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied, RgbaImage& image, std::string& error)
+bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied, RgbaImage& image, std::string& error,
+                         const std::atomic<bool>* stop = nullptr)
 {
-    if (!decodePng(bytes, image, error)) return false;
+    if (!decodePng(bytes, image, error, stop)) return false;
     bool premultiplied =
         image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
     if (!premultiplied) premultiplyAlpha(image);
@@ -26,6 +27,9 @@ bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied,
 
 TextureLoader::~TextureLoader()
 {
+    // Decoding ahead is stopped, not finished: a player quitting at the title
+    // would otherwise wait for the next screen's sheets.
+    stopDecoding_.store(true, std::memory_order_relaxed);
     decoding_.clear();  // waits for the workers
     for (const Slot& slot : slots_)
         if (slot.name) glDeleteTextures(1, &slot.name);
@@ -64,9 +68,10 @@ void TextureLoader::decodeAhead(const Texture* texture)
     std::string bytes;
     if (path.empty() || !files.readFile(path, bytes)) return;
     const bool unstated = unstatedIsPremultiplied_;
-    decoding_.emplace(texture->path(), std::async(std::launch::async, [bytes = std::move(bytes), unstated] {
+    const std::atomic<bool>* stop = &stopDecoding_;
+    decoding_.emplace(texture->path(), std::async(std::launch::async, [bytes = std::move(bytes), unstated, stop] {
                           Decoded decoded;
-                          decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error);
+                          decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error, stop);
                           return decoded;
                       }));
 }

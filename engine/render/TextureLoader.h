@@ -29,6 +29,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <string>
@@ -103,6 +104,7 @@ private:
     GLuint upload(const RgbaImage& image) const;
     std::vector<Slot> slots_;
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
+    std::atomic<bool> stopDecoding_{false};                 // set when the loader goes
     std::vector<RefPtr<Texture>> uploadQueue_;              // uploadAhead, oldest first
     std::size_t loadsSinceUploadAhead_ = 0;                 // by glTextureFor, since uploadOneAhead
     GLuint white_ = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,6 +20,7 @@ struct RawPng {
     std::vector<std::uint8_t> rows;  // packed rows as libpng takes them
     std::vector<png_color> palette;
     std::vector<png_byte> paletteAlpha;
+    int interlace = PNG_INTERLACE_NONE;
 };
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length)
@@ -37,14 +39,16 @@ std::string encode(const RawPng& raw)
         return "";
     }
     png_set_write_fn(png, &bytes, appendBytes, nullptr);
-    png_set_IHDR(png, info, raw.width, raw.height, raw.bitDepth, raw.colourType, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, raw.width, raw.height, raw.bitDepth, raw.colourType, raw.interlace,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!raw.palette.empty()) png_set_PLTE(png, info, raw.palette.data(), static_cast<int>(raw.palette.size()));
     if (!raw.paletteAlpha.empty())
         png_set_tRNS(png, info, raw.paletteAlpha.data(), static_cast<int>(raw.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     std::size_t rowBytes = raw.rows.size() / raw.height;
-    for (int y = 0; y < raw.height; ++y) png_write_row(png, raw.rows.data() + y * rowBytes);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < raw.height; ++y) png_write_row(png, raw.rows.data() + y * rowBytes);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return bytes;
@@ -125,6 +129,28 @@ TEST(PngImage, BrokenDataIsRefusedWithAReason)
         EXPECT_FALSE(eng::decodePng(c.second, image, error)) << c.first;
         EXPECT_FALSE(error.empty()) << c.first;
         EXPECT_TRUE(image.empty()) << c.first;
+    }
+}
+
+// The decoder reads row by row (so that a worker can be stopped); every pass
+// of an interlaced file lands where it belongs.
+TEST(PngImage, PlainAndInterlacedFilesDecodeToTheSamePixelsAndAStopEndsDecoding)
+{
+    RawPng raw{13, 11, PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}};
+    for (int i = 0; i < raw.width * raw.height * 4; ++i) raw.rows.push_back(static_cast<std::uint8_t>(i * 7 + i / 5));
+    for (int interlace : {PNG_INTERLACE_NONE, PNG_INTERLACE_ADAM7}) {
+        raw.interlace = interlace;
+        const std::string bytes = encode(raw);
+        eng::RgbaImage image;
+        std::string error;
+        const std::atomic<bool> going{false};
+        ASSERT_TRUE(eng::decodePng(bytes, image, error, &going)) << "interlace " << interlace << ": " << error;
+        EXPECT_EQ(image.pixels, raw.rows) << "interlace " << interlace;
+
+        const std::atomic<bool> stopped{true};
+        EXPECT_FALSE(eng::decodePng(bytes, image, error, &stopped)) << "interlace " << interlace;
+        EXPECT_EQ(error, "decoding stopped");
+        EXPECT_TRUE(image.empty());
     }
 }
 
