@@ -9,6 +9,10 @@ void tobrix_page_fit_canvas(double designWidth, double designHeight, int* pixelW
 void tobrix_page_no_webgl(const char* why);
 void tobrix_page_first_frame();
 void tobrix_page_closed();
+// The WebGL context was lost (the page tells the player if it does not come
+// back within a few seconds), and came back.
+void tobrix_page_context_lost();
+void tobrix_page_context_restored();
 
 // Dialogs: an information box, and the quit question (the answer comes back
 // through tobrix_web_quit_answered).

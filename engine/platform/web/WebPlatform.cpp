@@ -97,6 +97,20 @@ struct WebInput {
         return EM_FALSE;
     }
 
+    // EM_TRUE prevents the default, which claims the lost context: without
+    // it the browser never restores it.
+    static EM_BOOL contextLost(int, const void*, void* data)
+    {
+        static_cast<WebPlatform*>(data)->loseContext();
+        return EM_TRUE;
+    }
+
+    static EM_BOOL contextRestored(int, const void*, void* data)
+    {
+        static_cast<WebPlatform*>(data)->restoreContext();
+        return EM_TRUE;
+    }
+
     static EM_BOOL resize(int, const EmscriptenUiEvent*, void* data)
     {
         static_cast<WebPlatform*>(data)->fitCanvas();
@@ -124,6 +138,8 @@ WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0)
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::key);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, WebInput::visibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, WebInput::resize);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, WebInput::contextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, WebInput::contextRestored);
 }
 
 WebPlatform::~WebPlatform()
@@ -165,6 +181,28 @@ bool WebPlatform::openCanvas()
     Director::instance().setRenderer(renderer_.get());
     fitCanvas();
     return true;
+}
+
+void WebPlatform::loseContext()
+{
+    if ((away_ & kContextLost) || !renderer_) return;
+    log("WebPlatform: the WebGL context was lost; the game waits in the background for it to come back");
+    renderer_->contextLost();
+    setAway(kContextLost, true);
+    tobrix_page_context_lost();
+}
+
+void WebPlatform::restoreContext()
+{
+    if (!(away_ & kContextLost) || !renderer_) return;
+    emscripten_webgl_make_context_current(context_);
+    if (!renderer_->contextRestored()) {
+        tobrix_page_no_webgl("The browser gave the game's drawing back, but it could not be set up again.");
+        return;  // stays in the background: nothing could be drawn
+    }
+    log("WebPlatform: the WebGL context is back; the game goes on");
+    tobrix_page_context_restored();
+    setAway(kContextLost, false);
 }
 
 void WebPlatform::fitCanvas()

@@ -8,6 +8,10 @@
 // to the background. Sound goes through Web Audio (WebAudio), the stored
 // settings file is kept in the browser's localStorage, and message boxes are
 // small dialogs in the page. The browser's animation frames drive the loop.
+// A lost WebGL context is claimed (so the browser may give it back): the game
+// goes to the background as with a hidden page until the context is
+// restored, when the renderer makes its GL objects again and the game goes
+// on; the page says so if it does not come back soon.
 //
 //   eng::WebPlatform* platform = new eng::WebPlatform();  // lives as long as the page
 //   if (!platform->isOpen()) return 1;                     // the page says why
@@ -67,9 +71,11 @@ private:
     static void frameThunk(void* self);
     // Why the game is away from the player: each reason alone sends it to
     // the background, and it comes back when none is left.
-    enum AwayReason : unsigned { kPageHidden = 1u, kHeldSideways = 2u };
+    enum AwayReason : unsigned { kPageHidden = 1u, kHeldSideways = 2u, kContextLost = 4u };
     void setAway(AwayReason reason, bool away);
     void setBackground(bool background);
+    void loseContext();
+    void restoreContext();
     void touch(int phase, Point cssPoint);
     Point designFromCss(Point cssPoint) const;
 

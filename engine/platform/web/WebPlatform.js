@@ -79,6 +79,43 @@ mergeInto(LibraryManager.library, {
     TobrixPage.dialog('', 'tobrix has ended.', [['Play again', function () { location.reload(); }]]);
   },
 
+  // A lost context normally comes back within a moment; past this the page
+  // tells the player, and takes the notice down if it comes back later.
+  tobrix_page_context_lost__deps: ['$TobrixPage'],
+  tobrix_page_context_lost: function () {
+    var page = TobrixPage.page();
+    page.contextLost = true;
+    page.contextLosses = (page.contextLosses || 0) + 1;
+    clearTimeout(TobrixPage.contextTimer);
+    TobrixPage.contextTimer = setTimeout(function () {
+      if (document.getElementById('tobrix-context-lost')) return;
+      var notice = document.createElement('div');
+      notice.id = 'tobrix-context-lost';
+      notice.setAttribute('role', 'alert');
+      notice.style.cssText = 'position: fixed; inset: 0; display: flex; flex-direction: column; ' +
+        'align-items: center; justify-content: center; padding: 2em; text-align: center; ' +
+        'background: rgba(0, 0, 0, 0.85); color: #eee;';
+      var text = document.createElement('p');
+      text.textContent = 'The browser has taken the game\'s drawing away and not given it back yet. ' +
+        'The game is paused where it was. Reloading the page starts tobrix again; your scores are kept.';
+      var reload = document.createElement('button');
+      reload.textContent = 'Reload';
+      reload.addEventListener('click', function () { location.reload(); });
+      notice.appendChild(text);
+      notice.appendChild(reload);
+      document.body.appendChild(notice);
+    }, 3000);
+  },
+
+  tobrix_page_context_restored__deps: ['$TobrixPage'],
+  tobrix_page_context_restored: function () {
+    var page = TobrixPage.page();
+    page.contextLost = false;
+    clearTimeout(TobrixPage.contextTimer);
+    var notice = document.getElementById('tobrix-context-lost');
+    if (notice) notice.remove();
+  },
+
   tobrix_page_message__deps: ['$TobrixPage'],
   tobrix_page_message: function (title, text) {
     TobrixPage.dialog(UTF8ToString(title), UTF8ToString(text), [['OK', function () {}]]);
