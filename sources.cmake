@@ -1,6 +1,7 @@
 # The source lists of the engine, the renderer, the Android platform and the
-# game, shared by this build (CMakeLists.txt) and the Android project's NDK
-# build (android/app/src/main/cpp). Set TOBRIX_ROOT to the repository first.
+# game, and the link options of libtobrix.so, shared by this build
+# (CMakeLists.txt) and the Android project's NDK build
+# (android/app/src/main/cpp). Set TOBRIX_ROOT to the repository first.
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${TOBRIX_ROOT}/engine/src/*.cpp)
 
 # Offscreen EGL contexts and screenshots serve the desktop tools only.
@@ -23,3 +24,9 @@ foreach(host Android Desktop Web)
   set(GAME_${HOST}_SOURCES ${GAME_ALL_SOURCES})
   list(FILTER GAME_${HOST}_SOURCES INCLUDE REGEX "/${host}[^/]*\\.cpp$")
 endforeach()
+
+# libtobrix.so: every symbol resolved inside the library (the Java VM gives it
+# nothing but the JNI tables), and LOAD segments aligned to 16 KB so that it
+# loads on phones with 16 KB memory pages (the store requires it from Android
+# 15 on); 4 KB-page phones load it as well.
+set(TOBRIX_ANDROID_LINK_OPTIONS -Wl,--no-undefined -Wl,-z,max-page-size=16384)

@@ -20,8 +20,12 @@
 // installs an eng::FileSource that serves them (AndroidAssetSource), and the
 // resource folder is then a folder of the assets ("" for their top).
 //
-// The NDK build defines TOBRIX_ANDROID_GLES and draws with the GLES 2.0
-// renderer; the Linux build used by the JVM harness has no surface and draws nothing.
+// Both builds (the NDK's and the Linux one of the JVM harness) draw with the
+// GLES 2.0 renderer in the context current when nativeInit is called (the surface's on a
+// device; in the JVM harness an offscreen one, or none, and then nothing is
+// drawn). A device may drop that context while the activity is paused and
+// make a new one: the host calls nativeInit again, which leaves the game as it
+// is but has the renderer make its GL objects again in the new context.
 #include "App/ZVNApplication.h"
 #include "platform/android/AndroidAssetSource.h"
 #include "platform/android/AndroidPlatform.h"
@@ -36,9 +40,9 @@
 
 #include <jni.h>
 
-#if defined(TOBRIX_ANDROID_GLES)
 #include "render/GLES2Renderer.h"
-#endif
+
+#include <EGL/egl.h>
 #if defined(__ANDROID__)
 #include <android/asset_manager_jni.h>
 #endif
@@ -70,17 +74,24 @@ void installPlatform(const std::string& dataDir)
     eng::setPlatform(installedPlatform().get());
 }
 
-#if defined(TOBRIX_ANDROID_GLES)
-// Made once on the GL thread with the surface's context current. The host keeps
-// that context across pauses (GLSurfaceView.setPreserveEGLContextOnPause).
-void installRenderer()
+// On the GL thread at each nativeInit: the first context makes the renderer,
+// a later one that lacks the renderer's objects (a new context: the host asks
+// to keep its context across pauses, but a device may not) has them made
+// again before the next frame; the same context changes nothing.
+void useCurrentContext()
 {
     static std::unique_ptr<eng::GLES2Renderer> renderer;
-    if (renderer) return;
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+        eng::log("TobrixRenderer.nativeInit: no GL context is current on this thread; nothing is drawn");
+        return;
+    }
+    if (renderer) {
+        renderer->adoptCurrentContext();
+        return;
+    }
     renderer = std::make_unique<eng::GLES2Renderer>();
     eng::Director::instance().setRenderer(renderer.get());
 }
-#endif
 
 // Entries that need the log before the host named its folders get a stand-in
 // platform; nativeSetPaths replaces it as long as the game has not started.
@@ -145,15 +156,17 @@ JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeSetAssetManag
 JNIEXPORT void JNICALL Java_org_tobrix_engine_TobrixRenderer_nativeInit(JNIEnv* /*env*/, jobject /*thiz*/, jint width,
                                                                         jint height)
 {
-    // The surface was re-created while the process lived: the game runs on.
-    // (The engine's director holds the shared view from the start, so the
-    // application, made once below, is what tells a first call from a later one.)
-    if (started()) return;
+    // The surface was re-created while the process lived: the game runs on,
+    // only the renderer learns of the context. (The engine's director holds the
+    // shared view from the start, so the application, made once below, is what
+    // tells a first call from a later one.)
+    if (started()) {
+        useCurrentContext();
+        return;
+    }
     ensurePlatform("nativeInit");
     eng::View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
-#if defined(TOBRIX_ANDROID_GLES)
-    installRenderer();
-#endif
+    useCurrentContext();
     new ZVNApplication();  // lives until the process ends; Application::shared() reaches it
     eng::Application::shared()->run();
 }

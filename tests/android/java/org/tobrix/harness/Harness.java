@@ -20,14 +20,16 @@ import java.util.stream.Stream;
  * of the host arrives in the recording host classes and is checked here.
  *
  *   java -Xcheck:jni -Djava.library.path=DIR -cp CLASSES org.tobrix.harness.Harness
- *        full|lacking|relaunch LIBRARY RESOURCES_DIR [DATA_DIR]
+ *        full|lacking|relaunch|context LIBRARY RESOURCES_DIR [DATA_DIR]
  *
  * "full" plays the library built for the game's host class from the title
  * through a short game to its result, restarts and plays a second one;
  * "lacking" runs the variant library whose host class has no showMyBanner (nor
  * the five services the game never calls) and whose dialog throws, through a
  * short game as well; "relaunch" starts the library again on the data folder
- * a "full" run left and checks that the saved records were read back. Without
+ * a "full" run left and checks that the saved records were read back;
+ * "context" draws into an offscreen GL context and loses it on the way
+ * (ContextLossRun). Without
  * DATA_DIR a fresh temporary folder is used and removed; with it "full" and
  * "lacking" empty it first and leave what they saved. Exits non-zero when a
  * check fails.
@@ -55,7 +57,7 @@ public final class Harness {
 
     public static void main(String[] args) throws Exception {
         if (args.length != 3 && args.length != 4) {
-            System.err.println("usage: Harness full|lacking|relaunch LIBRARY RESOURCES_DIR [DATA_DIR]");
+            System.err.println("usage: Harness full|lacking|relaunch|context LIBRARY RESOURCES_DIR [DATA_DIR]");
             System.exit(2);
         }
         Harness h = new Harness();
@@ -76,6 +78,7 @@ public final class Harness {
         try {
             if (args[0].equals("full")) h.playFullGame(dataDir, args[2]);
             else if (relaunch) h.relaunch(dataDir, args[2]);
+            else if (args[0].equals("context")) new ContextLossRun(h).run(dataDir, args[2]);
             else h.runLackingHost(dataDir, args[2]);
         } catch (Stop stop) {
             System.out.println("stopped: later steps depend on \"" + stop.getMessage() + "\"");

@@ -18,4 +18,17 @@ final class TestHooks {
 
     /** Design-pixel centres {x0, y0, x1, y1, ...} of the visible sprites showing the frame. */
     static native float[] nativeFindSprites(String frameName);
+
+    /**
+     * Destroys the offscreen GL context standing in for the surface's (and every
+     * GL object in it) and makes a new one current; false when none can be made.
+     */
+    static native boolean nativeMakeContext(int width, int height);
+
+    /** The stand-in context's pixels, RGBA, top row first. */
+    static native byte[] nativeReadPixels();
+
+    /** Keeps every log line from now on; nativeTakeLog hands over those kept since. */
+    static native void nativeKeepLog();
+    static native String[] nativeTakeLog();
 }
