@@ -61,9 +61,10 @@ export async function servePage(folder = pageFolder, port = 0) {
   };
 }
 
-// A page of the game, loaded up to its first drawn frame, its log collected.
-export async function openGame(context, url) {
-  const page = await context.newPage();
+// A page of the game (a new one, or `page` as it was set up), loaded up to
+// its first drawn frame, its log collected.
+export async function openGame(context, url, page = null) {
+  page = page || (await context.newPage());
   const game = new Game(page);
   page.on('console', (message) => game.log.push(message.text()));
   page.on('pageerror', (error) => game.log.push(`pageerror: ${error.message}`));

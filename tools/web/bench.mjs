@@ -1,30 +1,131 @@
-// Size and speed of the web page (a benchmark, not a test): download size,
-// time from navigation to the first title frame in headless chromium, and the
-// C++ time per frame (the director's main loop: update, draw list, GL calls)
-// of a game in play with its pile, a treat being dragged now and then.
+// Size and speed of the web page (a benchmark, not a test):
+//   - download sizes, and the re-packed PNGs against the art's (smaller, the
+//     same pixels: every picture is decoded and compared);
+//   - over an emulated phone network (1.6 Mbit/s down, 750 kbit/s up, 150 ms
+//     round trip) in headless chromium, each beside its goal: the title drawn
+//     and touchable after a first navigation, the first game playable (a
+//     player tapping through the title, mode select and how-to as soon as
+//     each is up, until the game takes drags), and a repeat visit's title
+//     from the service worker's cache;
+//   - on the machine's own network: the first title frame, and the C++ time
+//     per frame (the director's main loop: update, draw list, GL calls) of a
+//     game in play with its pile, a treat being dragged now and then.
 //
 //   node tools/web/bench.mjs            (after tools/web.sh build; tools/web.sh bench does both)
-import { readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { launchBrowser, openGame, pageFolder, servePage } from '../../tests/web/helpers.mjs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync, inflateSync } from 'node:zlib';
+import { buttons, launchBrowser, openGame, pageFolder, root, servePage, webBuild } from '../../tests/web/helpers.mjs';
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
-const gzipped = (file) => gzipSync(readFileSync(join(pageFolder, file)), { level: 9 }).length;
+const gzipped = (file) => gzipSync(readFileSync(join(pageFolder, file)), { level: 6 }).length;
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
+const phoneNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const goals = { title: 3000, game: 6000, repeat: 500 };
 
+// The pixels of an 8-bit RGBA, non-interlaced PNG (what the art writes and
+// pack-resources.sh keeps), as one byte array.
+function pngPixels(bytes) {
+  let at = 8, width = 0, height = 0;
+  const data = [];
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8);
+    const chunk = bytes.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      width = chunk.readUInt32BE(0);
+      height = chunk.readUInt32BE(4);
+      if (chunk[8] !== 8 || chunk[9] !== 6 || chunk[12] !== 0) throw new Error('not an 8-bit RGBA, non-interlaced PNG');
+    } else if (kind === 'IDAT') {
+      data.push(chunk);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), stride = width * 4, out = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= 4 ? out[y * stride + x - 4] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const c = x >= 4 && y > 0 ? out[(y - 1) * stride + x - 4] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[y * stride + x] = (line[x] + predicted) & 0xff;
+    }
+  }
+  return { width, height, pixels: out };
+}
+
+function comparePacked() {
+  const source = resolve(root, 'resources/sd'), packed = join(webBuild, 'packed-resources/sd');
+  let before = 0, after = 0, differing = 0;
+  for (const name of readdirSync(source).filter((file) => file.endsWith('.png'))) {
+    const a = readFileSync(join(source, name)), b = readFileSync(join(packed, name));
+    before += a.length;
+    after += b.length;
+    const x = pngPixels(a), y = pngPixels(b);
+    if (x.width !== y.width || x.height !== y.height || !x.pixels.equals(y.pixels)) differing++;
+  }
+  return { before, after, differing };
+}
+
+const png = comparePacked();
 const code = gzipped('index.wasm') + gzipped('index.js');
+const dataSize = statSync(join(pageFolder, 'index.data')).size;
 console.log(`download: index.wasm + index.js ${kib(code)} gzipped ` +
             `(${kib(statSync(join(pageFolder, 'index.wasm')).size + statSync(join(pageFolder, 'index.js')).size)} raw), ` +
-            `index.data ${kib(statSync(join(pageFolder, 'index.data')).size)} (${kib(gzipped('index.data'))} gzipped), ` +
+            `index.data ${kib(dataSize)} (${kib(gzipped('index.data'))} gzipped), ` +
             `index.html ${kib(statSync(join(pageFolder, 'index.html')).size)}`);
+console.log(`PNGs re-packed for the page: ${kib(png.after)} instead of ${kib(png.before)} ` +
+            `(${(100 - (100 * png.after) / png.before).toFixed(0)} % smaller); ` +
+            `pictures differing from the art's: ${png.differing}`);
 
 const server = await servePage();
 const browser = await launchBrowser();
+const report = (what, times, goal) =>
+  console.log(`${what}: median ${median(times).toFixed(0)} ms of ${times.length} (${times.map((t) => t.toFixed(0)).join(', ')}), ` +
+              `goal ${goal} ms: ${median(times) <= goal ? 'met' : 'NOT met'}`);
 try {
+  // A new player on a phone network: nothing cached.
+  const titles = [], games = [], repeats = [];
+  for (let i = 0; i < 3; ++i) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', phoneNetwork);
+    const game = await openGame(context, server.url, page);
+    titles.push(await page.evaluate(() => window.tobrix.firstFrameMs));
+    await game.waitForState('the title', (s) => s.scene === 'title');
+    await game.tap(buttons.titleStart);
+    await game.waitForState('the mode select', (s) => s.scene === 'mode');
+    await game.tap(buttons.modeEndless);
+    await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
+    await game.tap(buttons.howtoStart);
+    await game.waitForState('a game taking drags', (s) => s.game?.state === 'playing');
+    games.push(await page.evaluate(() => performance.now()));
+
+    // The same player comes back: the service worker has the whole build.
+    await page.evaluate(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+    });
+    await game.load(server.url);
+    repeats.push(await page.evaluate(() => window.tobrix.firstFrameMs));
+    await context.close();
+  }
+  console.log('over a phone network (1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip):');
+  report('  title drawn and touchable, first visit', titles, goals.title);
+  report('  first game playable, first visit', games, goals.game);
+  report('  title on a repeat visit, from the service worker', repeats, goals.repeat);
+
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext();
@@ -32,18 +133,18 @@ try {
     firsts.push(await game.page.evaluate(() => window.tobrix.firstFrameMs));
     await context.close();
   }
-  console.log(`first title frame after navigation: median ${median(firsts).toFixed(0)} ms of 5 loads ` +
+  console.log(`first title frame after navigation, this machine's network: median ${median(firsts).toFixed(0)} ms of 5 loads ` +
               `(${firsts.map((t) => t.toFixed(0)).join(', ')})`);
 
   const context = await browser.newContext();
   const game = await openGame(context, server.url);
   await game.page.setViewportSize({ width: 640, height: 960 });  // the desktop window's frame
   await game.waitForState('the title', (s) => s.scene === 'title');
-  await game.tap({ x: 160, y: 130 });
+  await game.tap(buttons.titleStart);
   await game.waitForState('the mode select', (s) => s.scene === 'mode');
-  await game.tap({ x: 160, y: 180 });
+  await game.tap(buttons.modeEndless);
   await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
-  await game.tap({ x: 160, y: 90 });
+  await game.tap(buttons.howtoStart);
   await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
   // Ten seconds of play: slow drags of the top treat that stay clear of the capture line.
   const started = Date.now();

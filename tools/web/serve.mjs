@@ -3,11 +3,14 @@
 //   node tools/web/serve.mjs FOLDER [PORT]      (PORT 0: any free port)
 //
 // Prints "tobrix: serving FOLDER at http://127.0.0.1:PORT/" once it listens.
-// Also used by the browser tests (startServer).
+// Also used by the browser tests (startServer). Text and code go gzipped to a
+// browser that takes it, as a real host serves them; each file's gzip is kept
+// until the file changes.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -19,9 +22,21 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.ico': 'image/x-icon',
 };
+// Worth compressing; the data (pictures and sounds) is compressed already, and
+// its download is counted in its own bytes.
+const compressible = new Set(['.html', '.js', '.wasm', '.css', '.webmanifest']);
 
 export function startServer(folder, port = 0) {
   const base = resolve(folder);
+  const gzipped = new Map();  // file -> { mtimeMs, size, body }
+  const compressed = async (file, body) => {
+    const { mtimeMs, size } = await stat(file);
+    const kept = gzipped.get(file);
+    if (kept && kept.mtimeMs === mtimeMs && kept.size === size) return kept.body;
+    const fresh = gzipSync(body, { level: 6 });
+    gzipped.set(file, { mtimeMs, size, body: fresh });
+    return fresh;
+  };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(base, path === '/' ? 'index.html' : path));
@@ -30,9 +45,15 @@ export function startServer(folder, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-                                'Cache-Control': 'no-cache' });
+      let body = await readFile(file);
+      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                        Vary: 'Accept-Encoding' };
+      if (compressible.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        body = await compressed(file, body);
+        headers['Content-Encoding'] = 'gzip';
+      }
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end('not found');
