@@ -20,7 +20,8 @@ public class TobrixSurfaceView extends GLSurfaceView {
     public TobrixSurfaceView(Context context, String dataDir, String resourceDir) {
         super(context);
         setEGLContextClientVersion(2);
-        // The library's textures live in this context; keep it while paused.
+        // The library's textures live in this context: keep it while paused if
+        // the device can (when it cannot, onSurfaceCreated tells the library).
         setPreserveEGLContextOnPause(true);
         // The back key reaches onKeyDown only while the view has the focus.
         setFocusableInTouchMode(true);
@@ -29,9 +30,14 @@ public class TobrixSurfaceView extends GLSurfaceView {
         setRenderer(new Renderer() {
             private long lastFrameNanos;
             private boolean pathsSet;
+            // The GL thread made a new EGL context: the first, or one after the
+            // last was lost (the context is not always kept across a pause).
+            private boolean newContext;
 
             @Override
-            public void onSurfaceCreated(GL10 unused, EGLConfig config) {}
+            public void onSurfaceCreated(GL10 unused, EGLConfig config) {
+                newContext = true;
+            }
 
             @Override
             public void onSurfaceChanged(GL10 unused, int width, int height) {
@@ -40,7 +46,13 @@ public class TobrixSurfaceView extends GLSurfaceView {
                     game.setAssets(assets);
                     pathsSet = true;
                 }
-                game.surfaceCreated(width, height);
+                // Once per context, before its first frame, with the surface's size:
+                // the first call starts the game, a later one has the library make
+                // its GL objects again in the new context.
+                if (newContext) {
+                    game.surfaceCreated(width, height);
+                    newContext = false;
+                }
                 lastFrameNanos = System.nanoTime();
             }
 
@@ -66,10 +78,17 @@ public class TobrixSurfaceView extends GLSurfaceView {
         }
     }
 
+    /** The back key, handed to the GL thread; the activity's back callback calls it. */
+    public void backKey() {
+        queueEvent(game::backKey);
+    }
+
+    // Before Android 13 the back key arrives here; from 13 on the activity's
+    // OnBackInvokedCallback takes it (predictive back), and it never reaches onKeyDown.
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
         if (keyCode == KeyEvent.KEYCODE_BACK) {
-            queueEvent(game::backKey);
+            backKey();
             return true;
         }
         return super.onKeyDown(keyCode, event);

@@ -1,0 +1,10 @@
+// Compile-only stub of the Android class of the same name: only what the host in
+// android/ uses, so that its Java compiles here without the SDK. Never run.
+package android;
+
+public final class R {
+    public static final class string {
+        public static final int ok = 0x0104000a;
+        public static final int cancel = 0x01040000;
+    }
+}

@@ -1,0 +1,5 @@
+// Compile-only stub of the Android class of the same name: only what the host in
+// android/ uses, so that its Java compiles here without the SDK. Never run.
+package android.os;
+
+public final class Bundle {}

@@ -1,0 +1,7 @@
+// Compile-only stub of the Android class of the same name: only what the host in
+// android/ uses, so that its Java compiles here without the SDK. Never run.
+package android.util;
+
+public final class Log {
+    public static int d(String tag, String msg) { return 0; }
+}

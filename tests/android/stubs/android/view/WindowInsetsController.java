@@ -1,0 +1,9 @@
+// Compile-only stub of the Android class of the same name: only what the host in
+// android/ uses, so that its Java compiles here without the SDK. Never run.
+package android.view;
+
+public interface WindowInsetsController {
+    int BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE = 2;
+    void hide(int types);
+    void setSystemBarsBehavior(int behavior);
+}
