@@ -3,9 +3,8 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "engine/Director.h"
+#include "engine/FramePlan.h"
 #include "engine/Log.h"
-
-#include <algorithm>
 
 namespace tobrix {
 
@@ -18,7 +17,7 @@ float ScriptRunner::frameStep() const
     return static_cast<float>(interval > 0 ? interval : 1.0 / 60);
 }
 
-int ScriptRunner::framesFor(double seconds) const { return framesCovering(seconds, frameStep()); }
+int ScriptRunner::framesFor(double seconds) const { return eng::framesCovering(seconds, frameStep()); }
 
 void ScriptRunner::runFrames(int count)
 {
@@ -75,13 +74,11 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
                 touchNow(TouchPhase::Up, command.from, false);
                 break;
             case Kind::Drag: {
-                // As tobrix-sim drags: a frame, then the finger one step further.
-                int moves = std::max(1, framesFor(command.seconds));
+                const eng::DragPath path(command.from, command.to, command.seconds, frameStep());
                 touchNow(TouchPhase::Down, command.from);
-                for (int i = 1; i <= moves && !platform_.isQuitting(); ++i) {
+                for (int k = 1; k <= path.moveCount() && !platform_.isQuitting(); ++k) {
                     runFrames(1);
-                    float t = static_cast<float>(i) / static_cast<float>(moves);
-                    touchNow(TouchPhase::Move, command.from + (command.to - command.from) * t);
+                    touchNow(TouchPhase::Move, path.pointAt(k));
                 }
                 touchNow(TouchPhase::Up, command.to);
                 break;
@@ -108,6 +105,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
                 break;
             case Kind::Hash:
                 eng::log("%s", hashLine_ ? hashLine_().c_str() : "hash: no game");
+                if (onCommand_) onCommand_("hash");
                 break;
             case Kind::Quit:
                 platform_.requestQuit();
@@ -118,6 +116,10 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands)
             case Kind::Nothing:
             case Kind::State:  // not in the player's dialect
             case Kind::Options:
+            case Kind::Step:
+            case Kind::Records:
+            case Kind::Game:
+            case Kind::Moves:
                 break;
         }
     }

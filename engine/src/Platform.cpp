@@ -4,7 +4,6 @@
 #include "engine/SilentAudio.h"
 
 #include <cstdio>
-#include <random>
 
 namespace eng {
 namespace {
@@ -14,7 +13,8 @@ namespace {
 class FallbackPlatform : public Platform {
 public:
     TargetPlatform targetPlatform() const override { return TargetPlatform::Linux; }
-    std::uint32_t random32() override { return random_(); }
+    std::uint32_t random32() override { return random_.next(); }
+    SeededRandom* seededRandom() override { return &random_; }
     std::string settingsFilePath() const override { return "tobrix-settings.json"; }
     AudioBackend& audio() override { return audio_; }
     void writeLog(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
@@ -24,7 +24,7 @@ public:
     }
 
 private:
-    std::mt19937 random_{1};
+    SeededRandom random_{1};
     SilentAudio audio_;
 };
 
@@ -45,5 +45,22 @@ Platform& platform() { return g_platform ? *g_platform : fallback(); }
 bool hasPlatform() { return g_platform != nullptr; }
 
 std::uint32_t arc4random() { return platform().random32(); }
+
+bool randomPosition(RandomPosition& position)
+{
+    SeededRandom* random = platform().seededRandom();
+    if (!random) return false;
+    position = random->position();
+    return true;
+}
+
+bool seedRandom(std::uint32_t seed, std::uint64_t skip)
+{
+    SeededRandom* random = platform().seededRandom();
+    if (!random) return false;
+    random->reseed(seed);
+    random->skip(skip);
+    return true;
+}
 
 }  // namespace eng

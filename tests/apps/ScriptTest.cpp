@@ -1,6 +1,8 @@
 // The script language of tobrix-sim and the desktop player.
 #include "Script.h"
 
+#include "engine/FramePlan.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -215,7 +217,7 @@ TEST(ScriptDuration, FramesCoverTheTimeForgivingAThousandthOfAFrame)
         {1, 0.3, 4},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tobrix::framesCovering(c.seconds, c.step), c.frames) << c.seconds << " s at " << c.step;
+        EXPECT_EQ(eng::framesCovering(c.seconds, c.step), c.frames) << c.seconds << " s at " << c.step;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // log sink and the message box.
 #pragma once
 
+#include "engine/SeededRandom.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,10 @@ public:
     virtual TargetPlatform targetPlatform() const = 0;
     // Uniform 32-bit random value (the game's arc4random).
     virtual std::uint32_t random32() = 0;
+    // The random source behind random32() when the platform keeps it as a
+    // SeededRandom (so it can be told where it stands and be put elsewhere);
+    // null when it draws from another source.
+    virtual SeededRandom* seededRandom() { return nullptr; }
     // File that holds the stored settings.
     virtual std::string settingsFilePath() const = 0;
     // The settings file was just replaced whole (see UserDefault). A platform
@@ -41,5 +47,11 @@ bool hasPlatform();
 
 // The system's arc4random substitute: platform().random32().
 std::uint32_t arc4random();
+
+// Where the installed platform's random source stands; false when it cannot tell.
+bool randomPosition(RandomPosition& position);
+// Puts the installed platform's random source at the start of `seed`'s
+// sequence with `skip` values drawn; false when it cannot be seeded.
+bool seedRandom(std::uint32_t seed, std::uint64_t skip = 0);
 
 }  // namespace eng

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 namespace eng {
 namespace {
@@ -40,10 +41,10 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
       settingsFile_(options_.settingsFile.empty() ? desktopSettingsFile() : options_.settingsFile)
 {
     if (options_.seeded) {
-        random_.seed(options_.seed);
+        random_.reseed(options_.seed);
     } else {
         std::random_device device;
-        random_.seed(device());
+        random_.reseed(device());
     }
     setPlatform(this);
     std::string folder = folderOf(settingsFile_);
@@ -443,6 +444,7 @@ void DesktopPlatform::runFrame(float dt)
         if (screen_) screen_->setText("");
         if (window_) SDL_SetWindowTitle(window_, options_.title.c_str());
     }
+    if (inputListener_) inputListener_(InputEvent{InputEvent::Kind::Frame, Point(), dt});
     Director& director = Director::instance();
     if (director.isAnimating()) {
         director.mainLoop(dt);
@@ -451,7 +453,6 @@ void DesktopPlatform::runFrame(float dt)
         if (window_ && !firstFrameShown_) log("DesktopPlatform: first frame shown");
         firstFrameShown_ = true;
     }  // else nothing drawn: the last picture stays on screen
-    tell(InputEvent::Kind::Frame);
 }
 
 int DesktopPlatform::runLoop()

@@ -26,7 +26,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 struct SDL_Window;
@@ -67,7 +66,8 @@ public:
 
     // Platform
     TargetPlatform targetPlatform() const override { return options_.target; }
-    std::uint32_t random32() override { return random_(); }
+    std::uint32_t random32() override { return random_.next(); }
+    SeededRandom* seededRandom() override { return &random_; }
     std::string settingsFilePath() const override { return settingsFile_; }
     AudioBackend& audio() override;
     void writeLog(const std::string& line) override;
@@ -133,7 +133,7 @@ private:
     DesktopOptions options_;
     std::string settingsFile_;
     std::string error_;
-    std::mt19937 random_;
+    SeededRandom random_;
     std::unique_ptr<SdlMixerAudio> audio_;
     std::unique_ptr<LoggedAudio> loggedAudio_;  // scripted runs: every sound request as a log line
     SDL_Window* window_ = nullptr;

@@ -6,12 +6,12 @@
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
+#include "engine/FramePlan.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/View.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -31,15 +31,6 @@ std::string_view bareName(const std::string& path)
 // The length of a reserved record entry: longer than any line a game logs
 // but its first (which is reserved for by then).
 constexpr std::size_t kReservedEntryLength = 95;
-
-// Frames needed to cover `seconds`. A float step is a little off its decimal
-// value (0.01f is below 0.01), so a thousandth of a frame is forgiven: one
-// second of 0.01f steps is 100 frames, not 101.
-int framesFor(double seconds, float dt)
-{
-    if (seconds <= 0 || dt <= 0) return 0;
-    return static_cast<int>(std::ceil(seconds / dt - 1e-3));
-}
 
 }  // namespace
 
@@ -168,9 +159,9 @@ void HeadlessPlatform::launch()
 void HeadlessPlatform::step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
+        if (onInput) onInput(InputEvent{InputEvent::Kind::Frame, Point(), options_.dt});
         Director::instance().mainLoop(options_.dt);
         elapsed_ += options_.dt;
-        tell(InputEvent::Kind::Frame);
     }
 }
 
@@ -179,7 +170,7 @@ void HeadlessPlatform::tell(InputEvent::Kind kind, Point at)
     if (onInput) onInput(InputEvent{kind, at});
 }
 
-void HeadlessPlatform::advance(double seconds) { step(framesFor(seconds, options_.dt)); }
+void HeadlessPlatform::advance(double seconds) { step(framesCovering(seconds, options_.dt)); }
 
 void HeadlessPlatform::touchDown(Point p)
 {
@@ -214,12 +205,11 @@ void HeadlessPlatform::tap(Point p)
 
 void HeadlessPlatform::drag(Point from, Point to, double seconds)
 {
-    const int moves = std::max(1, framesFor(seconds, options_.dt));
+    const DragPath path(from, to, seconds, options_.dt);
     touchDown(from);
-    for (int k = 1; k <= moves; ++k) {
+    for (int k = 1; k <= path.moveCount(); ++k) {
         step(1);
-        const float t = static_cast<float>(k) / static_cast<float>(moves);
-        touchMove(from + (to - from) * t);
+        touchMove(path.pointAt(k));
     }
     touchUp(to);
 }

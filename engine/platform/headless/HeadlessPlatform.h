@@ -22,7 +22,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,7 +89,8 @@ public:
 
     // Platform
     TargetPlatform targetPlatform() const override { return options_.target; }
-    std::uint32_t random32() override { return random_(); }
+    std::uint32_t random32() override { return random_.next(); }
+    SeededRandom* seededRandom() override { return &random_; }
     std::string settingsFilePath() const override;
     AudioBackend& audio() override { return audio_; }
     void writeLog(const std::string& line) override;
@@ -134,14 +134,14 @@ public:
     // Hears every input and frame as the game gets it (e.g. a session recorder).
     InputListener onInput;
 
-    void reseed(std::uint32_t seed) { random_.seed(seed); }
+    void reseed(std::uint32_t seed) { random_.reseed(seed); }
     const HeadlessOptions& options() const { return options_; }
 
 private:
     void tell(InputEvent::Kind kind, Point at = Point());
 
     HeadlessOptions options_;
-    std::mt19937 random_;
+    SeededRandom random_;
     RecordingAudio audio_;
     BoundedRecord<std::string> log_;
     BoundedRecord<std::pair<std::string, std::string>> messageBoxes_;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 
@@ -121,7 +122,7 @@ struct WebInput {
 WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0)
 {
     std::random_device device;  // the browser's crypto.getRandomValues
-    random_.seed(device());
+    random_.reseed(device());
     current = this;
     setPlatform(this);
     ::mkdir(kSettingsFolder, 0755);

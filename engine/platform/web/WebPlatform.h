@@ -25,7 +25,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,8 @@ public:
 
     // Platform
     TargetPlatform targetPlatform() const override { return TargetPlatform::Android; }
-    std::uint32_t random32() override { return random_(); }
+    std::uint32_t random32() override { return random_.next(); }
+    SeededRandom* seededRandom() override { return &random_; }
     std::string settingsFilePath() const override;
     void settingsFileReplaced(const std::string& path) override;
     AudioBackend& audio() override { return audio_; }
@@ -81,7 +81,7 @@ private:
 
     friend struct WebInput;
 
-    std::mt19937 random_;
+    SeededRandom random_;
     WebAudio audio_;
     std::unique_ptr<GLES2Renderer> renderer_;
     int context_ = 0;
