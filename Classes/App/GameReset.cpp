@@ -1,5 +1,7 @@
 #include "App/GameReset.h"
 
+#include "App/GameHooks.h"
+
 #include "Managers/ZVNGameManager.h"
 #include "Managers/ZVNSoundManager.h"
 #include "Scenes/ZVNGameScene.h"
@@ -14,4 +16,5 @@ void resetGame()
     GB2ShapeCache::sharedGB2ShapeCache()->reset();
     ZVNSoundManager::resetSharedInstance();
     ZVNGameManager::resetSharedInstance();
+    GameHooks::reset();
 }

@@ -115,9 +115,11 @@ void ZVNGameManager::loadData()
         eng::log("ZVNGameManager::loadData()：%s", error.c_str());
         return;
     }
-    if (!root.is<picojson::object>()) return;
+    if (root.is<picojson::object>()) setRecords(root.get<picojson::object>());
+}
 
-    const picojson::object& members = root.get<picojson::object>();
+void ZVNGameManager::setRecords(const picojson::object& members)
+{
     auto memberOf = [&members](const std::string& key) {
         auto it = members.find(key);
         return it == members.end() ? picojson::value() : it->second;
@@ -127,13 +129,28 @@ void ZVNGameManager::loadData()
     shortScoreEt_->setJsonValue(memberOf(shortScoreEt_->getPrefix()));
 }
 
-void ZVNGameManager::saveData()
+std::string ZVNGameManager::setDocument(const std::string& document)
+{
+    picojson::value root;
+    const std::string error = eng::json::parse(document, root);
+    if (!error.empty()) return error;
+    if (!root.is<picojson::object>()) return "the document is no JSON object";
+    setRecords(root.get<picojson::object>());
+    return {};
+}
+
+std::string ZVNGameManager::getDocument() const
 {
     picojson::object members;
     members[commonEt_->getPrefix()] = picojson::value(commonEt_->getJsonObject());
     members[endlessScoreEt_->getPrefix()] = picojson::value(endlessScoreEt_->getJsonObject());
     members[shortScoreEt_->getPrefix()] = picojson::value(shortScoreEt_->getJsonObject());
-    const std::string document = ZVNJsonText::serialize(picojson::value(members));
+    return ZVNJsonText::serialize(picojson::value(members));
+}
+
+void ZVNGameManager::saveData()
+{
+    const std::string document = getDocument();
     const std::string hash = integrityValueOf(document);
 
     eng::UserDefault& settings = eng::UserDefault::instance();

@@ -2,6 +2,8 @@
 // document, leaderboard submission, share text and scene transitions.
 #pragma once
 
+#include <picojson.h>
+
 #include <string>
 
 #include "engine/Ref.h"
@@ -47,6 +49,11 @@ public:
     virtual std::string getHashString(std::string data);
     virtual void loadData();
     virtual void saveData();
+    // The saved document's text for the three records as they are now (what
+    // saveData stores), and the records set from such a text (a replay's
+    // start); setDocument returns "" or why the text was refused.
+    std::string getDocument() const;
+    std::string setDocument(const std::string& document);
     virtual void showRankView();
     virtual void submitRankData();
     virtual void showReviewView();
@@ -66,6 +73,8 @@ public:
     bool getIsAnimating() const { return isAnimating_; }
 
 private:
+    // Each record from its member of a parsed document (a missing one is reset).
+    void setRecords(const picojson::object& members);
     // The integrity value stored beside `document`.
     std::string integrityValueOf(const std::string& document);
 

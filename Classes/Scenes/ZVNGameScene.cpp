@@ -1,5 +1,7 @@
 #include "Scenes/ZVNGameScene.h"
 
+#include "App/GameHooks.h"
+
 #include "Scenes/ZVNGameBgLayer.h"
 #include "Scenes/ZVNGameInfoLayer.h"
 #include "Scenes/ZVNGameMainLayer.h"
@@ -36,6 +38,7 @@ b2World* currentPlayWorld()
 ZVNGameScene* ZVNGameScene::createSharedInstance()
 {
     clearSharedInstance();
+    GameHooks::gameBeginning();  // before the play layer's first draws
     ZVNGameScene* scene = create();
     sharedScene() = scene;
     return scene;

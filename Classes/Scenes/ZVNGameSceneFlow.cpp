@@ -2,6 +2,7 @@
 // and leaving for a new game or the title.
 #include "Scenes/ZVNGameScene.h"
 
+#include "App/GameHooks.h"
 #include "Entities/ZVNScoreInfoEntity.h"
 #include "Managers/ZVNGameManager.h"
 #include "Managers/ZVNMainManager.h"
@@ -79,7 +80,9 @@ void ZVNGameScene::onResume()
 
 void ZVNGameScene::onGameover()
 {
-    if (auto* play = getMainLayer()) play->stopGame();
+    ZVNGameMainLayer* play = getMainLayer();
+    if (play) play->stopGame();
+    GameHooks::gameEnded(ZVNMainManager::getGameManager()->getMode(), play ? play->getScore() : 0);
     saveData();
     if (auto* hud = getInfoLayer()) hud->showLabelGameover();
     endGame();

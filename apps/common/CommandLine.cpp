@@ -55,6 +55,10 @@ const std::vector<OptionInfo>& commandLineOptions()
          "1/60", nullptr},
         {"--record", "", "FILE", "write what was played as a script tobrix-sim replays",
          "", ""},
+        {"--record-game", "", "FILE", "write the recording of the run's last game (GameRecorder) to FILE",
+         "", nullptr},
+        {"--verify", "", "FILE", "replay the recorded game FILE and print the verdict as one JSON line",
+         "", nullptr},
         {"--fullscreen", "", "", "fill the screen",
          nullptr, ""},
         {"--notices", "", "player|all", "host requests with a notice in the window: player (share, ranking, "
@@ -174,6 +178,17 @@ bool parseSeed(const std::string& text, std::uint32_t& seed)
     return true;
 }
 
+bool parseCount(const std::string& text, std::uint64_t& count)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    count = value;
+    return true;
+}
+
 bool parseSize(const std::string& text, int& width, int& height)
 {
     const std::size_t x = text.find('x');
@@ -191,6 +206,31 @@ bool parsePositiveNumber(const std::string& text, double& value)
     if (text.empty() || *end != '\0' || !std::isfinite(number) || number <= 0) return false;
     value = number;
     return true;
+}
+
+bool parsePlatformName(const std::string& name, eng::TargetPlatform& target)
+{
+    for (eng::TargetPlatform t : {eng::TargetPlatform::Android, eng::TargetPlatform::IPhone, eng::TargetPlatform::IPad,
+                                  eng::TargetPlatform::Linux}) {
+        if (name != platformName(t)) continue;
+        target = t;
+        return true;
+    }
+    return false;
+}
+
+const char* platformName(eng::TargetPlatform target)
+{
+    switch (target) {
+        case eng::TargetPlatform::IPhone:
+            return "iphone";
+        case eng::TargetPlatform::IPad:
+            return "ipad";
+        case eng::TargetPlatform::Linux:
+            return "linux";
+        default:
+            return "android";
+    }
 }
 
 }  // namespace tobrix

@@ -11,6 +11,8 @@
 //   --help               -h         yes                      yes
 //   --platform NAME                 yes                      no
 //   --dt SECONDS                    yes                      no
+//   --record-game FILE              yes                      no
+//   --verify FILE                   yes                      no
 //   --fullscreen                    no                       yes
 //   --notices player|all            no                       yes
 //   --opener PROGRAM                no                       yes
@@ -20,6 +22,8 @@
 #pragma once
 
 #include "Program.h"
+
+#include "engine/Platform.h"
 
 #include <cstdint>
 #include <functional>
@@ -92,7 +96,12 @@ bool readCommandLine(Program program, const std::vector<std::string>& arguments,
 
 // The values options take; each false for anything else.
 bool parseSeed(const std::string& text, std::uint32_t& seed);      // 0 to 4294967295
+bool parseCount(const std::string& text, std::uint64_t& count);    // 0 to 18446744073709551615, digits only
 bool parseSize(const std::string& text, int& width, int& height);  // "WxH", each 1 to 16384
 bool parsePositiveNumber(const std::string& text, double& value);  // finite and > 0
+
+// The name --platform gives `target`: android, iphone, ipad or linux; and back.
+const char* platformName(eng::TargetPlatform target);
+bool parsePlatformName(const std::string& name, eng::TargetPlatform& target);
 
 }  // namespace tobrix

@@ -1,5 +1,9 @@
 #include "Script.h"
 
+#include "CommandLine.h"
+
+#include "engine/FramePlan.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +58,19 @@ bool readArguments(const ScriptCommandInfo& info, const std::vector<std::string>
         command.options = words;
         return true;
     }
+    if (info.kind == Kind::Moves) return unpackMoves(words[0], command.moves, error);
+    if (info.kind == Kind::Game) {
+        if (words[0] != "endless" && words[0] != "short") {
+            error = "game: \"" + words[0] + "\" is not endless or short";
+            return false;
+        }
+        if (!parseSeed(words[1], command.seed) || !parseCount(words[2], command.skip)) {
+            error = "game: SEED must be a whole number from 0 to 4294967295 and N one from 0 up";
+            return false;
+        }
+        command.text = words[0];
+        return true;
+    }
     if (info.kind == Kind::Answer) {
         if (words[0] != "quit" && words[0] != "stay") {
             error = "answer: \"" + words[0] + "\" is not quit or stay";
@@ -92,6 +109,13 @@ bool readArguments(const ScriptCommandInfo& info, const std::vector<std::string>
         case Kind::Tap:
         case Kind::Click:
             command.from = pointAt(numbers, 0);
+            return true;
+        case Kind::Step:
+            if (!(numbers[0] > 0)) {
+                error = "step: seconds must be more than 0";
+                return false;
+            }
+            command.seconds = numbers[0];
             return true;
         case Kind::Drag:
             if (numbers[4] < 0) {
@@ -132,6 +156,10 @@ const std::vector<ScriptCommandInfo>& scriptCommands()
         {"click",       Kind::Click,       "X Y",                 false,     true},
         {"answer",      Kind::Answer,      "quit|stay",           false,     true},
         {"options",     Kind::Options,     "ARGUMENTS...",        true,      false},
+        {"step",        Kind::Step,        "SECONDS",             true,      false},
+        {"records",     Kind::Records,     "DOCUMENT",            true,      false},
+        {"game",        Kind::Game,        "endless|short SEED N", true,     false},
+        {"moves",       Kind::Moves,       "DATA",                true,      false},
     };
     // clang-format on
     return table;
@@ -150,6 +178,17 @@ bool parseScriptLine(const std::string& text, Program program, ScriptCommand& co
     }
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
+    if (info->kind == Kind::Records) {
+        // The document as written: the rest of the line, which the saved
+        // document's writer keeps free of blanks and '#'.
+        if (words.size() != 1) {
+            error = "records takes one DOCUMENT, without blanks";
+            return false;
+        }
+        command.kind = Kind::Records;
+        command.text = words[0];
+        return true;
+    }
     const bool fits = info->kind == Kind::Options ? !words.empty() : words.size() == wordCount(info->arguments);
     if (!fits) {
         error = *info->arguments ? name + " takes " + info->arguments : name + " takes no arguments";
@@ -194,10 +233,27 @@ bool checkScriptDuration(const ScriptCommand& command, double step, std::string&
     return false;
 }
 
-int framesCovering(double seconds, double step)
+std::uint64_t framesRunBy(const ScriptCommand& command, double step)
 {
-    if (seconds <= 0) return 0;
-    return static_cast<int>(std::ceil(seconds / step - 1e-3));
+    switch (command.kind) {
+        case Kind::Wait:
+            return static_cast<std::uint64_t>(eng::framesCovering(command.seconds, step));
+        case Kind::Frames:
+            return static_cast<std::uint64_t>(command.frames);
+        case Kind::Tap:
+        case Kind::Click:
+            return 1;
+        case Kind::Drag:
+            return static_cast<std::uint64_t>(
+                eng::DragPath(command.from, command.to, command.seconds, step).moveCount());
+        case Kind::Moves: {
+            std::uint64_t frames = 0;
+            for (const PackedMove& move : command.moves) frames += static_cast<std::uint64_t>(move.frames);
+            return frames;
+        }
+        default:
+            return 0;
+    }
 }
 
 }  // namespace tobrix

@@ -18,6 +18,13 @@
 //                                                   and angle hashed (Utils/WorldHash.h)
 //   options ARGUMENTS...        yes         no      command-line options for the run (a recording's
 //                                                   first command: --seed, --platform, --size, --dt)
+//   step SECONDS                yes         no      the frame step from here on (a recorded game's
+//                                                   frames keep the steps the game was given)
+//   records DOCUMENT            yes         no      the saved records as a saved document holds them
+//   game endless|short SEED N   yes         no      a game entered directly: the mode, the random
+//                                                   source at SEED with N values drawn, the game scene
+//   moves DATA                  yes         no      touch moves, each after its frames, packed
+//                                                   (PackedMoves.h)
 //   click X Y                   no          yes     a tap as a plain mouse click at the nearest window point
 //   answer quit|stay            no          yes     the reply when the back key asks whether to quit
 //
@@ -25,10 +32,12 @@
 // an unknown command there.
 #pragma once
 
+#include "PackedMoves.h"
 #include "Program.h"
 
 #include "engine/Geometry.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,13 +63,21 @@ struct ScriptCommand {
         Hash,
         Click,
         Answer,
-        Options
+        Options,
+        Step,
+        Records,
+        Game,
+        Moves
     };
     Kind kind = Kind::Nothing;
     eng::Point from, to;               // Down/Move/Up/Tap/Click use `from`; Drag goes from `from` to `to`
-    double seconds = 0;                // Wait, Drag
+    double seconds = 0;                // Wait, Drag, Step
     int frames = 0;                    // Frames
     std::string file;                  // Shot
+    std::string text;                  // Records: the document; Game: the mode ("endless" or "short")
+    std::uint32_t seed = 0;            // Game
+    std::uint64_t skip = 0;            // Game
+    std::vector<PackedMove> moves;     // Moves
     bool quit = false;                 // Answer
     std::vector<std::string> options;  // Options: the arguments as written
     int line = 0;                      // 1-based line in the script (parseScript)
@@ -93,8 +110,7 @@ bool parseScript(const std::string& text, Program program, std::vector<ScriptCom
 // of `step` seconds.
 bool checkScriptDuration(const ScriptCommand& command, double step, std::string& error);
 
-// Whole frames of `step` seconds that cover `seconds`; a thousandth of a frame
-// is forgiven, since float steps do not add up exactly.
-int framesCovering(double seconds, double step);
+// The frames a command runs at a frame step of `step` seconds (FramePlan.h).
+std::uint64_t framesRunBy(const ScriptCommand& command, double step);
 
 }  // namespace tobrix

@@ -12,10 +12,13 @@
 //   recorder.close();
 #pragma once
 
+#include "ScriptWriter.h"
+
 #include "engine/InputEvent.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tobrix {
@@ -29,8 +32,6 @@ struct RecordedOptions {
 
 // The script's first lines for these options: a comment and the options line.
 std::string recordingHeader(const RecordedOptions& options);
-// One script line for an input event (Frame has none: frames are counted).
-std::string recordedLine(const eng::InputEvent& event);
 
 class ScriptRecorder {
 public:
@@ -57,11 +58,10 @@ public:
 
 private:
     void write(const std::string& line);
-    void flushFrames();
 
     std::FILE* file_ = nullptr;
     std::string path_;
-    long long frames_ = 0;
+    std::unique_ptr<ScriptWriter> writer_;
 };
 
 }  // namespace tobrix

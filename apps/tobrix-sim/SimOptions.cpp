@@ -14,21 +14,6 @@ eng::Size defaultFrame(eng::TargetPlatform target)
     }
 }
 
-bool readPlatform(const std::string& name, eng::TargetPlatform& target)
-{
-    if (name == "android")
-        target = eng::TargetPlatform::Android;
-    else if (name == "iphone")
-        target = eng::TargetPlatform::IPhone;
-    else if (name == "ipad")
-        target = eng::TargetPlatform::IPad;
-    else if (name == "linux")
-        target = eng::TargetPlatform::Linux;
-    else
-        return false;
-    return true;
-}
-
 }  // namespace
 
 bool parseSimOptions(int argc, const char* const argv[], SimOptions& options, std::string& error)
@@ -40,7 +25,14 @@ bool parseSimOptions(int argc, const char* const argv[], SimOptions& options, st
         if (reader.is("--platform")) {
             taken = true;
             if (!reader.value(text)) return false;
-            if (!readPlatform(text, options.target)) return reader.badValue(text, "android, iphone, ipad or linux");
+            if (!tobrix::parsePlatformName(text, options.target))
+                return reader.badValue(text, "android, iphone, ipad or linux");
+        } else if (reader.is("--record-game")) {
+            taken = true;
+            if (!reader.value(options.recordGame)) return false;
+        } else if (reader.is("--verify")) {
+            taken = true;
+            if (!reader.value(options.verify)) return false;
         } else if (reader.is("--dt")) {
             taken = true;
             if (!reader.value(text)) return false;

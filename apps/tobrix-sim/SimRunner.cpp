@@ -7,7 +7,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 SimRunner::SimRunner(eng::HeadlessPlatform& platform, std::FILE* out, std::FILE* err)
-    : platform_(platform), out_(out), err_(err)
+    : platform_(platform), driver_(platform), out_(out), err_(err)
 {}
 
 void SimRunner::print(const std::string& line, const char* prefix)
@@ -69,48 +69,19 @@ bool SimRunner::runLine(int lineNumber, const std::string& line)
 void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
 {
     using K = tobrix::ScriptCommand::Kind;
+    if (tobrix::HeadlessDriver::drives(c.kind)) {
+        std::string error;
+        if (!driver_.run(c, error)) reportError(lineNumber, error);
+        // A game entered directly is part of the run a recording replays.
+        if (recorder_ && c.kind == K::Records) recorder_->command("records " + c.text);
+        if (recorder_ && c.kind == K::Game)
+            recorder_->command("game " + c.text + " " + std::to_string(c.seed) + " " + std::to_string(c.skip));
+        return;
+    }
     switch (c.kind) {
-        case K::Nothing:
-        case K::Quit:
-        case K::Click:  // not in tobrix-sim's dialect
-        case K::Answer:
-        case K::Options:
-            break;
-        case K::Wait:
-            platform_.advance(c.seconds);
-            break;
-        case K::Frames:
-            platform_.step(c.frames);
-            break;
-        case K::Down:
-            platform_.touchDown(c.from);
-            break;
-        case K::Move:
-            platform_.touchMove(c.from);
-            break;
-        case K::Up:
-            platform_.touchUp(c.from);
-            break;
-        case K::Cancel:
-            platform_.touchCancel();
-            break;
-        case K::Tap:
-            platform_.tap(c.from);
-            break;
-        case K::Drag:
-            platform_.drag(c.from, c.to, c.seconds);
-            break;
-        case K::Back:
-            platform_.backKey();
-            break;
-        case K::Background:
-            platform_.enterBackground();
-            break;
-        case K::Foreground:
-            platform_.enterForeground();
-            break;
         case K::Hash:
             print(worldHashLine(currentPlayWorld()));
+            if (recorder_) recorder_->command("hash");
             break;
         case K::State:
             print("state: " + describeState());
@@ -126,5 +97,7 @@ void SimRunner::run(int lineNumber, const tobrix::ScriptCommand& c)
             if (recorder_) recorder_->command("shot " + c.file);
             break;
         }
+        default:  // quit and options are read before; click and answer are not in tobrix-sim's dialect
+            break;
     }
 }

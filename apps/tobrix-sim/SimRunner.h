@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HeadlessDriver.h"
 #include "Script.h"
 #include "ScriptRecorder.h"
 
@@ -34,6 +35,7 @@ private:
     void printMessageBoxes();
 
     eng::HeadlessPlatform& platform_;
+    tobrix::HeadlessDriver driver_;
     std::FILE* out_;
     std::FILE* err_;
     int errors_ = 0;

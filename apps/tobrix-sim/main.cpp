@@ -20,12 +20,18 @@
 
 #include "App/ZVNApplication.h"
 #include "Platform/DesktopUtils.h"
+#include "RecordGames.h"
+#include "ReplayVerify.h"
 #include "ScriptRecorder.h"
 #include "SimOptions.h"
 #include "SimRunner.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
+
+// --verify's limits: five hours of frames at 60 a second, 16 MiB of recording.
+constexpr std::uint64_t kVerifyMaxFrames = 5 * 3600 * 60;
+constexpr std::size_t kVerifyMaxBytes = 16u << 20;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TemporaryDataFolder {
@@ -75,18 +81,32 @@ bool readScriptOptions(const std::vector<std::string>& words, int argc, char** a
     return parseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
 }
 
-const char* platformName(eng::TargetPlatform target)
+// --verify FILE: the verdict as one JSON line; 0 when the recording is a
+// whole game that replays to its game over, 1 when not, 2 when it cannot be read.
+int verify(const SimOptions& options)
 {
-    switch (target) {
-        case eng::TargetPlatform::IPhone:
-            return "iphone";
-        case eng::TargetPlatform::IPad:
-            return "ipad";
-        case eng::TargetPlatform::Linux:
-            return "linux";
-        default:
-            return "android";
+    const tobrix::ReplayLimits limits{kVerifyMaxFrames, kVerifyMaxBytes};
+    std::ifstream in(options.verify, std::ios::binary);
+    std::string text(limits.maxBytes + 1, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
+        tobrix::ReplayVerdict unread;
+        unread.error = "cannot read " + options.verify;
+        std::printf("%s\n", tobrix::verdictJson(unread).c_str());
+        return 2;
     }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const tobrix::ReplayVerdict verdict = tobrix::verifyReplay(text, limits, options.resources);
+    std::printf("%s\n", tobrix::verdictJson(verdict).c_str());
+    return verdict.ok ? 0 : 1;
+}
+
+bool writeGameRecording(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 bool sameFile(const std::string& a, const std::string& b)
@@ -109,6 +129,7 @@ int main(int argc, char** argv)
         std::fputs(tobrix::usage(tobrix::Program::Sim).c_str(), stdout);
         return 0;
     }
+    if (!options.verify.empty()) return verify(options);
 
     std::ifstream file;
     const bool fromStdin = options.script.empty() || options.script == "-";
@@ -178,16 +199,21 @@ int main(int argc, char** argv)
     platform->recordedAudio().onCall = [&runner](const std::string& call) { runner.print(call, "sound: "); };
     DesktopUtils::sharedDesktopUtils()->onRequest = [&runner](const std::string& r) { runner.print(r, "host: "); };
 
+    tobrix::GameRecorder games;
+    if (!options.recordGame.empty()) tobrix::recordEveryGame(games);
     tobrix::ScriptRecorder recorder;
+    platform->onInput = [&games, &recorder](const eng::InputEvent& event) {
+        games.take(event);
+        recorder.take(event);
+    };
     if (!options.record.empty()) {
-        const tobrix::RecordedOptions recorded{options.seed, platformName(options.target),
+        const tobrix::RecordedOptions recorded{options.seed, tobrix::platformName(options.target),
                                                static_cast<int>(options.frame.width),
                                                static_cast<int>(options.frame.height), options.dt};
         if (!recorder.open(options.record, recorded, error)) {
             std::fprintf(stderr, "tobrix-sim: --record: %s\n", error.c_str());
             return 2;
         }
-        platform->onInput = [&recorder](const eng::InputEvent& event) { recorder.take(event); };
         runner.setRecorder(&recorder);
     }
 
@@ -203,6 +229,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tobrix-sim: --record: %s\n", error.c_str());
         runner.reportError(lineNumber, "the recording is incomplete");
     }
+    if (!options.recordGame.empty() && !writeGameRecording(options.recordGame, games.recording())) {
+        std::fprintf(stderr, "tobrix-sim: --record-game: cannot write %s\n", options.recordGame.c_str());
+        runner.reportError(lineNumber, "the game's recording is not written");
+    }
+    GameHooks::setListeners(nullptr, nullptr);
 
     DesktopUtils::sharedDesktopUtils()->onRequest = nullptr;
     platform->onLog = nullptr;

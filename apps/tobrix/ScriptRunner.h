@@ -25,6 +25,9 @@ public:
     {}
     // 0 when every command ran (and every shot was written), 1 otherwise.
     int run(const std::vector<ScriptCommand>& commands);
+    // Hears the commands that belong to a recording of the run besides its
+    // input (`hash`), e.g. the session recorder's command().
+    void setCommandListener(std::function<void(const std::string&)> listener) { onCommand_ = std::move(listener); }
 
 private:
     void runFrames(int count);
@@ -32,6 +35,7 @@ private:
     float frameStep() const;
     eng::DesktopPlatform& platform_;
     std::function<std::string()> hashLine_;
+    std::function<void(const std::string&)> onCommand_;
 };
 
 }  // namespace tobrix

@@ -1,6 +1,8 @@
 // tobrix, the desktop player: the game in an SDL2 window.
+#include "GameRecorder.h"
 #include "HostNotices.h"
 #include "PlayerOptions.h"
+#include "RecordGames.h"
 #include "ResourceFolder.h"
 #include "Scenes/ZVNGameScene.h"
 #include "ScriptRecorder.h"
@@ -39,11 +41,10 @@ bool readScript(const std::string& path, std::vector<tobrix::ScriptCommand>& com
     return false;
 }
 
-// Every input the game gets from now on goes into the recording, after the
-// options that make the same game headless: the seed, the platform and the
-// window's frame size.
-bool startRecording(const tobrix::PlayerOptions& options, tobrix::ScriptRecorder& recorder,
-                    eng::DesktopPlatform& platform)
+// Every input the game gets from now on goes into the session's recording,
+// after the options that make the same game headless: the seed, the platform
+// and the window's frame size.
+bool startRecording(const tobrix::PlayerOptions& options, tobrix::ScriptRecorder& recorder)
 {
     const eng::Size frame = eng::View::shared().getFrameSize();
     const tobrix::RecordedOptions recorded{options.seed, "linux", static_cast<int>(frame.width),
@@ -54,7 +55,6 @@ bool startRecording(const tobrix::PlayerOptions& options, tobrix::ScriptRecorder
         std::fprintf(stderr, "tobrix: --record: %s\n", error.c_str());
         return false;
     }
-    platform.setInputListener([&recorder](const eng::InputEvent& event) { recorder.take(event); });
     return true;
 }
 
@@ -112,20 +112,32 @@ int main(int argc, char** argv)
     platform->setBeforeEachFrame([&opener] { opener.collect(); });
     tobrix::showHostRequestsAsNotices(*platform, options.notices, opener);
 
+    // Every game is recorded as it is played (the last finished one is there
+    // for a board to check), and with --record the whole session too.
+    tobrix::GameRecorder games;
+    tobrix::recordEveryGame(games);
+    tobrix::ScriptRecorder recorder;
+    platform->setInputListener([&games, &recorder](const eng::InputEvent& event) {
+        games.take(event);
+        recorder.take(event);
+    });
+
     auto app = std::make_unique<ZVNApplication>();
     int status = 0;
-    tobrix::ScriptRecorder recorder;
     if (app->run() != 0) {
         std::fprintf(stderr, "tobrix: the game did not start (see the log above)\n");
         status = 1;
-    } else if (recording && !startRecording(options, recorder, *platform)) {
+    } else if (recording && !startRecording(options, recorder)) {
         status = 2;
     } else if (!options.script.empty()) {
-        status = tobrix::ScriptRunner(*platform, [] { return worldHashLine(currentPlayWorld()); }).run(script);
+        tobrix::ScriptRunner runner(*platform, [] { return worldHashLine(currentPlayWorld()); });
+        runner.setCommandListener([&recorder](const std::string& line) { recorder.command(line); });
+        status = runner.run(script);
     } else {
         status = platform->runLoop();
     }
     platform->setInputListener(nullptr);
+    GameHooks::setListeners(nullptr, nullptr);
     if (!recorder.close(error)) {
         std::fprintf(stderr, "tobrix: --record: %s\n", error.c_str());
         status = 1;

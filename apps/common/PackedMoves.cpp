@@ -1,0 +1,134 @@
+#include "PackedMoves.h"
+
+#include <cmath>
+
+namespace tobrix {
+namespace {
+
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// A float holds every integer below 2^24 exactly; grid points stay below it.
+constexpr std::int64_t kGridLimit = std::int64_t(1) << 23;
+constexpr std::int64_t kMaxFramesBefore = 10000000;
+
+std::uint64_t zigzag(std::int64_t v)
+{
+    return v < 0 ? (static_cast<std::uint64_t>(-(v + 1)) << 1) | 1 : static_cast<std::uint64_t>(v) << 1;
+}
+
+std::int64_t unzigzag(std::uint64_t v)
+{
+    return (v & 1) ? -static_cast<std::int64_t>(v >> 1) - 1 : static_cast<std::int64_t>(v >> 1);
+}
+
+void putVarint(std::string& bytes, std::uint64_t v)
+{
+    while (v >= 0x80) {
+        bytes.push_back(static_cast<char>((v & 0x7f) | 0x80));
+        v >>= 7;
+    }
+    bytes.push_back(static_cast<char>(v));
+}
+
+bool getVarint(const std::string& bytes, std::size_t& at, std::uint64_t& v)
+{
+    v = 0;
+    for (int shift = 0; shift < 64 && at < bytes.size(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        v |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if (!(byte & 0x80)) return true;
+    }
+    return false;
+}
+
+int sextet(char c)
+{
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+bool onMoveGrid(eng::Point p, std::int64_t& gridX, std::int64_t& gridY)
+{
+    const double x = static_cast<double>(p.x) * kMoveGrid, y = static_cast<double>(p.y) * kMoveGrid;
+    if (!(std::fabs(x) < kGridLimit && std::fabs(y) < kGridLimit)) return false;
+    if (x != std::floor(x) || y != std::floor(y)) return false;
+    gridX = static_cast<std::int64_t>(x);
+    gridY = static_cast<std::int64_t>(y);
+    return true;
+}
+
+eng::Point fromMoveGrid(std::int64_t gridX, std::int64_t gridY)
+{
+    return {static_cast<float>(gridX) / kMoveGrid, static_cast<float>(gridY) / kMoveGrid};
+}
+
+std::string packMoves(const std::vector<PackedMove>& moves)
+{
+    std::string bytes;
+    for (const PackedMove& move : moves) {
+        const bool counted = move.frames != 1;
+        putVarint(bytes, zigzag(move.dx) << 1 | (counted ? 1 : 0));
+        if (counted) putVarint(bytes, static_cast<std::uint64_t>(move.frames));
+        putVarint(bytes, zigzag(move.dy));
+    }
+    std::string text;
+    unsigned bits = 0;
+    int held = 0;
+    for (char c : bytes) {
+        bits = (bits << 8) | static_cast<unsigned char>(c);
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            text.push_back(kAlphabet[(bits >> held) & 63]);
+        }
+    }
+    if (held > 0) text.push_back(kAlphabet[(bits << (6 - held)) & 63]);
+    return text;
+}
+
+bool unpackMoves(const std::string& data, std::vector<PackedMove>& moves, std::string& error)
+{
+    moves.clear();
+    std::string bytes;
+    unsigned bits = 0;
+    int held = 0;
+    for (char c : data) {
+        const int value = sextet(c);
+        if (value < 0) {
+            error = "moves: the data holds a character that is not base64";
+            return false;
+        }
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes.push_back(static_cast<char>((bits >> held) & 0xff));
+        }
+    }
+    const std::int64_t largestStep = 2 * kGridLimit;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::uint64_t first = 0, frames = 1, dy = 0;
+        bool whole = getVarint(bytes, at, first);
+        if (whole && (first & 1)) whole = getVarint(bytes, at, frames);
+        if (whole) whole = getVarint(bytes, at, dy);
+        if (!whole) {
+            error = "moves: the data is cut off in the middle of a move";
+            return false;
+        }
+        PackedMove move{static_cast<std::int64_t>(frames), unzigzag(first >> 1), unzigzag(dy)};
+        if (frames > static_cast<std::uint64_t>(kMaxFramesBefore) || std::llabs(move.dx) > largestStep ||
+            std::llabs(move.dy) > largestStep) {
+            error = "moves: a move is out of range";
+            return false;
+        }
+        moves.push_back(move);
+    }
+    return true;
+}
+
+}  // namespace tobrix

@@ -1,0 +1,41 @@
+// Hands a GameRecorder every game's beginning and ending from the game
+// (App/GameHooks.h); the desktop player and the web page call it once at
+// start, after the platform is installed. Header-only: apps/common's library
+// does not link the game, the programs that include this do.
+#pragma once
+
+#include "CommandLine.h"
+#include "GameRecorder.h"
+
+#include "App/GameHooks.h"
+#include "Managers/ZVNGameManager.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/View.h"
+
+namespace tobrix {
+
+inline void recordEveryGame(GameRecorder& recorder)
+{
+    GameHooks::setListeners(
+        [&recorder](const GameHooks::Beginning& beginning) {
+            if (!beginning.seedKnown) {
+                eng::log("GameRecorder: this platform's random source cannot tell its seed; the game is not recorded");
+                return;
+            }
+            const eng::Size frame = eng::View::shared().getFrameSize();
+            GameStartInfo start;
+            start.mode = beginning.mode == kGameModeShort ? "short" : "endless";
+            start.seed = beginning.seed;
+            start.skipped = beginning.skipped;
+            start.records = beginning.records;
+            start.platform = platformName(eng::platform().targetPlatform());
+            start.width = static_cast<int>(frame.width);
+            start.height = static_cast<int>(frame.height);
+            recorder.gameBegan(start);
+        },
+        [&recorder](const GameHooks::Ending&) { recorder.gameEnded(); });
+}
+
+}  // namespace tobrix
