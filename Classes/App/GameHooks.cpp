@@ -63,10 +63,7 @@ void gameEnded(int mode, double score)
     if (hooks().ended) hooks().ended(Ending{mode, score});
 }
 
-std::string setRecords(const std::string& document)
-{
-    return ZVNMainManager::getGameManager()->setDocument(document);
-}
+std::string setRecords(const std::string& document) { return ZVNMainManager::getGameManager()->setDocument(document); }
 
 std::string startGame(int mode, std::uint32_t seed, std::uint64_t skip)
 {

@@ -27,12 +27,12 @@ namespace tobrix {
 
 // What the recording of a game starts with.
 struct GameStartInfo {
-    std::string mode;            // "endless" or "short"
-    std::uint32_t seed = 0;      // the random source when the game scene was made ...
-    std::uint64_t skipped = 0;   // ... as its seed and the values drawn since
-    std::string records;         // the saved document's text for the records
-    std::string platform;        // as tobrix-sim's --platform names it
-    int width = 0, height = 0;   // frame size in pixels
+    std::string mode;           // "endless" or "short"
+    std::uint32_t seed = 0;     // the random source when the game scene was made ...
+    std::uint64_t skipped = 0;  // ... as its seed and the values drawn since
+    std::string records;        // the saved document's text for the records
+    std::string platform;       // as tobrix-sim's --platform names it
+    int width = 0, height = 0;  // frame size in pixels
 };
 
 // A game's recording is dropped (with a log line) past this size; a

@@ -21,7 +21,7 @@ namespace tobrix {
 constexpr int kMoveGrid = 8;
 
 struct PackedMove {
-    std::int64_t frames = 1;  // frames run before the move
+    std::int64_t frames = 1;      // frames run before the move
     std::int64_t dx = 0, dy = 0;  // grid units from the last point
 };
 

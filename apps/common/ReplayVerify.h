@@ -33,14 +33,14 @@ struct ReplayLimits {
 };
 
 struct ReplayVerdict {
-    bool ok = false;           // a whole game, replayed, over
-    std::string error;         // why not, when not ok
-    std::string mode;          // "endless" or "short" ("" before the game line)
-    std::int64_t score = 0;    // the score on the game's screen at its game over (or at the end)
-    bool gameOver = false;     // the game reached its game over
-    std::uint64_t frames = 0;  // frames replayed
-    std::uint64_t seed = 0;    // the seed the game's random source started from
-    std::uint64_t skipped = 0; // values drawn from it before the game (0 for a game seeded at its start)
+    bool ok = false;            // a whole game, replayed, over
+    std::string error;          // why not, when not ok
+    std::string mode;           // "endless" or "short" ("" before the game line)
+    std::int64_t score = 0;     // the score on the game's screen at its game over (or at the end)
+    bool gameOver = false;      // the game reached its game over
+    std::uint64_t frames = 0;   // frames replayed
+    std::uint64_t seed = 0;     // the seed the game's random source started from
+    std::uint64_t skipped = 0;  // values drawn from it before the game (0 for a game seeded at its start)
 };
 
 // `resources`: the game data folder; "" for the source tree's resources/.

@@ -85,8 +85,9 @@ void ScriptWriter::take(const eng::InputEvent& event)
         return;
     }
     std::int64_t x = 0, y = 0;
-    const bool onGrid = packMoves_ && (event.kind == Kind::Down || event.kind == Kind::Move ||
-                                       event.kind == Kind::Up) && onMoveGrid(event.at, x, y);
+    const bool onGrid = packMoves_ &&
+                        (event.kind == Kind::Down || event.kind == Kind::Move || event.kind == Kind::Up) &&
+                        onMoveGrid(event.at, x, y);
     if (event.kind == Kind::Move && onGrid && onGrid_ && frames_ <= static_cast<std::int64_t>(kMaxScriptFrames)) {
         moves_.push_back({frames_, x - gridX_, y - gridY_});
         frames_ = 0;

@@ -29,8 +29,8 @@ int runVerifyWorker(const VerifyWorkerOptions& options)
         verdict.error = "replay too long: more than " + std::to_string(options.maxBytes) + " bytes";
     } else {
 #ifdef TOBRIX_BOARD_HAS_VERIFIER
-        const tobrix::ReplayVerdict found =
-            tobrix::verifyReplay(recording, tobrix::ReplayLimits{options.maxFrames, options.maxBytes});
+        const tobrix::ReplayVerdict found = tobrix::verifyReplay(
+            recording, tobrix::ReplayLimits{static_cast<std::uint64_t>(options.maxFrames), options.maxBytes});
         verdict.ok = found.ok;
         verdict.error = found.error;
         verdict.mode = found.mode;
