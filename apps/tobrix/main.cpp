@@ -127,6 +127,9 @@ int main(int argc, char** argv)
     if (app->run() != 0) {
         std::fprintf(stderr, "tobrix: the game did not start (see the log above)\n");
         status = 1;
+    } else if (!platform->startDrawing()) {
+        std::fprintf(stderr, "tobrix: %s.\n", platform->error().c_str());
+        status = 1;
     } else if (recording && !startRecording(options, recorder)) {
         status = 2;
     } else if (!options.script.empty()) {

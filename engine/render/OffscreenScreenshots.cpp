@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Texture.h"
 #include "engine/View.h"
 
 #include <cmath>
@@ -26,17 +27,21 @@ bool OffscreenScreenshots::renderFrame()
         log("OffscreenScreenshots: the view has no frame size");
         return false;
     }
+    Director& director = Director::instance();
+    director.buildDrawList();
     if (!context_) {
+        // The first shot's textures decode while the context and the renderer are made.
+        TextureLoader early;
+        early.decodeAhead(director.lastDrawList());
         context_ = std::make_unique<OffscreenContext>(width, height);
         if (!context_->isValid()) {
             failed_ = true;  // logged by the context; no retry every shot
             return false;
         }
         renderer_ = std::make_unique<GLES2Renderer>();
+        renderer_->textures().adoptDecodes(early);
     }
     if (!context_->resize(width, height) || !renderer_->isReady()) return false;
-    Director& director = Director::instance();
-    director.buildDrawList();
     renderer_->render(director.lastDrawList());
     return true;
 }

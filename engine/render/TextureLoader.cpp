@@ -1,5 +1,6 @@
 #include "render/TextureLoader.h"
 
+#include "engine/DrawList.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -29,7 +30,7 @@ TextureLoader::~TextureLoader()
 {
     // Decoding ahead is stopped, not finished: a player quitting at the title
     // would otherwise wait for the next screen's sheets.
-    stopDecoding_.store(true, std::memory_order_relaxed);
+    for (const auto& stop : stopFlags_) stop->store(true, std::memory_order_relaxed);
     decoding_.clear();  // waits for the workers
     for (const Slot& slot : slots_)
         if (slot.name) glDeleteTextures(1, &slot.name);
@@ -68,12 +69,27 @@ void TextureLoader::decodeAhead(const Texture* texture)
     std::string bytes;
     if (path.empty() || !files.readFile(path, bytes)) return;
     const bool unstated = unstatedIsPremultiplied_;
-    const std::atomic<bool>* stop = &stopDecoding_;
-    decoding_.emplace(texture->path(), std::async(std::launch::async, [bytes = std::move(bytes), unstated, stop] {
+    decoding_.emplace(texture->path(),
+                      std::async(std::launch::async, [bytes = std::move(bytes), unstated, stop = stopFlags_.front()] {
                           Decoded decoded;
-                          decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error, stop);
+                          decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error, stop.get());
                           return decoded;
                       }));
+}
+
+void TextureLoader::decodeAhead(const DrawList& list)
+{
+    for (const DrawCommand& command : list.commands())
+        if (command.indexCount != 0 && command.texture) decodeAhead(command.texture);
+}
+
+void TextureLoader::adoptDecodes(TextureLoader& early)
+{
+    for (auto& decoding : early.decoding_) decoding_.emplace(decoding.first, std::move(decoding.second));
+    early.decoding_.clear();
+    // The adopted workers stop with this loader, not with `early`.
+    stopFlags_.insert(stopFlags_.end(), early.stopFlags_.begin(), early.stopFlags_.end());
+    early.stopFlags_ = {std::make_shared<std::atomic<bool>>(false)};
 }
 
 void TextureLoader::uploadAhead(RefPtr<Texture> texture)

@@ -32,11 +32,13 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+class DrawList;
 class Texture;
 
 class TextureLoader {
@@ -60,6 +62,12 @@ public:
     // being decoded already (a file that cannot be found is left to
     // glTextureFor, which reports it).
     void decodeAhead(const Texture* texture);
+    // The same for every texture `list` draws.
+    void decodeAhead(const DrawList& list);
+    // Takes over the decoding `early` has started: a loader made before the
+    // GL context exists decodes what the first frame draws while the context
+    // is made, and the renderer's loader uploads it without decoding again.
+    void adoptDecodes(TextureLoader& early);
     // Queues `texture` to be uploaded before its first draw and starts
     // decoding it; uploadOneAhead uploads it.
     void uploadAhead(RefPtr<Texture> texture);
@@ -104,9 +112,10 @@ private:
     GLuint upload(const RgbaImage& image) const;
     std::vector<Slot> slots_;
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
-    std::atomic<bool> stopDecoding_{false};                 // set when the loader goes
-    std::vector<RefPtr<Texture>> uploadQueue_;              // uploadAhead, oldest first
-    std::size_t loadsSinceUploadAhead_ = 0;                 // by glTextureFor, since uploadOneAhead
+    // Set when the loader goes; adopted decodes keep the flag they started with.
+    std::vector<std::shared_ptr<std::atomic<bool>>> stopFlags_{std::make_shared<std::atomic<bool>>(false)};
+    std::vector<RefPtr<Texture>> uploadQueue_;  // uploadAhead, oldest first
+    std::size_t loadsSinceUploadAhead_ = 0;     // by glTextureFor, since uploadOneAhead
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
     bool decodeOnWorkers_ = true;

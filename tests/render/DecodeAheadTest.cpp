@@ -3,7 +3,12 @@
 // count and the reports of a broken file are what drawing them directly gives.
 #include "RenderFixture.h"
 
+#include "render/TextureLoader.h"
+
+#include "engine/FileUtils.h"
 #include "engine/Texture.h"
+
+#include <filesystem>
 
 namespace rendertest {
 namespace {
@@ -28,6 +33,30 @@ TEST_F(RenderTest, TexturesDecodedAheadDrawLikeTheRest)
     EXPECT_TRUE(colourNear(pixel(image, 10, 10), kRed)) << "decoded ahead";
     EXPECT_TRUE(colourNear(pixel(image, 30, 10), kGreen)) << "decoded in the frame that met it";
     EXPECT_EQ(lastDrawCalls(), 2u);
+}
+
+// A loader made before the GL context (the first frame's textures decode
+// while the context is made) hands its decoding over: the file is not read
+// again, and the decoding goes on when the early loader is gone.
+TEST_F(RenderTest, DecodingAdoptedFromAnEarlyLoaderIsDrawnWithoutReadingTheFileAgain)
+{
+    useView(40, 20, 40, 20, eng::ResolutionPolicy::ExactFit);
+    eng::Scene* scene = runNewScene();
+    render();  // the context and the renderer exist
+    const std::string red = writePng("tall-red.png", 4, 512, std::vector<Rgba>(4 * 512, kRed));
+    eng::SpriteFrame* frame = frameOf(red);
+    {
+        eng::TextureLoader early;
+        early.decodeAhead(frame->getTexture());
+        ASSERT_TRUE(std::filesystem::remove(eng::FileUtils::instance().fullPathForFilename(red)));
+        shots_.renderer()->textures().adoptDecodes(early);
+    }
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(20, 10);
+    scene->addChild(sprite);
+    const eng::RgbaImage image = render();
+    EXPECT_TRUE(colourNear(pixel(image, 20, 10), kRed));
+    EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 0u);
 }
 
 TEST_F(RenderTest, ABrokenFileDecodedAheadIsReportedOnceWhenDrawn)

@@ -6,6 +6,7 @@
 
 #include "render/FramebufferReader.h"
 #include "render/GLES2Renderer.h"
+#include "render/TextureLoader.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -51,7 +52,8 @@ DesktopPlatform::DesktopPlatform(DesktopOptions options)
     if (!folder.empty()) makeFolders(folder);
     bool opened = open();
     if (!opened) log("DesktopPlatform: %s", error_.c_str());
-    audio_ = std::make_unique<SdlMixerAudio>(opened);
+    // The device opens after the first frame (or at the first sound before it).
+    audio_ = std::make_unique<SdlMixerAudio>(opened, /*later*/ true);
     if (options_.fixedStep)
         loggedAudio_ = std::make_unique<LoggedAudio>(*audio_, [this](const std::string& line) { writeLog(line); });
 }
@@ -133,6 +135,21 @@ bool DesktopPlatform::open()
         error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
         return false;
     }
+    updateFrameSize();
+    return true;
+}
+
+bool DesktopPlatform::startDrawing()
+{
+    if (renderer_) return true;
+    if (!window_ || drawingFailed_) return false;
+    drawingFailed_ = true;  // until it works: one attempt, one error
+    // What the first frame draws decodes on workers while the context is made
+    // (Mesa's driver takes about as long to load as the title's sheet to decode).
+    Director& director = Director::instance();
+    director.buildDrawList();
+    TextureLoader early;
+    early.decodeAhead(director.lastDrawList());
     glContext_ = SDL_GL_CreateContext(window_);
     if (!glContext_) {
         error_ = std::string("cannot create an OpenGL ES 2.0 context (") + SDL_GetError() + ")";
@@ -146,10 +163,13 @@ bool DesktopPlatform::open()
         error_ = "the renderer could not be set up (see the log line above)";
         return false;
     }
+    renderer->textures().adoptDecodes(early);
     renderer_ = std::move(renderer);
     screen_ = std::make_unique<NoticeOverlay>(*renderer_, "fnt_version.fnt");
-    Director::instance().setRenderer(screen_.get());
+    if (!notice_.empty()) screen_->setText(notice_);
+    director.setRenderer(screen_.get());
     updateFrameSize();
+    drawingFailed_ = false;
     return true;
 }
 
@@ -446,11 +466,19 @@ void DesktopPlatform::runFrame(float dt)
     }
     if (inputListener_) inputListener_(InputEvent{InputEvent::Kind::Frame, Point(), dt});
     Director& director = Director::instance();
+    if (!renderer_ && !startDrawing()) {
+        log("DesktopPlatform: %s", error_.c_str());
+        requestQuit();
+        return;
+    }
     if (director.isAnimating()) {
         director.mainLoop(dt);
         if (window_) SDL_GL_SwapWindow(window_);
         // Start-up is timed by this line (bench/first-frame.sh).
-        if (window_ && !firstFrameShown_) log("DesktopPlatform: first frame shown");
+        if (window_ && !firstFrameShown_) {
+            log("DesktopPlatform: first frame shown");
+            audio_->openDevice();
+        }
         firstFrameShown_ = true;
     }  // else nothing drawn: the last picture stays on screen
 }
@@ -458,6 +486,10 @@ void DesktopPlatform::runFrame(float dt)
 int DesktopPlatform::runLoop()
 {
     if (!isOpen()) return 1;
+    if (!startDrawing()) {
+        log("DesktopPlatform: %s", error_.c_str());
+        return 1;
+    }
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     bool first = true;
@@ -484,7 +516,7 @@ int DesktopPlatform::runLoop()
 
 bool DesktopPlatform::saveScreenshot(const std::string& path)
 {
-    if (!isOpen()) return false;
+    if (!isOpen() || !startDrawing()) return false;
     Director& director = Director::instance();
     director.buildDrawList();
     screen_->render(director.lastDrawList());

@@ -6,7 +6,12 @@
 //   eng::DesktopPlatform platform(options);   // installs itself, opens the window
 //   if (!platform.isOpen()) { ...platform.error()... }
 //   ZVNApplication app; app.run();            // launch sees the window's frame size
+//   if (!platform.startDrawing()) { ...platform.error()... }
 //   return platform.runLoop();
+//
+// The GL context and the renderer are made by startDrawing() (or the first
+// frame), after the launch, so that the textures of the first frame decode
+// on workers while the GL driver loads.
 //
 // A scripted run (options.fixedStep) advances every frame by exactly the
 // animation interval and never waits, so a test sees the same frames on any
@@ -60,8 +65,12 @@ public:
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-    // Window, GL context and renderer are ready; otherwise error() says why.
-    bool isOpen() const { return renderer_ != nullptr; }
+    // The window is open; otherwise error() says why.
+    bool isOpen() const { return window_ != nullptr; }
+    // Makes the GL context and the renderer (once), decoding the running
+    // scene's textures meanwhile; false, and error() says why, when they
+    // cannot be made.
+    bool startDrawing();
     const std::string& error() const { return error_; }
 
     // Platform
@@ -145,6 +154,7 @@ private:
     bool mouseDown_ = false;
     bool inBackground_ = false;
     bool firstFrameShown_ = false;
+    bool drawingFailed_ = false;
     double clock_ = 0;
     // Scripted events carry whole window coordinates; their exact design points
     // wait here in queue order so a replay sees the same points as tobrix-sim.
