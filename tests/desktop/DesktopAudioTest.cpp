@@ -69,6 +69,30 @@ TEST_F(MixerAudioTest, EffectsPlayOnChannelsAndMissingFilesAreLoggedOnce)
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.25f);
 }
 
+// The player opens its device after the first frame: what was preloaded
+// before is loaded then (a missing file is reported then), and a sound asked
+// for before opens the device at once.
+TEST_F(MixerAudioTest, ADeviceOpenedLaterLoadsWhatWasPreloadedAndOpensForTheFirstSound)
+{
+    {
+        eng::SdlMixerAudio audio(true, /*later*/ true);
+        audio.preloadEffect(sound("no_such_effect.mp3"));
+        audio.preloadEffect(sound("cmm_click.mp3"));
+        EXPECT_FALSE(audio.hasDevice());
+        EXPECT_EQ(platform_->logCount("cannot load effect"), 0u) << "nothing is loaded before the device opens";
+        audio.openDevice();
+        ASSERT_TRUE(audio.hasDevice());
+        EXPECT_EQ(platform_->logCount("cannot load effect"), 1u) << "the preloaded effects load when it opens";
+        audio.openDevice();
+        EXPECT_EQ(platform_->logCount("cannot load effect"), 1u) << "opened once";
+    }
+    eng::SdlMixerAudio audio(true, /*later*/ true);
+    audio.setEffectsVolume(0.5f);
+    EXPECT_NE(audio.playEffect(sound("cmm_click.mp3"), false), 0u) << "the first sound opens the device and plays";
+    EXPECT_TRUE(audio.hasDevice());
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.5f);
+}
+
 TEST_F(MixerAudioTest, MissingMusicIsLoggedAndDoesNotCrash)
 {
     eng::SdlMixerAudio audio;

@@ -9,9 +9,26 @@
 
 namespace eng {
 
-SdlMixerAudio::SdlMixerAudio(bool openDevice)
+SdlMixerAudio::SdlMixerAudio(bool openDevice, bool later)
 {
     if (!openDevice) return;
+    waiting_ = true;
+    if (!later) startDevice();
+}
+
+void SdlMixerAudio::openDevice()
+{
+    if (!waiting_) return;
+    startDevice();
+    for (const std::string& path : waitingEffects_) effect(path);
+    if (!waitingMusic_.empty()) music(waitingMusic_);
+    waitingEffects_.clear();
+    waitingMusic_.clear();
+}
+
+void SdlMixerAudio::startDevice()
+{
+    waiting_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlMixerAudio: no audio (%s); the game runs silent", SDL_GetError());
         return;
@@ -28,6 +45,7 @@ SdlMixerAudio::SdlMixerAudio(bool openDevice)
     }
     Mix_AllocateChannels(16);
     open_ = true;
+    Mix_Volume(-1, static_cast<int>(volume_ * MIX_MAX_VOLUME + 0.5f));
 }
 
 SdlMixerAudio::~SdlMixerAudio()
@@ -80,10 +98,17 @@ Mix_Chunk* SdlMixerAudio::effect(const std::string& path)
     return chunk;
 }
 
-void SdlMixerAudio::preloadBackgroundMusic(const std::string& path) { music(path); }
+void SdlMixerAudio::preloadBackgroundMusic(const std::string& path)
+{
+    if (waiting_)
+        waitingMusic_ = path;
+    else
+        music(path);
+}
 
 void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop)
 {
+    openDevice();
     silentPlaying_ = true;
     silentPaused_ = false;
     if (Mix_Music* m = music(path)) {
@@ -95,6 +120,7 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop)
 void SdlMixerAudio::stopBackgroundMusic(bool releaseData)
 {
     silentPlaying_ = silentPaused_ = false;
+    if (releaseData) waitingMusic_.clear();
     if (!open_) return;
     Mix_HaltMusic();
     if (releaseData) freeMusic();
@@ -118,10 +144,17 @@ bool SdlMixerAudio::isBackgroundMusicPlaying() const
     return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
-void SdlMixerAudio::preloadEffect(const std::string& path) { effect(path); }
+void SdlMixerAudio::preloadEffect(const std::string& path)
+{
+    if (waiting_)
+        waitingEffects_.push_back(path);
+    else
+        effect(path);
+}
 
 unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop)
 {
+    openDevice();
     Mix_Chunk* chunk = effect(path);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -131,6 +164,7 @@ unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop)
 
 void SdlMixerAudio::unloadEffect(const std::string& path)
 {
+    waitingEffects_.erase(std::remove(waitingEffects_.begin(), waitingEffects_.end(), path), waitingEffects_.end());
     auto found = effects_.find(path);
     if (found == effects_.end()) return;
     if (found->second) {

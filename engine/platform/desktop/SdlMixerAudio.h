@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct _Mix_Music;
 struct Mix_Chunk;
@@ -19,12 +20,17 @@ namespace eng {
 class SdlMixerAudio : public AudioBackend {
 public:
     // Without `openDevice` it stays silent from the start (no window, no sound).
-    explicit SdlMixerAudio(bool openDevice = true);
+    // `later`: the device is opened by openDevice() (after the first frame),
+    // or at the first request to play, whichever comes first; what is preloaded
+    // before then is loaded when it opens.
+    explicit SdlMixerAudio(bool openDevice = true, bool later = false);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
 
     bool hasDevice() const { return open_; }
+    // Opens the device now if it waits to be opened.
+    void openDevice();
 
     void preloadBackgroundMusic(const std::string& path) override;
     void playBackgroundMusic(const std::string& path, bool loop) override;
@@ -42,9 +48,13 @@ private:
     _Mix_Music* music(const std::string& path);
     Mix_Chunk* effect(const std::string& path);
     void freeMusic();
+    void startDevice();
 
-    bool open_ = false;         // a device is open
-    bool subsystemUp_ = false;  // SDL's audio is initialised, device or not
+    bool open_ = false;                        // a device is open
+    bool subsystemUp_ = false;                 // SDL's audio is initialised, device or not
+    bool waiting_ = false;                     // the device is to be opened later
+    std::vector<std::string> waitingEffects_;  // preloaded while waiting, in order
+    std::string waitingMusic_;
     std::string musicPath_;
     _Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> effects_;
