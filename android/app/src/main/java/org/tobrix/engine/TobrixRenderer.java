@@ -9,8 +9,9 @@ package org.tobrix.engine;
  * on a device); the library never calls back into Java from another thread.
  *
  * Order: load the library (its JNI_OnLoad keeps the Java VM), setPaths, then
- * surfaceCreated each time the drawing surface is (re)created, frame for each
- * frame, and the input and lifecycle calls in between.
+ * surfaceCreated for each new GL context (the first, and one made after the
+ * last was lost) with its context current, frame for each frame, and the
+ * input and lifecycle calls in between.
  */
 public class TobrixRenderer {
     /** Seconds a frame may claim at most, so a stall does not jump the game ahead. */
@@ -29,7 +30,10 @@ public class TobrixRenderer {
         nativeSetAssetManager(assetManager);
     }
 
-    /** The surface exists (again): the first call starts the game, later ones change nothing. */
+    /**
+     * A new GL context is current: the first call starts the game; a later one
+     * leaves the game as it is and has the library make its GL objects again.
+     */
     public void surfaceCreated(int widthPixels, int heightPixels) {
         nativeInit(widthPixels, heightPixels);
     }

@@ -21,7 +21,8 @@ public class TobrixSurfaceView extends GLSurfaceView {
         super(context);
         setEGLContextClientVersion(2);
         // The library's textures live in this context: keep it while paused if
-        // the device can (when it cannot, onSurfaceCreated tells the library).
+        // the device can (when it cannot, the next onSurfaceCreated is for a new
+        // context and the library hears of it).
         setPreserveEGLContextOnPause(true);
         // The back key reaches onKeyDown only while the view has the focus.
         setFocusableInTouchMode(true);
