@@ -12,11 +12,11 @@
 #include "Scenes/ZVNGameScene.h"
 #include "engine/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/TempFolder.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -97,15 +97,15 @@ int main(int argc, char** argv)
 {
     const int games = argc > 1 ? std::atoi(argv[1]) : 2000;
     const int shortEvery = argc > 2 ? std::atoi(argv[2]) : 10;
-    std::string folder = (std::filesystem::temp_directory_path() / "tobrix-soak-XXXXXX").string();
-    if (games <= 0 || shortEvery <= 0 || !mkdtemp(folder.data())) {
+    const eng::TempFolder folder("tobrix-soak");
+    if (games <= 0 || shortEvery <= 0 || !folder.made()) {
         std::fprintf(stderr, "usage: soak [GAMES [SHORT_EVERY]] (both above 0; needs a temporary folder)\n");
         return 2;
     }
 
     eng::HeadlessOptions options;
     options.seed = 7;
-    options.dataDir = folder;
+    options.dataDir = folder.path();
     options.recordLimit = 4096;  // the platform's records fill up early, so what grows after is the game's
     auto platform = std::make_unique<eng::HeadlessPlatform>(options);
     auto app = std::make_unique<ZVNApplication>();
@@ -137,7 +137,5 @@ int main(int argc, char** argv)
     std::printf("soak: %zu log lines kept, %zu dropped\n", platform->logLines().size(), platform->droppedLogLines());
     platform.reset();
     app.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     return played == games ? 0 : 1;
 }

@@ -1,24 +1,12 @@
 #include "FuzzEnvironment.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace fuzz {
 
-FuzzPlatform::FuzzPlatform()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tobrix-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data())) folder_ = pattern;
-    eng::setPlatform(this);
-}
+FuzzPlatform::FuzzPlatform() { eng::setPlatform(this); }
 
-FuzzPlatform::~FuzzPlatform()
-{
-    eng::setPlatform(nullptr);
-    std::error_code ignored;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-}
+FuzzPlatform::~FuzzPlatform() { eng::setPlatform(nullptr); }
 
 bool MemoryFiles::read(const std::string& path, std::string& bytes) const
 {

@@ -6,6 +6,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Platform.h"
 #include "engine/SilentAudio.h"
+#include "platform/headless/TempFolder.h"
 
 #include <cstdint>
 #include <map>
@@ -19,14 +20,14 @@ public:
     ~FuzzPlatform() override;
     eng::TargetPlatform targetPlatform() const override { return eng::TargetPlatform::Android; }
     std::uint32_t random32() override { return next_ = next_ * 1664525u + 1013904223u; }
-    std::string settingsFilePath() const override { return folder_ + "/settings.json"; }
+    std::string settingsFilePath() const override { return folder_.path() + "/settings.json"; }
     eng::AudioBackend& audio() override { return audio_; }
     void writeLog(const std::string&) override {}
     void showMessageBox(const std::string&, const std::string&) override {}
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return folder_.path(); }
 
 private:
-    std::string folder_;
+    eng::TempFolder folder_{"tobrix-fuzz"};
     std::uint32_t next_ = 1;
     eng::SilentAudio audio_;
 };

@@ -1,7 +1,5 @@
 #include "GameRun.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "App/ZVNApplication.h"
@@ -14,28 +12,9 @@
 #include "Strategy.h"
 #include "engine/Director.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/TempFolder.h"
 
 namespace {
-
-// The stored settings of one game, in a fresh folder removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tobrix-balance-XXXXXX").string();
-        if (!ec && mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 bool isVisitorCall(const std::string& line)
 {
@@ -126,7 +105,7 @@ GameRecord playGame(const GamePlan& plan, const RunLimits& limits)
     record.levelStart.fill(-1);
     GameWatch watch(record);
 
-    ScratchFolder data;
+    const eng::TempFolder data("tobrix-balance");  // the game's stored settings, removed afterwards
     eng::HeadlessOptions options;
     options.seed = plan.seed;
     options.dataDir = data.path();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "App/ZVNApplication.h"
@@ -26,34 +27,13 @@
 #include "SimOptions.h"
 #include "SimRunner.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/TempFolder.h"
 
 namespace {
 
 // --verify's limits: five hours of frames at 60 a second, 16 MiB of recording.
 constexpr std::uint64_t kVerifyMaxFrames = 5 * 3600 * 60;
 constexpr std::size_t kVerifyMaxBytes = 16u << 20;
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class TemporaryDataFolder {
-public:
-    bool make()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tobrix-sim-XXXXXX").string();
-        if (ec || !mkdtemp(pattern.data())) return false;
-        path_ = pattern;
-        return true;
-    }
-    ~TemporaryDataFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // The options a script's first command may set: those that make the game it
 // plays, never where files go.
@@ -167,13 +147,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    TemporaryDataFolder temporary;
+    std::optional<eng::TempFolder> temporary;
     if (options.dataDir.empty()) {
-        if (!temporary.make()) {
+        temporary.emplace("tobrix-sim");
+        if (!temporary->made()) {
             std::fprintf(stderr, "tobrix-sim: cannot make a temporary data folder; give one with --data DIR\n");
             return 2;
         }
-        options.dataDir = temporary.path();
+        options.dataDir = temporary->path();
     } else {
         // Settings that cannot be stored would be lost without a word: refuse the run.
         std::error_code ec;

@@ -44,18 +44,13 @@ TEST(PlayerOptions, EveryOptionIsRead)
     EXPECT_EQ(options.opener, "/bin/my opener");
 }
 
+// The options both programs share are refused by the shared reader, whose
+// reasons tests/apps/CommandLineTest checks for both; here the player's own,
+// and one shared option to show the player reads through it.
 TEST(PlayerOptions, BadCommandLinesAreRefusedNamingTheProblem)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--size", "640"}, "--size"},
-        {{"--size", "0x960"}, "--size"},
-        {{"--size", "640x960px"}, "--size"},
-        {{"--size", "-640x960"}, "--size"},
-        {{"--seed", "-1"}, "--seed"},
-        {{"--seed", "4294967296"}, "--seed"},
-        {{"--seed", "12ab"}, "--seed"},
-        {{"--resources"}, "--resources needs a value"},
-        {{"--script"}, "--script needs a value"},
+        {{"--size", "640"}, "--size: \"640\" is not WIDTHxHEIGHT in pixels, e.g. 640x1136"},
         {{"--notices", "some"}, "--notices: \"some\" is not player or all"},
         {{"--notices"}, "--notices needs a value"},
         {{"--opener", ""}, "--opener: \"\" is not a program"},

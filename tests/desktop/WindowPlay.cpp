@@ -6,7 +6,6 @@
 // and pixel for pixel.
 #include "Files.h"
 #include "RunProgram.h"
-#include "TempFolder.h"
 #include "WindowSessions.h"
 #include "render/PngImage.h"
 
@@ -31,31 +30,17 @@ using testsupport::runProgram;
 using windowtest::gameLines;
 using windowtest::kToTheGame;
 
-class WindowPlayTest : public ::testing::Test {
+class WindowPlayTest : public windowtest::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        if (!testsupport::onPath("xvfb-run"))
-            GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
-        ASSERT_TRUE(folder_.made());
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) return;
-        folder_.keep();
-        std::printf("window test files kept in %s\n", folder_.path().c_str());
-    }
-
-    fs::path write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
+    WindowPlayTest() : WindowFixture("tobrix-window") {}
 
     // tobrix-sim on a frame of the window's size, with a fresh data folder.
     int runSim(const fs::path& script, const std::string& name, const std::string& size)
     {
         fs::create_directories(folder_ / (name + "-data"));
-        std::string command = "cd '" + folder_.path() + "' && timeout 300 '" TOBRIX_SIM_EXE "' --seed 7 --frame " +
-                              size + " --data '" + (folder_ / (name + "-data")).string() + "' '" + script.string() +
-                              "'";
-        return runProgram(command, folder_ / (name + ".log"));
+        return WindowFixture::runSim("--seed 7 --frame " + size + " --data '" + (folder_ / (name + "-data")).string() +
+                                         "' '" + script.string() + "'",
+                                     name);
     }
 
     int runWindow(const fs::path& script, const std::string& size)
@@ -66,15 +51,11 @@ protected:
                          folder_ / "window.log");
     }
 
-    // tobrix under Xvfb (a screen of `screen` pixels, no window manager) with
-    // `environment` set and `arguments`.
+    // tobrix with the seed of the headless runs.
     int runPlayer(const std::string& environment, const std::string& arguments, const fs::path& log,
                   const std::string& screen = "800x1000")
     {
-        std::string command = "cd '" + folder_.path() + "' && env " + environment +
-                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 " + screen +
-                              "x24' '" TOBRIX_EXE "' --seed 7 " + arguments;
-        return runProgram(command, log);
+        return WindowFixture::runPlayer(environment, "--seed 7 " + arguments, log, screen);
     }
 
     // An executable shell script in the test's folder.
@@ -153,8 +134,6 @@ protected:
         EXPECT_GT(distinct, 200u);
         return windowLog;
     }
-
-    testsupport::TempFolder folder_{"tobrix-window"};
 };
 
 struct WindowSize {

@@ -3,8 +3,6 @@
 // the same saved records, the same last picture; and the replay, recorded in
 // turn, gives the recording back.
 #include "Files.h"
-#include "RunProgram.h"
-#include "TempFolder.h"
 #include "WindowSessions.h"
 #include "render/PngImage.h"
 
@@ -24,7 +22,6 @@ namespace fs = std::filesystem;
 
 using testsupport::linesOf;
 using testsupport::readFile;
-using testsupport::runProgram;
 
 using windowtest::gameLines;
 using windowtest::kToTheGame;
@@ -43,27 +40,9 @@ int largestDifference(const fs::path& a, const fs::path& b)
     return largest;
 }
 
-class WindowRecordTest : public ::testing::Test {
+class WindowRecordTest : public windowtest::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        if (!testsupport::onPath("xvfb-run"))
-            GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
-        ASSERT_TRUE(folder_.made());
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) return;
-        folder_.keep();
-        std::printf("window test files kept in %s\n", folder_.path().c_str());
-    }
-
-    // tobrix-sim with `arguments` in the test's folder; its output into NAME.log.
-    int runSim(const std::string& arguments, const std::string& name)
-    {
-        return runProgram("cd '" + folder_.path() + "' && timeout 300 '" TOBRIX_SIM_EXE "' " + arguments,
-                          folder_ / (name + ".log"));
-    }
+    WindowRecordTest() : WindowFixture("tobrix-record") {}
 
     // Where the treat farthest from the screen's right edge lies after `play`
     // (so nothing else is nearer a finger put on it).
@@ -86,8 +65,6 @@ protected:
         }
         return true;
     }
-
-    testsupport::TempFolder folder_{"tobrix-record"};
 };
 
 std::string drag(double x, double y, double toY, double seconds)
@@ -112,11 +89,8 @@ TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
     folder_.write("session.script", play);
 
     const int played =
-        runProgram("cd '" + folder_.path() +
-                       "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
-                       "' --seed 7 --size 640x960 --data window-data --script session.script "
-                       "--record session.sim",
-                   folder_ / "window.log");
+        runPlayer("", "--seed 7 --size 640x960 --data window-data --script session.script --record session.sim",
+                  folder_ / "window.log");
     const std::string windowLog = readFile(folder_ / "window.log");
     ASSERT_EQ(played, 0) << windowLog;
     const std::string recording = readFile(folder_ / "session.sim");
@@ -146,11 +120,8 @@ TEST_F(WindowRecordTest, WithoutASeedTheRecordingNamesTheOneItPlayedWith)
 {
     // The player picks a seed of its own; the replay must play with that one.
     folder_.write("session.script", std::string(kToTheGame) + "shot window.png\n");
-    const int played =
-        runProgram("cd '" + folder_.path() +
-                       "' && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" TOBRIX_EXE
-                       "' --size 640x960 --data window-data --script session.script --record session.sim",
-                   folder_ / "window.log");
+    const int played = runPlayer("", "--size 640x960 --data window-data --script session.script --record session.sim",
+                                 folder_ / "window.log");
     ASSERT_EQ(played, 0) << readFile(folder_ / "window.log");
     const std::string recording = readFile(folder_ / "session.sim");
     const std::vector<std::string> lines = linesOf(recording);

@@ -1,9 +1,16 @@
-// What the window tests share: the taps from the title to a running game, and
-// the game's own lines of a run's log.
+// What the window tests share: a fixture that runs tobrix under Xvfb and
+// tobrix-sim in one temporary folder, the taps from the title to a running
+// game, and the game's own lines of a run's log.
 #pragma once
 
 #include "Files.h"
+#include "RunProgram.h"
+#include "TempFolder.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,5 +35,46 @@ inline std::vector<std::string> gameLines(const std::string& log)
             kept.push_back(line);
     return kept;
 }
+
+// Skipped without xvfb-run; a failed test's folder is kept and named.
+class WindowFixture : public ::testing::Test {
+protected:
+    explicit WindowFixture(const std::string& prefix) : folder_(prefix) {}
+
+    void SetUp() override
+    {
+        if (!testsupport::onPath("xvfb-run"))
+            GTEST_SKIP() << "xvfb-run is not installed (Debian's xvfb): the window test is skipped";
+        ASSERT_TRUE(folder_.made());
+    }
+    void TearDown() override
+    {
+        if (!HasFailure()) return;
+        folder_.keep();
+        std::printf("window test files kept in %s\n", folder_.path().c_str());
+    }
+
+    std::filesystem::path write(const std::string& name, const std::string& text) { return folder_.write(name, text); }
+
+    // tobrix-sim with `arguments` in the test's folder; its output into NAME.log.
+    int runSim(const std::string& arguments, const std::string& name)
+    {
+        return testsupport::runProgram("cd '" + folder_.path() + "' && timeout 300 '" TOBRIX_SIM_EXE "' " + arguments,
+                                       folder_ / (name + ".log"));
+    }
+
+    // tobrix under Xvfb (a screen of `screen` pixels, no window manager, no
+    // sound device) in the test's folder, with `environment` set and `arguments`.
+    int runPlayer(const std::string& environment, const std::string& arguments, const std::filesystem::path& log,
+                  const std::string& screen = "800x1000")
+    {
+        std::string command = "cd '" + folder_.path() + "' && env " + environment +
+                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 " + screen +
+                              "x24' '" TOBRIX_EXE "' " + arguments;
+        return testsupport::runProgram(command, log);
+    }
+
+    testsupport::TempFolder folder_;
+};
 
 }  // namespace windowtest

@@ -2,6 +2,7 @@
 // input refused without exhausting the stack), exactly one value per text,
 // and numbers beyond the double range.
 #include "engine/Json.h"
+#include "Nested.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-std::string nested(const std::string& open, const std::string& close, int levels)
-{
-    std::string text;
-    for (int i = 0; i < levels; ++i) text += open;
-    text += "1";
-    for (int i = 0; i < levels; ++i) text += close;
-    return text;
-}
+using testsupport::nested;
 
 struct JsonCase {
     const char* name;

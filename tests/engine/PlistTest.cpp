@@ -1,5 +1,6 @@
 // XML property lists read into values, including files that are missing or broken.
 #include "DataTestEnv.h"
+#include "Nested.h"
 
 #include "engine/PropertyList.h"
 
@@ -89,11 +90,8 @@ TEST_F(PlistTest, ParsesTextInMemoryAndSkipsAKeyWithoutValue)
 // Dictionaries and arrays `levels` deep below the root dictionary.
 std::string nestedPlist(int levels, const char* open, const char* close)
 {
-    std::string xml = "<plist><dict><key>top</key>";
-    for (int i = 0; i < levels; ++i) xml += open;
-    xml += "<integer>7</integer>";
-    for (int i = 0; i < levels; ++i) xml += close;
-    return xml + "</dict></plist>";
+    return "<plist><dict><key>top</key>" + testsupport::nested(open, close, levels, "<integer>7</integer>") +
+           "</dict></plist>";
 }
 
 struct DepthCase {

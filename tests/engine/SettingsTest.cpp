@@ -2,6 +2,7 @@
 // atomically, and starting empty when the file is damaged.
 #include "DataTestEnv.h"
 #include "Files.h"
+#include "Nested.h"
 
 #include "engine/UserDefault.h"
 
@@ -184,14 +185,7 @@ TEST_P(DamagedSettingsTest, IsLoggedTreatedAsEmptyAndKeptAsideWhenReplaced)
     EXPECT_EQ(logLines().size(), 2u);
 }
 
-std::string nested(const std::string& open, const std::string& close, int levels)
-{
-    std::string text;
-    for (int i = 0; i < levels; ++i) text += open;
-    text += "1";
-    for (int i = 0; i < levels; ++i) text += close;
-    return text;
-}
+using testsupport::nested;
 const std::string kDeepObjects = nested("{\"a\":", "}", 50000);
 const std::string kDeepArrays = "{\"a\":" + nested("[", "]", 50000) + "}";
 

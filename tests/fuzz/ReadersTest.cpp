@@ -1,6 +1,7 @@
 // The readers fuzzing drives: our own files load, hostile ones load nothing
 // and harm nothing, and every input fuzzing found replays cleanly.
 #include "Readers.h"
+#include "Nested.h"
 
 #include "Files.h"
 
@@ -80,13 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, OwnFiles, testing::ValuesIn(kOwnFiles),
                          [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.label); });
 
 // `depth` arrays, one inside the other.
-std::string nested(int depth)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i) text += "<array>";
-    for (int i = 0; i < depth; ++i) text += "</array>";
-    return text;
-}
+std::string nested(int depth) { return testsupport::nested("<array>", "</array>", depth, ""); }
 
 struct HostileCase {
     const char* label;

@@ -110,6 +110,14 @@ protected:
     // Audio requests, e.g. "playEffect cmm_click.mp3".
     const std::vector<std::string>& audioCalls() { return platform_->recordedAudio().calls(); }
     std::size_t audioCount(const std::string& call) { return platform_->recordedAudio().count(call); }
+    // Requests to play the effect `stem` (any extension).
+    std::size_t effects(const std::string& stem)
+    {
+        std::size_t n = 0;
+        for (const std::string& call : audioCalls())
+            if (call.rfind("playEffect " + stem + ".", 0) == 0) ++n;
+        return n;
+    }
 
     // Host-service requests, e.g. "submitRankData org.tobrix.score 12".
     const std::vector<std::string>& hostRequests() const { return DesktopUtils::sharedDesktopUtils()->requests(); }

@@ -38,15 +38,6 @@ inline eng::Point bodyPixels(const ZVNB2Sprite* sprite)
     return sprite->getBody() ? ZVNB2dUtils::toPixels(sprite->getBody()->GetPosition()) : eng::Point(-1, -1);
 }
 
-// Effect requests of the recorded audio whose file starts with `stem` + ".".
-inline std::size_t effectCount(const std::vector<std::string>& calls, const std::string& stem)
-{
-    std::size_t n = 0;
-    for (const std::string& call : calls)
-        if (call.rfind("playEffect " + stem + ".", 0) == 0) ++n;
-    return n;
-}
-
 }  // namespace play_test
 
 class PlayFixture : public GameFixture {
@@ -141,7 +132,6 @@ protected:
     }
 
     void setSound(bool on) { ZVNGameManager::sharedInstance()->getCommonEt()->setIsSound(on); }
-    std::size_t effects(const std::string& stem) { return play_test::effectCount(audioCalls(), stem); }
 
     eng::RefPtr<ZVNGameScene> scene_;
 };

@@ -9,6 +9,7 @@
 #include "Entities/ZVNScoreInfoEntity.h"
 #include "GameFixture.h"
 #include "Managers/ZVNGameManager.h"
+#include "Nested.h"
 
 namespace {
 
@@ -168,14 +169,7 @@ TEST_P(StoredDocumentTest, RejectedWholeWithItsLogLine)
 
 const std::string kMarker = GameConfig::kIntegrityMarker;
 // Tens of thousands of levels, as a damaged or hostile file may hold.
-std::string nested(const std::string& open, const std::string& close, int levels)
-{
-    std::string text;
-    for (int i = 0; i < levels; ++i) text += open;
-    text += "1";
-    for (int i = 0; i < levels; ++i) text += close;
-    return text;
-}
+using testsupport::nested;
 const std::string kDeepObjects = nested("{\"a\":", "}", 50000);
 const std::string kDeepArrays = R"({"normal_":)" + nested("[", "]", 50000) + "}";
 const std::string kTooDeep = "nested deeper than 16 levels";

@@ -109,15 +109,6 @@ std::vector<NodeT*> childrenOfType(eng::Node* parent)
     return found;
 }
 
-// Recorded audio calls that play the named effect (any extension).
-inline std::size_t effectCount(const std::vector<std::string>& calls, const std::string& stem)
-{
-    std::size_t n = 0;
-    for (const std::string& call : calls)
-        if (call.rfind("playEffect " + stem + ".", 0) == 0) ++n;
-    return n;
-}
-
 }  // namespace screen_test
 
 // The launched game with the screens' buttons at hand.
@@ -157,8 +148,7 @@ protected:
     // Saves of the game manager's document so far (each logs this line once).
     std::size_t saves() const { return logCount("データが保存されました。"); }
 
-    std::size_t clicks() { return screen_test::effectCount(audioCalls(), "cmm_click"); }
-    std::size_t effects(const std::string& stem) { return screen_test::effectCount(audioCalls(), stem); }
+    std::size_t clicks() { return effects("cmm_click"); }
 
     // The requests made to the host, in order, without their arguments.
     std::vector<std::string> hostRequestNames() const

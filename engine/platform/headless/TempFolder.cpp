@@ -1,9 +1,9 @@
-#include "TempFolder.h"
+#include "platform/headless/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
 
-namespace testsupport {
+namespace eng {
 
 TempFolder::TempFolder(const std::string& prefix)
 {
@@ -20,9 +20,12 @@ TempFolder::~TempFolder()
 
 std::filesystem::path TempFolder::write(const std::string& name, const std::string& text) const
 {
+    if (!made()) return {};
     const std::filesystem::path file = *this / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    return out ? file : std::filesystem::path();
 }
 
-}  // namespace testsupport
+}  // namespace eng
