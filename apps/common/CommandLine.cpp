@@ -43,7 +43,8 @@ const std::vector<OptionInfo>& commandLineOptions()
         {"--data", "", "DIR", "folder of the stored settings, made if missing",
          "a fresh temporary folder, removed at the end", "$XDG_DATA_HOME/tobrix"},
         {"--resources", "", "DIR", "the game's resources folder",
-         "the source tree's", "resources/ next to the program, then the source tree's"},
+         "resources/ next to the program, then the installed ones, then the source tree's",
+         "resources/ next to the program, then the installed ones, then the source tree's"},
         {"--size", "--frame", "WxH", "window size in pixels, each side 1 to 16384",
          "320x480; iphone 640x1136, ipad 768x1024",
          "the largest whole or half scale of 320x480 that fits the screen"},
@@ -67,6 +68,8 @@ const std::vector<OptionInfo>& commandLineOptions()
         {"--opener", "", "PROGRAM", "the program that opens share and store links, run as PROGRAM URL",
          nullptr, "xdg-open"},
         {"--help", "-h", "", "this text",
+         "", ""},
+        {"--version", "", "", "the game's version",
          "", ""},
     };
     // clang-format on
@@ -139,6 +142,8 @@ bool readCommandLine(Program program, const std::vector<std::string>& arguments,
         if (taken) continue;
         if (reader.is("--help")) {
             options.help = true;
+        } else if (reader.is("--version")) {
+            options.version = true;
         } else if (reader.is("--seed")) {
             if (!reader.value(text)) return false;
             if (!parseSeed(text, options.seed)) return reader.badValue(text, "a whole number from 0 to 4294967295");

@@ -9,6 +9,7 @@
 //   --script FILE                   yes (or plain SCRIPT)    yes
 //   --record FILE                   yes                      yes
 //   --help               -h         yes                      yes
+//   --version                       yes                      yes
 //   --platform NAME                 yes                      no
 //   --dt SECONDS                    yes                      no
 //   --record-game FILE              yes                      no
@@ -57,6 +58,7 @@ struct SharedOptions {
     bool seeded = false;
     std::uint32_t seed = 0;
     bool help = false;
+    bool version = false;
 };
 
 // Walks the arguments one at a time, for readCommandLine and a program's own

@@ -20,9 +20,11 @@
 #include <string>
 
 #include "App/ZVNApplication.h"
+#include "Config/GameConfig.h"
 #include "Platform/DesktopUtils.h"
 #include "RecordGames.h"
 #include "ReplayVerify.h"
+#include "ResourceFolder.h"
 #include "ScriptRecorder.h"
 #include "SimOptions.h"
 #include "SimRunner.h"
@@ -61,6 +63,15 @@ bool readScriptOptions(const std::vector<std::string>& words, int argc, char** a
     return parseSimOptions(static_cast<int>(arguments.size()), arguments.data(), options, error);
 }
 
+// The resources given, else those beside the program or installed with it;
+// "" leaves the headless platform its default, the source tree's.
+std::string resourceRoot(const SimOptions& options)
+{
+    if (!options.resources.empty()) return options.resources;
+    std::string notFound;
+    return tobrix::findResourceFolder("", tobrix::defaultResourceFolders(""), notFound);
+}
+
 // --verify FILE: the verdict as one JSON line; 0 when the recording is a
 // whole game that replays to its game over, 1 when not, 2 when it cannot be read.
 int verify(const SimOptions& options)
@@ -76,7 +87,7 @@ int verify(const SimOptions& options)
         return 2;
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
-    const tobrix::ReplayVerdict verdict = tobrix::verifyReplay(text, limits, options.resources);
+    const tobrix::ReplayVerdict verdict = tobrix::verifyReplay(text, limits, resourceRoot(options));
     std::printf("%s\n", tobrix::verdictJson(verdict).c_str());
     return verdict.ok ? 0 : 1;
 }
@@ -107,6 +118,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(tobrix::usage(tobrix::Program::Sim).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tobrix-sim %s\n", GameConfig::kVersionText);
         return 0;
     }
     if (!options.verify.empty()) return verify(options);
@@ -168,7 +183,7 @@ int main(int argc, char** argv)
     eng::HeadlessOptions headless;
     headless.seed = options.seed;
     headless.dataDir = options.dataDir;
-    headless.resourceRoot = options.resources;
+    headless.resourceRoot = resourceRoot(options);
     headless.target = options.target;
     headless.frameSize = options.frame;
     headless.dt = options.dt;

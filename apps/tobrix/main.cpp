@@ -13,6 +13,7 @@
 #include "platform/desktop/DesktopPlatform.h"
 
 #include "App/ZVNApplication.h"
+#include "Config/GameConfig.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -72,8 +73,12 @@ int main(int argc, char** argv)
         std::fputs(tobrix::usage(tobrix::Program::Player).c_str(), stdout);
         return 0;
     }
-    std::string resources = tobrix::findResourceFolder(
-        options.resources, {tobrix::executableFolder() + "/resources", TOBRIX_SOURCE_RESOURCES}, error);
+    if (options.version) {
+        std::printf("tobrix %s\n", GameConfig::kVersionText);
+        return 0;
+    }
+    std::string resources =
+        tobrix::findResourceFolder(options.resources, tobrix::defaultResourceFolders(TOBRIX_SOURCE_RESOURCES), error);
     if (resources.empty()) {
         std::fprintf(stderr, "tobrix: %s\n", error.c_str());
         return 1;

@@ -49,6 +49,19 @@ TEST(CommandLine, BothProgramsReadTheSharedOptionsAlike)
         EXPECT_TRUE(options.seeded);
         EXPECT_EQ(options.seed, 4294967295u);
         EXPECT_FALSE(options.help);
+        EXPECT_FALSE(options.version);
+    }
+}
+
+TEST(CommandLine, BothProgramsTellTheirVersion)
+{
+    for (Program program : kPrograms) {
+        SharedOptions options;
+        std::string error;
+        ASSERT_TRUE(read(program, {"--seed", "3", "--version"}, options, error)) << error;
+        EXPECT_TRUE(options.version) << nameOf(program);
+        EXPECT_FALSE(options.help);
+        EXPECT_NE(tobrix::usage(program).find("--version"), std::string::npos) << nameOf(program);
     }
 }
 

@@ -1,5 +1,6 @@
 // Finds the game's resources folder (the one holding sd/): the folder given
-// on the command line, else resources/ next to the executable, else the
+// on the command line, else resources/ next to the executable, else where
+// `cmake --install` puts them beside it (share/tobrix/resources), else the
 // source tree's.
 #pragma once
 
@@ -17,5 +18,10 @@ std::string findResourceFolder(const std::string& given, const std::vector<std::
 
 // Folder of the running executable ("" when it cannot be told).
 std::string executableFolder();
+
+// The folders tried when none is given, in order: resources/ next to the
+// executable, the installed resources relative to it, the source tree's
+// (`sourceTree`, "" for none). Empty entries are skipped by findResourceFolder.
+std::vector<std::string> defaultResourceFolders(const std::string& sourceTree);
 
 }  // namespace tobrix

@@ -5,6 +5,12 @@
 
 #include <climits>
 
+// Where the installed resources lie seen from the installed programs' folder
+// (set by the build from GNUInstallDirs: ../share/tobrix/resources).
+#ifndef TOBRIX_INSTALLED_RESOURCES
+#define TOBRIX_INSTALLED_RESOURCES "../share/tobrix/resources"
+#endif
+
 namespace tobrix {
 
 bool isResourceFolder(const std::string& folder)
@@ -39,6 +45,13 @@ std::string executableFolder()
     std::string full(path, static_cast<std::size_t>(length));
     std::size_t slash = full.rfind('/');
     return slash == std::string::npos ? "" : full.substr(0, slash);
+}
+
+std::vector<std::string> defaultResourceFolders(const std::string& sourceTree)
+{
+    const std::string folder = executableFolder();
+    if (folder.empty()) return {sourceTree};
+    return {folder + "/resources", folder + "/" + TOBRIX_INSTALLED_RESOURCES, sourceTree};
 }
 
 }  // namespace tobrix
