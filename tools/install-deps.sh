@@ -15,6 +15,9 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   openjdk-17-jdk-headless default-jdk \
   python3 python3-numpy python3-cairo fonts-dejavu-core \
   >/dev/null
+# The validators of the desktop entry and the AppStream metadata that
+# `cmake --install` puts in place (tests/install).
+$SUDO apt-get install -y -qq --no-install-recommends desktop-file-utils appstream >/dev/null
 # clang with its sanitizer and libFuzzer runtimes: the fuzz targets (tools/fuzz.sh).
 $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 

@@ -3,6 +3,8 @@
 #   format       every C++ file in the .clang-format style
 #   native       the whole CTest suite (engine, game, renderer, desktop window
 #                under Xvfb, tobrix-sim scripts, shipped data, tools, JNI bridge)
+#   package      the Debian package built, installed with apt-get, run and removed
+#                (tools/package.sh; needs root or sudo)
 #   one-process  the engine and game suites shuffled, each in one process
 #   sanitize     the whole suite under AddressSanitizer and UBSan (build-asan/)
 #   fuzz         every reader fuzzed for FUZZ_SECONDS (30) with libFuzzer (build-fuzz/),
@@ -13,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
-legs=${TOBRIX_LEGS:-format native one-process sanitize fuzz web}
+legs=${TOBRIX_LEGS:-format native package one-process sanitize fuzz web}
 export TOBRIX_WERROR=${TOBRIX_WERROR:-ON}
 
 for leg in $legs; do
@@ -25,6 +27,7 @@ for leg in $legs; do
       cmake --build "$build" -j"$(nproc)"
       ctest --test-dir "$build" --output-on-failure --timeout 300 -j"$(nproc)"
       ;;
+    package) BUILD_DIR=$build bash tools/package.sh ;;
     one-process) BUILD_DIR=$build bash tools/test-one-process.sh ;;
     # The other legs keep their own build folders. The sanitizer build keeps
     # warnings as warnings: at -O1 with the sanitizers GCC reports
@@ -34,7 +37,7 @@ for leg in $legs; do
     fuzz) env -u BUILD_DIR FUZZ_SEED="${FUZZ_SEED:-1}" bash tools/fuzz.sh all "${FUZZ_SECONDS:-30}" ;;
     web) BUILD_DIR=$build bash tools/web.sh test ;;
     *)
-      echo "tools/test.sh: unknown leg \"$leg\" (format native one-process sanitize fuzz web)" >&2
+      echo "tools/test.sh: unknown leg \"$leg\" (format native package one-process sanitize fuzz web)" >&2
       exit 2
       ;;
   esac

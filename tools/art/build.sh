@@ -10,6 +10,7 @@ cd "$(dirname "$0")/../.."
 PY=/usr/bin/python3
 $PY tools/art/build.py "$@"
 $PY tools/art/web_art.py
+$PY tools/art/desktop_art.py
 [ -L resources/hd ] || ln -s sd resources/hd
 $PY -m unittest discover -s tools/art -p "test_*.py"
 $PY tools/art/check.py resources/sd
