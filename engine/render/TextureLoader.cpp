@@ -64,6 +64,7 @@ bool TextureLoader::isUploaded(const Texture* texture) const
 void TextureLoader::decodeAhead(const Texture* texture)
 {
     if (!decodeOnWorkers_ || !texture || isUploaded(texture) || decoding_.count(texture->path())) return;
+    if (isArriving_ && isArriving_(texture->path())) return;  // decoded when drawn after it has arrived
     const FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathForFilename(texture->path());
     std::string bytes;
@@ -152,6 +153,10 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
 {
     if (!texture) return whiteTexture();
     if (isUploaded(texture)) return slots_[texture->rendererHandle() - 1].name;
+    if (isArriving_ && isArriving_(texture->path())) {
+        metArriving_ = true;  // not loaded, not reported: asked again at the next draw
+        return 0;
+    }
     // First sight of this texture (or a handle another loader gave it).
     ++loadsSinceUploadAhead_;
     Decoded decoded;

@@ -21,6 +21,12 @@
 // then read from its file and uploaded again at its next draw, as a released
 // one is.
 //
+// A platform that fetches some files after launch (a web page's later
+// download) says which are still on their way (setArrivingCheck): a texture of
+// one is drawn as nothing for now, without a slot or a log line, and loaded at
+// a draw after it has arrived; takeMetArrivingFile tells the platform that a
+// frame wanted one, so it can hold the game until the file is there.
+//
 // Needs the GL context current while it is used and when it is destroyed.
 #pragma once
 
@@ -30,10 +36,12 @@
 #include <GLES2/gl2.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -56,7 +64,16 @@ public:
     // texture is then decoded at its first draw.
     void setDecodeOnWorkers(bool workers) { decodeOnWorkers_ = workers; }
 
-    // The GL texture of `texture`, uploaded on first use; 0 when it cannot be loaded.
+    // Whether a full path is a file still arriving (none is, unless set).
+    void setArrivingCheck(std::function<bool(const std::string& path)> isArriving)
+    {
+        isArriving_ = std::move(isArriving);
+    }
+    // Whether a draw since the last call met a texture whose file is still arriving.
+    bool takeMetArrivingFile() { return std::exchange(metArriving_, false); }
+
+    // The GL texture of `texture`, uploaded on first use; 0 when it cannot be
+    // loaded (or its file is still arriving).
     GLuint glTextureFor(const Texture* texture);
     // Starts decoding `texture` on a worker thread unless it is uploaded or
     // being decoded already (a file that cannot be found is left to
@@ -119,6 +136,8 @@ private:
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
     bool decodeOnWorkers_ = true;
+    std::function<bool(const std::string&)> isArriving_;
+    bool metArriving_ = false;
 };
 
 }  // namespace eng
