@@ -131,10 +131,75 @@ describe('installing', () => {
     });
     release();
     await page.waitForFunction(() => window.tobrix.firstFrameMs > 0, null, { timeout: 30000 });
+    // The bytes on the wire: the data's own, or fewer when the server compressed it.
     const dataKiB = Math.round(readFileSync(join(pageFolder, 'index.data')).length / 1024);
     assert.ok(progress.length > 0, 'the byte count was shown');
-    assert.equal(progress.at(-1), `${dataKiB} / ${dataKiB} KiB`);
-    for (const line of progress) assert.match(line, new RegExp(`^\\d+ / ${dataKiB} KiB$`));
+    const counts = progress.map((line) => /^(\d+) \/ (\d+) KiB$/.exec(line)?.slice(1).map(Number));
+    assert.ok(counts.every(Boolean), progress.join('; '));
+    const [loaded, total] = counts.at(-1);
+    assert.equal(loaded, total, 'the bar ends full');
+    assert.ok(total > 0 && total <= dataKiB, `${total} KiB of ${dataKiB}`);
+    assert.ok(counts.every(([l, t]) => t === total && l <= t), progress.join('; '));
+  });
+});
+
+describe('the title first', () => {
+  let server;
+  before(async () => {
+    server = await servePage();
+  });
+  after(async () => {
+    await server?.close();
+  });
+
+  test('the title needs none of the play screen\'s data, and a game started before it arrives waits for it', async () => {
+    context = await browser.newContext();
+    // The play screen's sheets and the music are held back until the game is waiting.
+    let release;
+    const held = new Promise((done) => (release = done));
+    for (const file of ['game_parts1.png', 'game_parts3.png', 'game_bgm.mp3']) {
+      await context.route(`**/${file}`, async (route) => {
+        await held;
+        await route.continue();
+      });
+    }
+    const game = await openGame(context, server.url);
+    assert.equal(await game.page.evaluate(() => window.tobrix.later.isArriving('/resources/sd/game_parts1.png')), true);
+    await game.waitForState('the title', (s) => s.scene === 'title');
+    await game.tap(buttons.titleStart);
+    await game.waitForState('the mode select', (s) => s.scene === 'mode');
+    await game.tap(buttons.modeEndless);
+    await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
+    await game.tap(buttons.howtoStart);
+
+    const loading = game.page.locator('#tobrix-loading');
+    await loading.waitFor({ state: 'visible' });
+    assert.match(await loading.innerText(), /Loading the game…/);
+    await game.waitForLog('WebPlatform: the game waits for the rest of its data');
+    const frames = await game.page.evaluate(() => window.tobrix.frameCount());
+    await game.frames(10);
+    assert.equal(await game.page.evaluate(() => window.tobrix.frameCount()), frames, 'the game is held');
+
+    release();
+    await loading.waitFor({ state: 'hidden' });
+    await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
+    await game.frames(30);
+    // The play screen is drawn from its sheets: its sky and room, not a black screen.
+    const shot = await game.page.locator('#canvas').screenshot();
+    const dark = await game.page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context2d = canvas.getContext('2d');
+      context2d.drawImage(bitmap, 0, 0);
+      const data = context2d.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 30) count++;
+      return count / (data.length / 4);
+    }, shot.toString('base64'));
+    assert.ok(dark < 0.2, `${(dark * 100).toFixed(0)} % of the play screen is black`);
+    await game.page.waitForFunction(() => window.tobrix.audio.buffers['/resources/sd/game_bgm.mp3'] !== undefined);
+    assert.deepEqual(game.log.filter((line) => /TextureLoader|WebAudio: cannot|not found/.test(line)), []);
   });
 });
 

@@ -12,7 +12,7 @@
 //     game in play with its pile, a treat being dragged now and then.
 //
 //   node tools/web/bench.mjs            (after tools/web.sh build; tools/web.sh bench does both)
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
 import { buttons, launchBrowser, openGame, pageFolder, root, servePage, webBuild } from '../../tests/web/helpers.mjs';
@@ -64,10 +64,11 @@ function pngPixels(bytes) {
 }
 
 function comparePacked() {
-  const source = resolve(root, 'resources/sd'), packed = join(webBuild, 'packed-resources/sd');
+  const source = resolve(root, 'resources/sd'), packed = join(webBuild, 'packed-resources');
   let before = 0, after = 0, differing = 0;
   for (const name of readdirSync(source).filter((file) => file.endsWith('.png'))) {
-    const a = readFileSync(join(source, name)), b = readFileSync(join(packed, name));
+    const part = existsSync(join(packed, 'sd', name)) ? 'sd' : 'later';
+    const a = readFileSync(join(source, name)), b = readFileSync(join(packed, part, name));
     before += a.length;
     after += b.length;
     const x = pngPixels(a), y = pngPixels(b);

@@ -21,10 +21,11 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.webmanifest': 'application/manifest+json',
   '.ico': 'image/x-icon',
+  '.mp3': 'audio/mpeg',
 };
-// Worth compressing; the data (pictures and sounds) is compressed already, and
-// its download is counted in its own bytes.
-const compressible = new Set(['.html', '.js', '.wasm', '.css', '.webmanifest']);
+// Worth compressing (the pictures and sounds are compressed already; the
+// packed data's property lists and font files are not).
+const compressible = new Set(['.html', '.js', '.wasm', '.data', '.css', '.webmanifest']);
 
 export function startServer(folder, port = 0) {
   const base = resolve(folder);
@@ -45,10 +46,18 @@ export function startServer(folder, port = 0) {
       return;
     }
     try {
-      let body = await readFile(file);
+      // Revalidated on every use (no-cache), answered with 304 while unchanged.
+      const { mtimeMs, size } = await stat(file);
+      const gzip = compressible.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
       const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-                        Vary: 'Accept-Encoding' };
-      if (compressible.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+                        Vary: 'Accept-Encoding', ETag: tag };
+      if (request.headers['if-none-match'] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      let body = await readFile(file);
+      if (gzip) {
         body = await compressed(file, body);
         headers['Content-Encoding'] = 'gzip';
       }

@@ -1,8 +1,9 @@
 // The page around the game, what makes it an app a player keeps on the
-// phone: the service worker (offline play and clean updates), fullscreen on
-// the first touch, the "turn your phone" notice while a phone is held
-// sideways (the game waits meanwhile, as in the background), and the loading
-// screen's progress. Every browser feature is tested before it is used.
+// phone: the title's data first and the rest while the title is up, the
+// service worker (offline play and clean updates), fullscreen on the first
+// touch, the "turn your phone" notice while a phone is held sideways (the
+// game waits meanwhile, as in the background), and the loading screen's
+// progress. Every browser feature is tested before it is used.
 (function () {
   'use strict';
   var tobrix = (window.tobrix = window.tobrix || {});
@@ -28,8 +29,116 @@
     if (bytes && total > 0) bytes.textContent = Math.round(loaded / 1024) + ' / ' + Math.round(total / 1024) + ' KiB';
   };
 
-  // --- Offline and updates: registered once the title is up, so that the
-  // worker's own downloads do not slow the first visit's.
+  // --- The later download: what only the play screen needs (its sheets and
+  // the sounds), listed by the build in later-files.js and fetched once the
+  // title is up. Until a file is there the game finds an empty stand-in of
+  // it (so it can name it at launch), its textures wait (WebPlatform holds
+  // the game and shows the loading screen if the play screen comes first) and
+  // its sound is loaded when it arrives.
+  var laterFolder = '/resources/sd/';
+  var laterFiles = window.tobrixLaterFiles || [];  // [{ name, size }]
+  var arriving = {};  // full path -> true while on its way
+  var waiters = {};   // full path -> call-backs for its arrival
+  var laterLoaded = {};  // name -> bytes so far
+  var laterTotal = laterFiles.reduce(function (sum, file) { return sum + file.size; }, 0);
+  var waitingShown = false;
+  laterFiles.forEach(function (file) { arriving[laterFolder + file.name] = true; });
+
+  function laterProgress() {
+    if (!waitingShown) return;
+    var loaded = 0;
+    for (var name in laterLoaded) loaded += laterLoaded[name];
+    tobrix.loadingProgress(loaded, laterTotal);
+  }
+  function arrived(file, bytes) {
+    var path = laterFolder + file.name;
+    FS.writeFile(path, bytes);
+    delete arriving[path];
+    (waiters[path] || []).forEach(function (callback) { callback(); });
+    delete waiters[path];
+    // The game waits for pictures only; sounds join it as they come.
+    var waiting = Object.keys(arriving);
+    if (!waiting.some(function (p) { return /\.png$/.test(p); }) && !tobrix.laterPicturesMs) {
+      tobrix.laterPicturesMs = performance.now();
+      Module._tobrix_web_data_arrived();
+    }
+    if (waiting.length === 0) {
+      tobrix.laterArrivedMs = performance.now();
+      registerWorker();
+    }
+  }
+  // Each file read as it streams in (for the bar); a failure is tried again a little later.
+  function fetchLater(file, done) {
+    laterLoaded[file.name] = 0;
+    fetch(file.name).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+      var reader = response.body.getReader(), parts = [], length = 0;
+      var next = function () {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(length), at = 0;
+            parts.forEach(function (part) { bytes.set(part, at); at += part.length; });
+            return bytes;
+          }
+          parts.push(step.value);
+          length += step.value.length;
+          laterLoaded[file.name] = length;
+          laterProgress();
+          return next();
+        });
+      };
+      return next();
+    }).then(function (bytes) {
+      laterLoaded[file.name] = bytes.length;
+      laterProgress();
+      arrived(file, bytes);
+      done();
+    }, function (error) {
+      console.warn('tobrix: ' + file.name + ' did not arrive (' + error.message + '); trying again in 3 s');
+      setTimeout(function () { fetchLater(file, done); }, 3000);
+    });
+  }
+  // Two at a time, in the order they are wanted: the small sounds (a tap's
+  // click), then the play sheets, then the music, so that the sheets do not
+  // share the line with the music.
+  function fetchLaterInTurn() {
+    var big = 32 * 1024;
+    var rank = function (file) { return file.size < big ? 0 : /\.png$/.test(file.name) ? 1 : 2; };
+    var queue = laterFiles.slice().sort(function (a, b) { return rank(a) - rank(b) || a.name.localeCompare(b.name); });
+    var next = function () {
+      var file = queue.shift();
+      if (file) fetchLater(file, next);
+    };
+    next();
+    next();
+  }
+  tobrix.later = {
+    isArriving: function (path) { return arriving[path] === true; },
+    whenArrived: function (path, callback) {
+      if (!arriving[path]) return callback();
+      (waiters[path] = waiters[path] || []).push(callback);
+    },
+    // Before the game starts: the stand-ins.
+    placeStandIns: function () {
+      if (!laterFiles.length) return;
+      FS.mkdirTree(laterFolder);
+      for (var path in arriving) FS.writeFile(path, new Uint8Array(0));
+    },
+    // The loading screen over the game while it waits for the later files.
+    showWaiting: function (waiting) {
+      var loading = document.getElementById('tobrix-loading');
+      if (!loading) return;
+      waitingShown = waiting;
+      loading.querySelector('.title').textContent = waiting ? 'Loading the game…' : 'Loading…';
+      loading.hidden = !waiting;
+      laterProgress();
+    },
+  };
+
+  // --- Offline and updates: registered once the later download is in, so
+  // that the worker's own downloads (answered from the browser's HTTP cache
+  // where the server allows) do not slow the first visit's.
   tobrix.offline = 'serviceWorker' in navigator ? 'registering' : 'unsupported';
   function registerWorker() {
     if (!('serviceWorker' in navigator)) return;
@@ -95,6 +204,7 @@
   document.addEventListener('DOMContentLoaded', showSideways);
   document.addEventListener('tobrix-first-frame', function () {
     showSideways();
-    registerWorker();
+    fetchLaterInTurn();
+    if (!laterFiles.length) registerWorker();
   });
 })();

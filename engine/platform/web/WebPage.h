@@ -14,6 +14,12 @@ void tobrix_page_closed();
 void tobrix_page_context_lost();
 void tobrix_page_context_restored();
 
+// The later download (what only the play screen needs, fetched once the
+// title is up): whether the file at `path` is still on its way, and the page's
+// loading screen over the game while the game waits for it (1) or not (0).
+int tobrix_page_file_arriving(const char* path);
+void tobrix_page_waiting_for_data(int waiting);
+
 // Dialogs: an information box, and the quit question (the answer comes back
 // through tobrix_web_quit_answered).
 void tobrix_page_message(const char* title, const char* text);

@@ -178,6 +178,9 @@ bool WebPlatform::openCanvas()
         return false;
     }
     renderer->textures().setDecodeOnWorkers(false);  // the page is built without threads
+    // What only the play screen needs comes after the title is up: drawn once it is there.
+    renderer->textures().setArrivingCheck(
+        [](const std::string& path) { return tobrix_page_file_arriving(path.c_str()) != 0; });
     renderer_ = std::move(renderer);
     Director::instance().setRenderer(renderer_.get());
     fitCanvas();
@@ -278,6 +281,7 @@ void WebPlatform::frame()
     if (!director.isAnimating() || inBackground_) return;  // keep the last picture
     director.mainLoop(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
     frameTimes_[nextFrameTime_++ % kFrameTimes] = emscripten_get_now() - now;
+    if (renderer_ && renderer_->textures().takeMetArrivingFile()) waitForData();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
         tobrix_page_first_frame();
@@ -325,6 +329,21 @@ void WebPlatform::touch(int phase, Point cssPoint)
 
 void WebPlatform::setHeldSideways(bool sideways) { setAway(kHeldSideways, sideways); }
 
+void WebPlatform::waitForData()
+{
+    if (away_ & kWaitingForData) return;
+    log("WebPlatform: the game waits for the rest of its data");
+    setAway(kWaitingForData, true);
+    tobrix_page_waiting_for_data(1);
+}
+
+void WebPlatform::dataArrived()
+{
+    if (!(away_ & kWaitingForData)) return;
+    setAway(kWaitingForData, false);
+    tobrix_page_waiting_for_data(0);
+}
+
 void WebPlatform::setAway(AwayReason reason, bool away)
 {
     away_ = away ? (away_ | reason) : (away_ & ~static_cast<unsigned>(reason));
@@ -356,6 +375,11 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void tobrix_web_quit_answered(int quit)
 {
     if (eng::current) eng::current->answerQuitQuestion(quit != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tobrix_web_data_arrived()
+{
+    if (eng::current) eng::current->dataArrived();
 }
 
 EMSCRIPTEN_KEEPALIVE void tobrix_web_set_sideways(int sideways)

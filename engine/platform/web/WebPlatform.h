@@ -59,6 +59,8 @@ public:
     void answerQuitQuestion(bool quit);
     // A phone held sideways shows the page's notice: the game waits as in the background.
     void setHeldSideways(bool sideways);
+    // The pictures of the page's later download (the play screen's sheets) are all there.
+    void dataArrived();
     // Milliseconds of C++ work (input is not counted) of the recent frames, oldest first.
     std::vector<double> recentFrameTimes() const;
     // Frames run since the page started.
@@ -71,9 +73,10 @@ private:
     static void frameThunk(void* self);
     // Why the game is away from the player: each reason alone sends it to
     // the background, and it comes back when none is left.
-    enum AwayReason : unsigned { kPageHidden = 1u, kHeldSideways = 2u, kContextLost = 4u };
+    enum AwayReason : unsigned { kPageHidden = 1u, kHeldSideways = 2u, kContextLost = 4u, kWaitingForData = 8u };
     void setAway(AwayReason reason, bool away);
     void setBackground(bool background);
+    void waitForData();
     void loseContext();
     void restoreContext();
     void touch(int phase, Point cssPoint);

@@ -116,6 +116,18 @@ mergeInto(LibraryManager.library, {
     if (notice) notice.remove();
   },
 
+  // The later download is the page's (app.js, window.tobrix.later): without
+  // one every file came with the first.
+  tobrix_page_file_arriving: function (path) {
+    var later = window.tobrix && window.tobrix.later;
+    return later && later.isArriving(UTF8ToString(path)) ? 1 : 0;
+  },
+
+  tobrix_page_waiting_for_data: function (waiting) {
+    var later = window.tobrix && window.tobrix.later;
+    if (later) later.showWaiting(!!waiting);
+  },
+
   tobrix_page_message__deps: ['$TobrixPage'],
   tobrix_page_message: function (title, text) {
     TobrixPage.dialog(UTF8ToString(title), UTF8ToString(text), [['OK', function () {}]]);
@@ -172,6 +184,7 @@ mergeInto(LibraryManager.library, {
     effects: null,     // gain node of the effects volume
     buffers: {},       // path -> AudioBuffer, once decoded
     pending: {},       // path -> decode promise
+    deferred: {},      // path -> true while its file is still arriving
     loops: {},         // path -> [loopStart, loopEnd] seconds, the music's sound without padding
     music: null,       // { path, loop, source, startedAt, offset, paused }
     gesture: false,    // a touch, click or key has let audio start
@@ -220,6 +233,13 @@ mergeInto(LibraryManager.library, {
     load: function (path) {
       var context = TobrixAudio.init();
       if (!context || TobrixAudio.buffers[path] || TobrixAudio.pending[path]) return;
+      var later = window.tobrix && window.tobrix.later;
+      if (later && later.isArriving(path)) {  // loaded when its file is there
+        if (!TobrixAudio.deferred[path]) later.whenArrived(path, function () { TobrixAudio.load(path); });
+        TobrixAudio.deferred[path] = true;
+        return;
+      }
+      delete TobrixAudio.deferred[path];
       var bytes;
       try {
         bytes = FS.readFile(path);
