@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,12 +178,13 @@ TEST_P(DamagedSettingsTest, IsLoggedTreatedAsEmptyAndKeptAsideWhenReplaced)
     settings.setStringForKey("app_data", "fresh");
     EXPECT_TRUE(settings.flush());
     ASSERT_EQ(logLines().size(), 2u);
-    EXPECT_EQ(logLines()[1], "UserDefault: the damaged settings file is kept as " + path() + ".bad");
-    EXPECT_EQ(read(path() + ".bad"), damaged);
+    EXPECT_EQ(logLines()[1], "UserDefault: the settings file (damaged) is kept as " + path() + ".bad-1");
+    EXPECT_EQ(read(path() + ".bad-1"), damaged);
     EXPECT_EQ(restart().getStringForKey("app_data"), "fresh");
 
     restart().flush();
-    EXPECT_EQ(read(path() + ".bad"), damaged) << "a sound file is replaced without a copy";
+    EXPECT_EQ(read(path() + ".bad-1"), damaged) << "a sound file is replaced without a copy";
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"settings.json", "settings.json.bad-1"}));
     EXPECT_EQ(logLines().size(), 2u);
 }
 
@@ -221,8 +224,149 @@ TEST_F(SettingsTest, AnOversizedFileIsNotReadAndIsKeptAside)
     EXPECT_EQ(logLines()[0], "UserDefault: settings file " + path() + " is larger than 4194304 bytes; starting empty");
     settings.setStringForKey("app_data", "fresh");
     EXPECT_TRUE(settings.flush());
-    EXPECT_EQ(read(path() + ".bad"), oversized);
+    EXPECT_EQ(logLines().back(),
+              "UserDefault: the settings file (larger than the limit) is kept as " + path() + ".bad-1");
+    EXPECT_EQ(read(path() + ".bad-1"), oversized);
     EXPECT_EQ(restart().getStringForKey("app_data"), "fresh");
+}
+
+// The limit holds both ways: a file of exactly 4 MiB is read, and a flush
+// writes one, but not a byte more (the start after it would refuse the file).
+TEST_F(SettingsTest, NoFlushWritesAFileThatAStartRefuses)
+{
+    const std::size_t limit = 4 * 1024 * 1024;
+    const std::string framing = "{\"app_data\":\"\"}";
+    const std::string atTheLimit(limit - framing.size(), 'x');
+    write(path(), "{\"app_data\":\"" + atTheLimit + "\"}");
+    ASSERT_EQ(std::filesystem::file_size(path()), limit);
+    UserDefault& settings = UserDefault::instance();
+    EXPECT_EQ(settings.getStringForKey("app_data").size(), atTheLimit.size()) << "read at the limit";
+    EXPECT_TRUE(logLines().empty());
+
+    settings.setStringForKey("app_data", atTheLimit.substr(1) + "y");
+    EXPECT_TRUE(settings.flush()) << "written at the limit";
+    EXPECT_EQ(std::filesystem::file_size(path()), limit);
+    EXPECT_EQ(restart().getStringForKey("app_data").back(), 'y');
+
+    UserDefault& again = restart();
+    again.setStringForKey("app_data", atTheLimit + "z");
+    EXPECT_FALSE(again.flush()) << "one byte over";
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(logLines()[0], "UserDefault: not saving: the settings would take 4194305 bytes, more than the 4194304 a "
+                             "start reads; " +
+                                 path() + " keeps its last save");
+    EXPECT_EQ(std::filesystem::file_size(path()), limit) << "the last save stays";
+    EXPECT_EQ(restart().getStringForKey("app_data").back(), 'y');
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"settings.json"});
+}
+
+// Copies aside are numbered and never overwritten; the newest three stay, and
+// the oldest goes only once a newer one is made. Names taken by something
+// else (a folder, an old copy from before numbering) stop nothing.
+TEST_F(SettingsTest, KeepsTheNewestThreeCopiesAndNeverOverwritesOne)
+{
+    std::filesystem::create_directory(path() + ".bad-2");  // a stray folder in the numbering
+    write(path() + ".bad", "old copy");                    // from before copies were numbered
+    const std::vector<std::vector<std::string>> folderAfter = {
+        {"settings.json", "settings.json.bad", "settings.json.bad-2", "settings.json.bad-3"},
+        {"settings.json", "settings.json.bad", "settings.json.bad-2", "settings.json.bad-3", "settings.json.bad-4"},
+        {"settings.json", "settings.json.bad-2", "settings.json.bad-3", "settings.json.bad-4", "settings.json.bad-5"},
+        {"settings.json", "settings.json.bad-2", "settings.json.bad-4", "settings.json.bad-5", "settings.json.bad-6"},
+    };
+    for (std::size_t round = 0; round < folderAfter.size(); ++round) {
+        SCOPED_TRACE(round);
+        const std::string damaged = "{torn " + std::to_string(round);
+        write(path(), damaged);
+        UserDefault& settings = restart();
+        settings.setStringForKey("app_data", "round " + std::to_string(round));
+        ASSERT_TRUE(settings.flush());
+        EXPECT_EQ(folderNames(), folderAfter[round]);
+        EXPECT_EQ(read(path() + ".bad-" + std::to_string(round + 3)), damaged);
+        EXPECT_EQ(restart().getStringForKey("app_data"), "round " + std::to_string(round));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(path() + ".bad-2")) << "not ours: never removed";
+}
+
+// The caller may refuse what it found in a sound file (a document inside):
+// the file is kept aside before the first flush replaces it, once.
+TEST_F(SettingsTest, AFileTheCallerCouldNotUseIsKeptAsideBeforeItIsReplaced)
+{
+    write(path(), "{\"app_data\":\"records the caller refused\"}");
+    UserDefault& settings = UserDefault::instance();
+    EXPECT_EQ(settings.getStringForKey("app_data"), "records the caller refused");
+    settings.keepFileAside("its document could not be used");
+    settings.setStringForKey("app_data", "fresh");
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(logLines(), std::vector<std::string>{"UserDefault: the settings file (its document could not be used) is "
+                                                   "kept as " +
+                                                   path() + ".bad-1"});
+    EXPECT_EQ(read(path() + ".bad-1"), "{\"app_data\":\"records the caller refused\"}");
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"settings.json", "settings.json.bad-1"})) << "kept once";
+
+    UserDefault& fresh = restart();
+    fresh.keepFileAside("no file read yet");  // the first access reads it first
+    EXPECT_EQ(fresh.getStringForKey("app_data"), "fresh");
+}
+
+// The file keeps what it is: its permission bits, and a symbolic link stays a
+// link, its target replaced atomically in the target's own folder.
+TEST_F(SettingsTest, AFlushKeepsTheFilesModeAndWritesThroughALink)
+{
+    UserDefault& settings = UserDefault::instance();
+    settings.setStringForKey("app_data", "first");
+    ASSERT_TRUE(settings.flush());
+    for (const mode_t mode : {0600, 0640, 0604}) {
+        ASSERT_EQ(::chmod(path().c_str(), mode), 0);
+        settings.setStringForKey("app_data", "mode " + std::to_string(mode));
+        ASSERT_TRUE(settings.flush());
+        struct stat info {};
+        ASSERT_EQ(::stat(path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+    }
+
+    const std::string elsewhere = folder_.path() + "/elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    std::filesystem::rename(path(), elsewhere + "/real.json");
+    std::filesystem::create_symlink("elsewhere/real.json", path());
+    UserDefault& linked = restart();
+    EXPECT_EQ(linked.getStringForKey("app_data"), "mode 388");
+    linked.setStringForKey("app_data", "through the link");
+    ASSERT_TRUE(linked.flush());
+    EXPECT_TRUE(std::filesystem::is_symlink(path())) << "still a link";
+    EXPECT_EQ(std::filesystem::read_symlink(path()), "elsewhere/real.json");
+    EXPECT_EQ(restart().getStringForKey("app_data"), "through the link");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"elsewhere", "settings.json"}));
+    std::vector<std::string> there;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere))
+        there.push_back(entry.path().filename().string());
+    EXPECT_EQ(there, std::vector<std::string>{"real.json"}) << "no temporary left beside the target";
+    EXPECT_TRUE(logLines().empty());
+}
+
+// Temporaries of flushes that were killed are removed at the first access; a
+// temporary whose flush is still going on (its lock held) is left alone.
+TEST_F(SettingsTest, TheFirstAccessRemovesTemporariesOfKilledFlushesOnly)
+{
+    write(path(), "{\"app_data\":\"kept\"}");
+    for (const char* name : {".tmp-4242-0", ".tmp-4242-1", ".tmp-77-3"}) write(path() + name, "{\"app_data\":\"cut");
+    write(path() + ".tmp-live-0", "being written");
+    const int live = ::open((path() + ".tmp-live-0").c_str(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+    std::filesystem::create_directory(path() + ".tmp-folder");
+    write(folder_.path() + "/other.json.tmp-1-1", "not ours");
+
+    EXPECT_EQ(UserDefault::instance().getStringForKey("app_data"), "kept");
+    EXPECT_EQ(logLines(), std::vector<std::string>{"UserDefault: removed 3 temporary files of flushes that did not "
+                                                   "finish"});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"other.json.tmp-1-1", "settings.json",
+                                                       "settings.json.tmp-folder", "settings.json.tmp-live-0"}));
+    ::close(live);
+    restart().getStringForKey("app_data");
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"other.json.tmp-1-1", "settings.json", "settings.json.tmp-folder"}))
+        << "its flush is over now";
 }
 
 struct OddPathCase {

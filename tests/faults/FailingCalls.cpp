@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
@@ -40,12 +41,23 @@ bool endsWith(const std::string& text, const std::string& end)
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+bool isSettingsFile(int fd) { return pathOf(fd).find("settings.json") != std::string::npos; }
+
+// One more call of a flush: the process dies here when it is the chosen one.
+void countFlushCall()
+{
+    static long calls = 0;
+    const long at = failures().killAtCall;
+    if (at > 0 && ++calls == at) ::raise(SIGKILL);
+}
+
 }  // namespace
 }  // namespace faults
 
 extern "C" int close(int fd)
 {
     static const auto system = faults::next<int (*)(int)>("close");
+    if (faults::failures().killAtCall > 0 && faults::isSettingsFile(fd)) faults::countFlushCall();
     const int error = faults::failures().closeOfTemporary;
     if (error != 0 && faults::pathOf(fd).find(".tmp") != std::string::npos) {
         system(fd);  // the descriptor is gone, as after a real failed close
@@ -58,9 +70,13 @@ extern "C" int close(int fd)
 extern "C" int fsync(int fd)
 {
     static const auto system = faults::next<int (*)(int)>("fsync");
-    const int error = faults::failures().syncOfFolder;
+    faults::countFlushCall();
+    const faults::Failures& failing = faults::failures();
     struct stat info {};
-    if (error != 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool isFolder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    const int error = isFolder ? failing.syncOfFolder
+                               : (faults::pathOf(fd).find(".tmp-") != std::string::npos ? failing.syncOfTemporary : 0);
+    if (error != 0) {
         errno = error;
         return -1;
     }
@@ -76,4 +92,29 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
         return -1;
     }
     return system(fd, buffer, size);
+}
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t size)
+{
+    static const auto system = faults::next<ssize_t (*)(int, const void*, size_t)>("write");
+    if (faults::failures().killAtCall > 0 && faults::isSettingsFile(fd)) faults::countFlushCall();
+    return system(fd, buffer, size);
+}
+
+extern "C" int link(const char* from, const char* to)
+{
+    static const auto system = faults::next<int (*)(const char*, const char*)>("link");
+    faults::countFlushCall();
+    if (const int error = faults::failures().linkOfSettings) {
+        errno = error;
+        return -1;
+    }
+    return system(from, to);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto system = faults::next<int (*)(const char*, const char*)>("rename");
+    faults::countFlushCall();
+    return system(from, to);
 }
