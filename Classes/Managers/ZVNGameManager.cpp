@@ -100,12 +100,16 @@ void ZVNGameManager::loadData()
     const std::string document = settings.getStringForKey(kKeyAppData, "");
     const std::string storedHash = settings.getStringForKey(kHashKeyPrefix + kKeyAppData, "");
 
+    // Whatever this load cannot use stays on disk: the settings file is kept
+    // aside before the next save replaces the records it may hold.
     if (document.empty() || storedHash.empty()) {
         eng::log("loadDataWithJsonString()：データが初期状態の可能性があります。");
+        if (!document.empty() || !storedHash.empty()) settings.keepFileAside("half a saved document");
         return;
     }
     if (integrityValueOf(document) != storedHash) {
         eng::log("loadDataWithJsonString()：データが改ざんされている可能性があります。");
+        settings.keepFileAside("a saved document of another marker");
         return;
     }
 
@@ -113,20 +117,34 @@ void ZVNGameManager::loadData()
     const std::string error = eng::json::parse(document, root);
     if (!error.empty()) {
         eng::log("ZVNGameManager::loadData()：%s", error.c_str());
+        settings.keepFileAside("a saved document that is not JSON");
         return;
     }
-    if (root.is<picojson::object>()) setRecords(root.get<picojson::object>());
+    if (!root.is<picojson::object>()) {
+        settings.keepFileAside("a saved document that is no object");
+        return;
+    }
+    const int skipped = setRecords(root.get<picojson::object>());
+    if (skipped > 0) {
+        eng::log("ZVNGameManager::loadData()：%d saved values could not be used; the rest is loaded", skipped);
+        settings.keepFileAside("saved values that could not be used");
+    }
 }
 
-void ZVNGameManager::setRecords(const picojson::object& members)
+int ZVNGameManager::setRecords(const picojson::object& members)
 {
     auto memberOf = [&members](const std::string& key) {
         auto it = members.find(key);
         return it == members.end() ? picojson::value() : it->second;
     };
-    commonEt_->setJsonValue(memberOf(commonEt_->getPrefix()));
-    endlessScoreEt_->setJsonValue(memberOf(endlessScoreEt_->getPrefix()));
-    shortScoreEt_->setJsonValue(memberOf(shortScoreEt_->getPrefix()));
+    int skipped = 0;
+    for (ZVNInfoBaseEntity* record :
+         {static_cast<ZVNInfoBaseEntity*>(commonEt_.get()), static_cast<ZVNInfoBaseEntity*>(endlessScoreEt_.get()),
+          static_cast<ZVNInfoBaseEntity*>(shortScoreEt_.get())}) {
+        record->setJsonValue(memberOf(record->getPrefix()));
+        skipped += record->getSkippedMembers();
+    }
+    return skipped;
 }
 
 std::string ZVNGameManager::setDocument(const std::string& document)
@@ -156,9 +174,12 @@ void ZVNGameManager::saveData()
     eng::UserDefault& settings = eng::UserDefault::instance();
     settings.setStringForKey(kKeyAppData, document);
     settings.setStringForKey(kHashKeyPrefix + kKeyAppData, hash);
-    settings.flush();
-
-    eng::log("データが保存されました。");
+    // Saved only once the file is in place and synced; the stored settings log why not.
+    if (settings.flush()) {
+        eng::log("データが保存されました。");
+    } else {
+        eng::log("ZVNGameManager::saveData()：データを保存できませんでした。");
+    }
     eng::log("【KEY】 %s", document.c_str());
     eng::log("【HASH】 %s", hash.c_str());
 }

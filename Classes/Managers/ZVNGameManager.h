@@ -73,8 +73,9 @@ public:
     bool getIsAnimating() const { return isAnimating_; }
 
 private:
-    // Each record from its member of a parsed document (a missing one is reset).
-    void setRecords(const picojson::object& members);
+    // Each record from its member of a parsed document (a missing one is left
+    // as it is); returns how many saved values could not be used.
+    int setRecords(const picojson::object& members);
     // The integrity value stored beside `document`.
     std::string integrityValueOf(const std::string& document);
 
