@@ -10,7 +10,7 @@ Ref::~Ref() = default;
 void Ref::release()
 {
     if (refCount_ == 0) {
-        // A release without a matching reference: deleting again would corrupt the heap.
+        // Only reachable from the object's own destructor: deleting again would corrupt the heap.
         logLine("Ref::release(): object has no references left");
         return;
     }

@@ -83,6 +83,17 @@ TEST_F(RefTest, RefPtrCopiesRetainMovesHandOverAndAdoptTakesTheFirstReference)
     EXPECT_EQ(freed, (std::vector<std::string>{"a"}));
 }
 
+// The one release past the last reference that can be told: from the
+// object's own destructor, where the count is already 0.
+TEST_F(RefTest, AReleaseFromTheObjectsOwnDestructorIsLoggedNotADoubleDelete)
+{
+    auto* t = new Tracked(&freed, "t");
+    t->onFree = [t] { t->release(); };
+    t->release();
+    EXPECT_EQ(freed, (std::vector<std::string>{"t"}));
+    EXPECT_TRUE(platform.logContains("Ref::release(): object has no references left"));
+}
+
 TEST_F(RefTest, OnlyTheLastReleaseFrees)
 {
     Tracked* t = new Tracked(&freed, "t");

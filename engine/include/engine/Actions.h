@@ -12,6 +12,24 @@
 // A retained action can be run again; running restarts it from its beginning.
 // Actions may appear in several sequences as long as only one of them runs at
 // a time.
+//
+// Every create() returns a new auto-released action (never null unless the
+// header says so); a duration of 0 or less completes at the first step.
+//
+// | action                  | what it does to its node over `duration`                      |
+// |-------------------------|---------------------------------------------------------------|
+// | MoveTo / MoveBy         | position to a point / by an offset from where it starts       |
+// | ScaleTo                 | scale (both axes, or each) to the given value                 |
+// | RotateTo                | rotation straight to the given degrees (no wrap-around)       |
+// | FadeIn / FadeTo         | opacity from 0 to 255 / from the current value to the given   |
+// | DelayTime               | nothing: waits (the spacer of a Sequence)                     |
+// | BezierBy / BezierTo     | position along a cubic curve, points relative / absolute      |
+// | Animate (of Animation)  | a sprite's frames one after another, keeping the last         |
+// | CallFunc / CallFuncN    | calls a function at once (CallFuncN passes the node)          |
+// | Sequence, Spawn, Repeat, RepeatForever (ActionComposites.h) | one after another, together, n times, forever |
+//
+// Actions run through Node::runAction and the ActionManager; Action and
+// IntervalAction are the bases to derive new ones from.
 #pragma once
 
 #include "engine/Containers.h"
@@ -28,6 +46,7 @@ namespace eng {
 class Node;
 class SpriteFrame;
 
+// The base of every action: bound to one target while it runs.
 class Action : public Ref {
 public:
     // Binds the action to `target` and resets it to its beginning.
@@ -38,10 +57,14 @@ public:
     virtual void step(float dt) = 0;
     // Applies progress t (0 = start, 1 = end).
     virtual void update(float t) = 0;
+    // True once the action has reached its end; the manager then stops and drops it.
     virtual bool isDone() const = 0;
+    // Seconds from start to end; 0 for instant and endless actions.
     virtual float getDuration() const { return 0.f; }
 
+    // The node it runs on, null when not running.
     Node* getTarget() const { return target_; }
+    // A number of the caller's for finding the action (Node::getActionByTag); -1 by default.
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -54,10 +77,11 @@ protected:
 // (a duration of 0 or less: at its first step).
 class IntervalAction : public Action {
 public:
-    void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void startWithTarget(Node* target) override;  // elapsed time back to 0
+    void step(float dt) override;                 // adds dt, then update(min(1, elapsed / duration))
     bool isDone() const override { return elapsed_ >= duration_; }
     float getDuration() const override { return duration_; }
+    // Seconds since the start, summed in double (not clamped to the duration).
     double getElapsed() const { return elapsed_; }
 
 protected:
@@ -69,18 +93,19 @@ protected:
 // An action that happens at once (duration 0), at its first step.
 class InstantAction : public Action {
 public:
-    void startWithTarget(Node* target) override;
-    void step(float dt) override;
+    void startWithTarget(Node* target) override;  // not done again until its next step
+    void step(float dt) override;                 // update(1) once, then done
     bool isDone() const override { return done_; }
 
 private:
     bool done_ = false;
 };
 
+// Moves from where the node is when the action starts to `position`.
 class MoveTo : public IntervalAction {
 public:
     static MoveTo* create(float duration, const Point& position);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node* target) override;  // takes the start position
     void update(float t) override;
 
 protected:
@@ -88,10 +113,11 @@ protected:
     Point start_, end_;
 };
 
+// Moves by `delta` from where the node is when the action starts.
 class MoveBy : public IntervalAction {
 public:
     static MoveBy* create(float duration, const Point& delta);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node* target) override;  // takes the start position
     void update(float t) override;
 
 private:
@@ -99,11 +125,12 @@ private:
     Point start_, delta_;
 };
 
+// Scales from the node's scale at the start to the given one.
 class ScaleTo : public IntervalAction {
 public:
-    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scale);  // both axes
     static ScaleTo* create(float duration, float scaleX, float scaleY);
-    void startWithTarget(Node* target) override;
+    void startWithTarget(Node* target) override;  // takes the start scale
     void update(float t) override;
 
 private:
@@ -145,6 +172,7 @@ private:
     std::uint8_t start_ = 255, end_;
 };
 
+// Does nothing for `duration` seconds.
 class DelayTime : public IntervalAction {
 public:
     static DelayTime* create(float duration);
@@ -154,6 +182,7 @@ private:
     explicit DelayTime(float d) : IntervalAction(d) {}
 };
 
+// The end and the two control points of a cubic curve.
 struct BezierConfig {
     Point endPosition;
     Point controlPoint1;
@@ -214,7 +243,7 @@ private:
     int shown_ = -1;
 };
 
-// Calls a function (with or without the node that runs the action).
+// Calls a function at its first step; an empty function does nothing.
 class CallFunc : public InstantAction {
 public:
     static CallFunc* create(std::function<void()> fn);
@@ -225,6 +254,7 @@ private:
     std::function<void()> fn_;
 };
 
+// Calls a function with the node that runs it at its first step; an empty function does nothing.
 class CallFuncN : public InstantAction {
 public:
     static CallFuncN* create(std::function<void(Node*)> fn);

@@ -15,15 +15,23 @@ namespace eng {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+    // Decodes ahead so that the first play does not wait; optional for a backend.
     virtual void preloadBackgroundMusic(const std::string& path) = 0;
+    // Replaces the music that is playing, if any; `loop` repeats it until stopped.
     virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    // `releaseData` lets the backend free the decoded music too.
     virtual void stopBackgroundMusic(bool releaseData) = 0;
+    // Pause and resume keep the position; without music they do nothing.
     virtual void pauseBackgroundMusic() = 0;
     virtual void resumeBackgroundMusic() = 0;
+    // Playing and not paused.
     virtual bool isBackgroundMusicPlaying() const = 0;
     virtual void preloadEffect(const std::string& path) = 0;
+    // A non-zero number for this play, or 0 when the file cannot be played.
     virtual unsigned playEffect(const std::string& path, bool loop) = 0;
+    // Frees a preloaded effect; an unknown path is no error.
     virtual void unloadEffect(const std::string& path) = 0;
+    // 0 (silent) to 1 (full); a backend may clamp, and must keep what getEffectsVolume returns.
     virtual void setEffectsVolume(float volume) = 0;
     virtual float getEffectsVolume() const = 0;
 };
@@ -34,6 +42,7 @@ public:
 // the backend by its bare name; nothing here throws or stops the game.
 class Audio {
 public:
+    // The process-wide audio engine; reset() by eng::resetEngine().
     static Audio& instance();
     // Resolves the file once and keeps the path; a missing file is looked up again next time.
     void preloadBackgroundMusic(const std::string& file);

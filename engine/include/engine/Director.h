@@ -62,8 +62,10 @@ public:
 
     // One frame (see the top of this file).
     void mainLoop(float dt);
+    // Frames run by mainLoop since the start or the last reset (a stopped loop counts none).
     std::uint64_t frameCount() const { return frames_; }
 
+    // The director's own services, alive as long as the process; reset with the director.
     Scheduler& getScheduler();
     ActionManager& getActionManager();
     TouchDispatcher& getTouchDispatcher();

@@ -13,17 +13,22 @@
 
 namespace eng {
 
+// Where files are read from; paths arrive as the search order built them.
 class FileSource {
 public:
     virtual ~FileSource() = default;
+    // Whether a file (not a folder) is there.
     virtual bool exists(const std::string& path) const = 0;
+    // The whole file into `bytes`; false, `bytes` unspecified, when it cannot be read.
     virtual bool read(const std::string& path, std::string& bytes) const = 0;
 };
 
 class FileUtils {
 public:
+    // The process-wide lookup; reset() by eng::resetEngine().
     static FileUtils& instance();
 
+    // The folder names are looked up under; "" means relative to the working folder.
     void setResourceRoot(const std::string& dir);
     const std::string& resourceRoot() const { return root_; }
     // Folders under the root, tried in this order before the root itself.

@@ -16,12 +16,15 @@
 
 namespace eng {
 
+// One touch event as the handlers see it, in design pixels.
 class Touch {
 public:
     Touch() = default;
     Touch(int id, Point location, Point previous) : id_(id), location_(location), previous_(previous) {}
+    // The same for every event of one touch, from began to ended or cancelled.
     int getId() const { return id_; }
     Point getLocation() const { return location_; }
+    // Where the last event of this touch was (at began: the began location).
     Point getPreviousLocation() const { return previous_; }
     // Where the finger went down (the began event's location).
     Point getStartLocation() const { return start_; }
@@ -32,15 +35,20 @@ private:
     Point location_, previous_, start_;
 };
 
+// What the touch dispatcher calls; Layer adapts it to its onTouch* handlers.
 class TouchHandler {
 public:
     virtual ~TouchHandler() = default;
+    // True claims the touch: its moved, ended and cancelled then come here.
     virtual bool touchBegan(const Touch& touch) = 0;
+    // Only for a claimed touch.
     virtual void touchMoved(const Touch& touch) = 0;
     virtual void touchEnded(const Touch& touch) = 0;
+    // The touch was taken away (a new touch, or the handler's layer left): no ended follows.
     virtual void touchCancelled(const Touch& touch) = 0;
 };
 
+// What the keypad dispatcher calls for the hardware back key.
 class BackKeyHandler {
 public:
     virtual ~BackKeyHandler() = default;
@@ -65,8 +73,10 @@ public:
     void touchMoved(Point location);
     void touchEnded(Point location);
     void touchCancelled();
+    // A touch has begun and not yet ended or been cancelled.
     bool isTouchDown() const { return down_; }
 
+    // Forgets every handler and the touch in progress (nothing is told).
     void reset();
 
 private:
@@ -87,9 +97,11 @@ class KeypadDispatcher {
 public:
     // Not owned. Registering a handler again makes it the most recent; null is ignored.
     void addHandler(BackKeyHandler* handler);
+    // An unregistered handler is no error.
     void removeHandler(BackKeyHandler* handler);
-    // Platform entry point.
+    // Platform entry point: the most recent handler only; none, nothing.
     void backKeyPressed();
+    // Forgets every handler.
     void reset();
 
 private:

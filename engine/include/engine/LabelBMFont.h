@@ -17,10 +17,12 @@ class LabelBMFont : public Node {
 public:
     // Null (and BMFont's log line) when the font is missing or unusable.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
+    // The set-up step of create(); false when the font cannot be loaded.
     bool initWithString(const std::string& text, const std::string& fntFile);
     // Lays the text out again (the content size follows); the same text does nothing.
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
+    // The font, shared through BMFont's cache; never null after a successful set-up.
     BMFont* getFont() const { return font_.get(); }
 
     struct PlacedGlyph {
@@ -31,6 +33,7 @@ public:
     // The laid-out glyphs, in text order, without the characters the font lacks.
     const std::vector<PlacedGlyph>& glyphs() const { return placed_; }
 
+    // One quad per placed glyph, from the font's page textures; nothing when fully transparent.
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
 
 private:

@@ -13,6 +13,7 @@ class Touch;
 class Layer : public Node {
 public:
     static Layer* create();
+    // Content size: the design size of the view.
     bool init() override;
     // Out of line: Adapter is complete only in Layer.cpp, and subclasses'
     // constructors must not need its destructor.
@@ -29,7 +30,9 @@ public:
     void setKeypadEnabled(bool enabled);
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
+    // Registers for touches and the back key as enabled, after the base's onEnter.
     void onEnter() override;
+    // Unregisters (a claimed touch is not told), then the base's onExit.
     void onExit() override;
 
     // Touch handlers, in design pixels. Only a touch whose began handler

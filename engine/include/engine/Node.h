@@ -62,8 +62,10 @@ public:
     // Stops the node's actions and timers, and those of its subtree.
     void cleanup();
 
+    // A number of the caller's for getChildByTag; kNoTag by default.
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Set by addChild and reorderChild; higher draws in front of its siblings.
     int getZOrder() const { return zOrder_; }
 
     // --- geometry ---------------------------------------------------------
@@ -159,8 +161,9 @@ public:
     {
         return isSelectorScheduled(selector(fn));
     }
+    // The untyped forms of the templates above, as Scheduler::schedule with this node as target.
     void scheduleSelector(Selector sel, float interval, unsigned repeat, float delay);
-    void unscheduleSelector(Selector sel);
+    void unscheduleSelector(Selector sel);  // not scheduled: nothing
     bool isSelectorScheduled(Selector sel) const;
     // Cancels every timer of this node (and its per-frame update).
     void unscheduleAllSelectors();

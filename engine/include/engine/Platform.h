@@ -20,6 +20,7 @@ enum class TargetPlatform { Linux, Android, IPhone, IPad };
 class Platform {
 public:
     virtual ~Platform() = default;
+    // The system the game believes it runs on (store links and leaderboards follow it).
     virtual TargetPlatform targetPlatform() const = 0;
     // Uniform 32-bit random value (the game's arc4random).
     virtual std::uint32_t random32() = 0;
@@ -32,9 +33,12 @@ public:
     // The settings file was just replaced whole (see UserDefault). A platform
     // whose files do not outlast the process (a browser's) keeps a copy here.
     virtual void settingsFileReplaced(const std::string& /*path*/) {}
+    // The platform's sound; owned by the platform, alive while it is installed.
     virtual AudioBackend& audio() = 0;
     // One finished log line, without newline.
     virtual void writeLog(const std::string& line) = 0;
+    // Tells the player something (the desktop and web platforms also answer the
+    // game's "ExitAd"/"command" box with the quit question).
     virtual void showMessageBox(const std::string& text, const std::string& title) = 0;
 };
 
@@ -43,6 +47,7 @@ void setPlatform(Platform* platform);
 // The installed platform, or until one is installed a stand-in that logs to
 // stderr, plays nothing and draws random values from a fixed seed.
 Platform& platform();
+// Whether a platform is installed (the stand-in does not count).
 bool hasPlatform();
 
 // The system's arc4random substitute: platform().random32().

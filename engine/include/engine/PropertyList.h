@@ -19,7 +19,7 @@ public:
     using Array = std::vector<Value>;
     using Dictionary = std::map<std::string, Value>;
 
-    Value() = default;
+    Value() = default;  // Type::None: what a missing key or a failed read gives
     static Value fromString(std::string s);
     static Value fromInteger(long long v);
     static Value fromReal(double v);
@@ -27,6 +27,7 @@ public:
     static Value fromArray(Array a);
     static Value fromDictionary(Dictionary d);
 
+    // What the value holds; the from* factory that made it decides.
     Type type() const { return type_; }
     bool isNone() const { return type_ == Type::None; }
     bool isDictionary() const { return type_ == Type::Dictionary; }

@@ -25,12 +25,16 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
+    // Takes one more reference; each must be given back with release() (RefPtr does both).
     void retain() { ++refCount_; }
-    // Drops one reference; deletes the object when the last one goes. A release
-    // with no reference left is logged and ignored.
+    // Drops one reference; deletes the object when the last one goes. Releasing
+    // more often than retained is the caller's fault and cannot be caught once
+    // the object is gone; only a release from the object's own destructor
+    // (its count already 0) is logged and ignored rather than deleting twice.
     void release();
     // Hands one reference to the current auto-release pool; returns this.
     Ref* autorelease();
+    // References held, the pool's included; for tests and diagnostics.
     unsigned refCount() const { return refCount_; }
 
 private:
@@ -41,11 +45,14 @@ private:
 // The director drains the pool once per frame, after the frame's work.
 class AutoreleasePool {
 public:
+    // The process's one pool; never destroyed.
     static AutoreleasePool& current();
+    // Takes over one reference of `object`; null is ignored.
     void add(Ref* object);
     // Releases every pooled reference (objects pooled while draining are
     // released in the same call).
     void drain();
+    // References waiting for the next drain.
     std::size_t size() const { return objects_.size(); }
 
 private:
@@ -77,6 +84,7 @@ public:
         std::swap(p_, o.p_);
         return *this;
     }
+    // Retains `p`, then releases what was held (so resetting to the same object is safe).
     void reset(T* p = nullptr) { RefPtr(p).swap(*this); }
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 

@@ -8,6 +8,7 @@ namespace eng {
 class Scene : public Node {
 public:
     static Scene* create();
+    // Content size: the design size; the position is its origin (anchor ignored).
     bool init() override;
 };
 

@@ -19,7 +19,7 @@ public:
     // Null (and the frame cache's log line) when the frame is missing.
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
-    bool init() override;
+    bool init() override;  // no frame: zero size, anchor (0.5, 0.5)
     // False for a null frame.
     virtual bool initWithSpriteFrame(SpriteFrame* frame);
 
@@ -33,6 +33,7 @@ public:
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 
+    // One quad of its frame's texture; nothing without a frame or when fully transparent.
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
 
 private:

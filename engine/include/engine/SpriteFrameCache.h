@@ -17,6 +17,7 @@ namespace eng {
 // name with ".png".
 class SpriteFrameCache {
 public:
+    // The process-wide cache; reset() by eng::resetEngine().
     static SpriteFrameCache& instance();
     // Adds every frame of the description, replacing frames of the same name. A
     // missing or broken description, an unknown format or a missing texture is
@@ -29,6 +30,7 @@ public:
     // The frame, or null and the log line: SpriteFrameCache: frame "NAME" not found
     // (looked up without building a string).
     SpriteFrame* spriteFrameByName(std::string_view name) const;
+    // Whether the name (or an alias) is known, without a log line.
     bool hasFrame(std::string_view name) const;
     std::size_t frameCount() const { return frames_.size(); }
     // Drops every frame and alias (sprites keep the frames they show).

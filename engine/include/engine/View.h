@@ -13,9 +13,12 @@ enum class ResolutionPolicy { ExactFit, ShowAll };
 
 class View {
 public:
+    // The view the director uses unless given another; reset by eng::resetEngine().
     static View& shared();
+    // The window's size in pixels; the scale follows at once.
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frame_; }
+    // The size the game lays itself out in, and how it is fitted to the frame.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return design_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
