@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/InputEvent.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@
 
 namespace tobrix {
 
-constexpr int kMoveGrid = 8;
+constexpr int kMoveGrid = eng::kTouchGrid;
 
 struct PackedMove {
     std::int64_t frames = 1;      // frames run before the move

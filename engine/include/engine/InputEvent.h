@@ -7,6 +7,7 @@
 
 #include "engine/Geometry.h"
 
+#include <cmath>
 #include <functional>
 
 namespace eng {
@@ -19,5 +20,14 @@ struct InputEvent {
 };
 
 using InputListener = std::function<void(const InputEvent&)>;
+
+// The live platforms (desktop, web) hand the game touches on a grid of an
+// eighth of a design pixel, finer than a screen pixel up to eight times the
+// design size, so that a recording writes them exactly and compactly.
+constexpr int kTouchGrid = 8;
+inline Point onTouchGrid(Point design)
+{
+    return {std::round(design.x * kTouchGrid) / kTouchGrid, std::round(design.y * kTouchGrid) / kTouchGrid};
+}
 
 }  // namespace eng
