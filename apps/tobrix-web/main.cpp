@@ -1,24 +1,59 @@
 // tobrix-web: the game in a browser page. The platform and the application
 // live as long as the page; the browser's animation frames run the game.
+#include "GameRecorder.h"
+#include "RecordGames.h"
 #include "SimState.h"
 #include "platform/web/WebPlatform.h"
 
 #include "App/ZVNApplication.h"
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string>
+
+namespace {
+// Every game played in the page, as tobrix-sim verifies and replays it.
+tobrix::GameRecorder& games()
+{
+    static auto* recorder = new tobrix::GameRecorder();
+    return *recorder;
+}
+}  // namespace
 
 int main()
 {
     auto* platform = new eng::WebPlatform();  // the page shows why when it cannot draw
     if (!platform->isOpen()) return 1;
     eng::FileUtils::instance().setResourceRoot("/resources");
+    tobrix::recordEveryGame(games());
+    platform->setInputListener([](const eng::InputEvent& event) { games().take(event); });
     new ZVNApplication();
     platform->start();
     return 0;
+}
+
+// The recording of the last finished game, or of the game in progress (""
+// before the first game): window.tobrix.recording().
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tobrix_web_recording()
+{
+    static std::string text;
+    text = games().recording();
+    return text.c_str();
+}
+
+// The seed the next game scene's random source starts from (a board's ticket):
+// window.tobrix.setNextGameSeed(n).
+extern "C" EMSCRIPTEN_KEEPALIVE void tobrix_web_set_next_game_seed(double seed)
+{
+    if (!(seed >= 0 && seed <= 4294967295.0) || seed != static_cast<double>(static_cast<std::uint32_t>(seed))) {
+        eng::log("tobrix-web: setNextGameSeed: %g is not a whole number from 0 to 4294967295; no seed set", seed);
+        return;
+    }
+    GameHooks::setNextGameSeed(static_cast<std::uint32_t>(seed));
 }
 
 // The running scene and the game's records as tobrix-sim's `state` line

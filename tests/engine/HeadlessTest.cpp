@@ -229,6 +229,25 @@ TEST_F(HeadlessTest, RandomIsTheSeededMersenneTwister)
     EXPECT_NE(platform().random32(), first[0]);
 }
 
+TEST_F(HeadlessTest, TheRandomSourceTellsWhereItStandsAndIsPutThereAgain)
+{
+    for (int i = 0; i < 9; ++i) eng::arc4random();
+    eng::RandomPosition position;
+    ASSERT_TRUE(eng::randomPosition(position));
+    EXPECT_EQ(position.seed, 1u);
+    EXPECT_EQ(position.drawn, 9u);
+    std::vector<std::uint32_t> next;
+    for (int i = 0; i < 5; ++i) next.push_back(eng::arc4random());
+
+    // Elsewhere, then back at the same place: the same values follow.
+    ASSERT_TRUE(eng::seedRandom(42));
+    eng::arc4random();
+    ASSERT_TRUE(eng::seedRandom(position.seed, position.drawn));
+    for (std::uint32_t value : next) EXPECT_EQ(eng::arc4random(), value);
+    ASSERT_TRUE(eng::randomPosition(position));
+    EXPECT_EQ(position.drawn, 14u);
+}
+
 TEST_F(HeadlessTest, LogLinesAndMessageBoxesAreRecorded)
 {
     std::vector<std::string> observed;

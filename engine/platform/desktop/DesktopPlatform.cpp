@@ -360,8 +360,8 @@ Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY
         scriptedPoints_.pop_front();
         return exact;
     }
-    return designFromWindowPoint(View::shared(), windowPoints(),
-                                 {static_cast<float>(windowX), static_cast<float>(windowY)});
+    return onTouchGrid(designFromWindowPoint(View::shared(), windowPoints(),
+                                             {static_cast<float>(windowX), static_cast<float>(windowY)}));
 }
 
 void DesktopPlatform::handleMouse(TouchPhase phase, Point design)
@@ -501,8 +501,11 @@ int DesktopPlatform::runLoop()
         last = start;
         // A script, and a session being recorded, advance by whole frames: the
         // replay runs the same frames whatever the machine's frame rate was.
-        if (options_.fixedStep || options_.steadyStep) dt = interval;
-        runFrame(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
+        // Played by hand, the clock's time in steps a recording keeps small.
+        if (options_.fixedStep || options_.steadyStep)
+            runFrame(static_cast<float>(std::min(interval, kMaxFrameSeconds)));
+        else
+            runFrame(frameClock_.step(dt));
         if (options_.fixedStep) continue;
         if (!Director::instance().isAnimating()) {
             SDL_WaitEventTimeout(nullptr, 100);  // in the background: wake for events only

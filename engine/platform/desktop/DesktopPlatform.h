@@ -23,6 +23,7 @@
 #include "platform/desktop/SdlMixerAudio.h"
 #include "platform/desktop/WindowPlacement.h"
 
+#include "engine/FrameClock.h"
 #include "engine/Geometry.h"
 #include "engine/InputEvent.h"
 #include "engine/Platform.h"
@@ -156,6 +157,7 @@ private:
     bool firstFrameShown_ = false;
     bool drawingFailed_ = false;
     double clock_ = 0;
+    FrameClock frameClock_;
     // Scripted events carry whole window coordinates; their exact design points
     // wait here in queue order so a replay sees the same points as tobrix-sim.
     std::deque<Point> scriptedPoints_;

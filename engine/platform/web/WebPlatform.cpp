@@ -26,7 +26,6 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSettingsFolder = "/tobrix-data";
 constexpr const char* kSettingsFile = "/tobrix-data/settings.json";
 constexpr const char* kSettingsKey = "tobrix/settings.json";
-constexpr double kMaxFrameSeconds = 0.1;  // a stall is not replayed as one huge step
 constexpr std::size_t kFrameTimes = 600;
 constexpr const char* kQuitQuestion = "Quit tobrix?";
 
@@ -88,7 +87,10 @@ struct WebInput {
     {
         auto* self = static_cast<WebPlatform*>(data);
         if (event->repeat || std::string(event->key) != "Escape") return EM_FALSE;
-        if (!self->inBackground_ && !self->quitting_) Director::instance().getKeypadDispatcher().backKeyPressed();
+        if (!self->inBackground_ && !self->quitting_) {
+            self->tell(InputEvent::Kind::Back);
+            Director::instance().getKeypadDispatcher().backKeyPressed();
+        }
         return EM_TRUE;
     }
 
@@ -279,7 +281,9 @@ void WebPlatform::frame()
     lastFrame_ = now;
     if (!firstFrameShown_ || dt <= 0) dt = director.getAnimationInterval();
     if (!director.isAnimating() || inBackground_) return;  // keep the last picture
-    director.mainLoop(static_cast<float>(std::min(dt, kMaxFrameSeconds)));
+    const float step = clock_.step(dt);
+    tell(InputEvent::Kind::Frame, Point(), step);
+    director.mainLoop(step);
     frameTimes_[nextFrameTime_++ % kFrameTimes] = emscripten_get_now() - now;
     if (renderer_ && renderer_->textures().takeMetArrivingFile()) waitForData();
     if (!firstFrameShown_) {
@@ -310,21 +314,30 @@ void WebPlatform::touch(int phase, Point cssPoint)
 {
     if (inBackground_ || quitting_) return;
     TouchDispatcher& touches = Director::instance().getTouchDispatcher();
-    const Point design = designFromCss(cssPoint);
+    const Point design = onTouchGrid(designFromCss(cssPoint));
     switch (phase) {
         case kDown:
+            tell(InputEvent::Kind::Down, design);
             touches.touchBegan(design);
             break;
         case kMove:
+            tell(InputEvent::Kind::Move, design);
             touches.touchMoved(design);
             break;
         case kUp:
+            tell(InputEvent::Kind::Up, design);
             touches.touchEnded(design);
             break;
         default:
+            tell(InputEvent::Kind::Cancel);
             touches.touchCancelled();
             break;
     }
+}
+
+void WebPlatform::tell(InputEvent::Kind kind, Point at, float dt)
+{
+    if (inputListener_) inputListener_(InputEvent{kind, at, dt});
 }
 
 void WebPlatform::setHeldSideways(bool sideways) { setAway(kHeldSideways, sideways); }
@@ -357,12 +370,17 @@ void WebPlatform::setBackground(bool background)
     Application* app = Application::shared();
     if (background) {
         // A finger cannot stay on a page the player has left.
-        if (activeTouch_ >= 0 || mouseDown_) Director::instance().getTouchDispatcher().touchCancelled();
+        if (activeTouch_ >= 0 || mouseDown_) {
+            tell(InputEvent::Kind::Cancel);
+            Director::instance().getTouchDispatcher().touchCancelled();
+        }
         activeTouch_ = -1;
         mouseDown_ = false;
+        tell(InputEvent::Kind::Background);
         if (app) app->applicationDidEnterBackground();
     } else {
         lastFrame_ = emscripten_get_now();  // the hidden time is no frame step
+        tell(InputEvent::Kind::Foreground);
         if (app) app->applicationWillEnterForeground();
     }
 }

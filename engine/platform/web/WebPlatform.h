@@ -20,12 +20,15 @@
 
 #include "platform/web/WebAudio.h"
 
+#include "engine/FrameClock.h"
 #include "engine/Geometry.h"
+#include "engine/InputEvent.h"
 #include "engine/Platform.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -65,6 +68,8 @@ public:
     std::vector<double> recentFrameTimes() const;
     // Frames run since the page started.
     std::size_t framesRun() const { return nextFrameTime_; }
+    // Hears every input and frame as the game gets it (the page's game recorder).
+    void setInputListener(InputListener listener) { inputListener_ = std::move(listener); }
 
 private:
     bool openCanvas();
@@ -81,6 +86,7 @@ private:
     void restoreContext();
     void touch(int phase, Point cssPoint);
     Point designFromCss(Point cssPoint) const;
+    void tell(InputEvent::Kind kind, Point at = Point(), float dt = 0);
 
     friend struct WebInput;
 
@@ -95,6 +101,8 @@ private:
     bool quitting_ = false;
     bool firstFrameShown_ = false;
     double lastFrame_ = 0;
+    FrameClock clock_;
+    InputListener inputListener_;
     std::vector<double> frameTimes_;  // ring of kFrameTimes
     std::size_t nextFrameTime_ = 0;
 };
