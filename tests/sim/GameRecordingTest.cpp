@@ -51,8 +51,8 @@ protected:
     int run(const std::string& name, const std::string& arguments)
     {
         fs::create_directories(folder_ / (name + "-data"));
-        return testsupport::runProgram("cd '" + folder_.path() + "' && '" TOBRIX_SIM_EXE "' --data " + name +
-                                           "-data " + arguments + " 2>" + name + ".err",
+        return testsupport::runProgram("cd '" + folder_.path() + "' && '" TOBRIX_SIM_EXE "' --data " + name + "-data " +
+                                           arguments + " 2>" + name + ".err",
                                        folder_ / (name + ".out"));
     }
     std::string file(const std::string& name) { return readFile(folder_ / name); }
@@ -74,7 +74,7 @@ protected:
         for (const std::string& line : linesOf(file(name + ".out")))
             if (line.rfind("state: ", 0) == 0) picojson::parse(state, line.substr(7));
         return state.get("game").is<picojson::object>() ? state.get("game").get<picojson::object>()
-                                                         : picojson::object{};
+                                                        : picojson::object{};
     }
 
     testsupport::TempFolder folder_{"tobrix-game-recording"};

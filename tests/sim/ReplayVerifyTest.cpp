@@ -24,9 +24,9 @@ protected:
         ASSERT_TRUE(folder.made());
         folder.write("play.sim", "frames 2\ntap 160 130\nwait 0.5\ntap 160 280\nwait 0.5\ntap 160 90\nwait 5\n"
                                  "drag 273 81 273 30 1\nwait 61\n");
-        const int status = testsupport::runProgram("cd '" + folder.path() + "' && '" TOBRIX_SIM_EXE
-                                                   "' --seed 3 --data . --record-game game.sim play.sim",
-                                                   folder / "run.log");
+        const int status = testsupport::runProgram(
+            "cd '" + folder.path() + "' && '" TOBRIX_SIM_EXE "' --seed 3 --data . --record-game game.sim play.sim",
+            folder / "run.log");
         ASSERT_EQ(status, 0) << testsupport::readFile(folder / "run.log");
         recording() = testsupport::readFile(folder / "game.sim");
     }
@@ -77,8 +77,7 @@ TEST_F(ReplayVerifyTest, WhatIsNoWholeRecordedGameIsRefusedWithTheReason)
         {"too long", whole, {1000, 1 << 20}, "the recording runs more than 1000 frames"},
         {"a damaged line", replaced("frames", "frames many"), kLimits,
          "the recording is damaged: line 5: frames: \"many\" is not a number"},
-        {"damaged moves", whole + "down 1 1\nmoves A*B\n", kLimits,
-         "the recording is damaged: line"},
+        {"damaged moves", whole + "down 1 1\nmoves A*B\n", kLimits, "the recording is damaged: line"},
         {"a shot", replaced("frames", "shot /tmp/x.png"), kLimits, "line 5: this command is not part of"},
         {"a file option", replaced("options", "options --platform android --size 320x480 --data /tmp"), kLimits,
          "line 2: options: --data cannot be set in a recorded game"},
@@ -88,8 +87,7 @@ TEST_F(ReplayVerifyTest, WhatIsNoWholeRecordedGameIsRefusedWithTheReason)
          "line 3: a recorded game begins its game before any other command"},
         {"a second game", whole + "game endless 4 0\n", kLimits, "line "},
         {"damaged records", replaced("records", "records {\"\":"), kLimits, "line 3: records: "},
-        {"input after the game over", whole + "frames 10\n", kLimits,
-         "line "},
+        {"input after the game over", whole + "frames 10\n", kLimits, "line "},
         {"cut short", cut, kLimits, "the game is not over at the end of the recording"},
     };
     for (const auto& c : cases) {
