@@ -8,6 +8,7 @@
 namespace {
 
 constexpr double kWidth = 720;
+constexpr double kPi = 3.14159265358979323846;
 const char* const kAxis = "#444444";
 const char* const kGrid = "#dddddd";
 
@@ -27,46 +28,123 @@ std::string tickLabel(double v, bool percent)
     return std::fabs(v - std::round(v)) < 1e-9 ? fixed(v, 0) : fixed(v, 1);
 }
 
+void marker(Svg& svg, Marker shape, double x, double y, const std::string& colour, const std::string& tip = "")
+{
+    const double r = 3.5;
+    switch (shape) {
+        case Marker::Circle:
+            svg.circle(x, y, r, colour, tip);
+            break;
+        case Marker::Square:
+            svg.rect(x - r, y - r, 2 * r, 2 * r, colour, tip);
+            break;
+        case Marker::Diamond:
+            svg.polygon({{x, y - r - 1}, {x + r + 1, y}, {x, y + r + 1}, {x - r - 1, y}}, colour, tip);
+            break;
+        case Marker::Triangle:
+            svg.polygon({{x, y - r - 1}, {x + r + 1, y + r}, {x - r - 1, y + r}}, colour, tip);
+            break;
+        case Marker::InvertedTriangle:
+            svg.polygon({{x, y + r + 1}, {x + r + 1, y - r}, {x - r - 1, y - r}}, colour, tip);
+            break;
+        case Marker::Cross:
+            svg.polygon({{x - r, y - r - 1},
+                         {x, y - 1},
+                         {x + r, y - r - 1},
+                         {x + r + 1, y - r},
+                         {x + 1, y},
+                         {x + r + 1, y + r},
+                         {x + r, y + r + 1},
+                         {x, y + 1},
+                         {x - r, y + r + 1},
+                         {x - r - 1, y + r},
+                         {x - 1, y},
+                         {x - r - 1, y - r}},
+                        colour, tip);
+            break;
+        case Marker::Star: {
+            std::vector<std::pair<double, double>> points;
+            for (int k = 0; k < 10; ++k) {
+                const double a = -kPi / 2 + k * kPi / 5, radius = k % 2 ? r * 0.5 : r + 1.5;
+                points.emplace_back(x + radius * std::cos(a), y + radius * std::sin(a));
+            }
+            svg.polygon(points, colour, tip);
+            break;
+        }
+    }
+}
+
+// One entry of a legend: a swatch of colour, or a stretch of line with its
+// dashes and marker when `series` is given.
+struct LegendEntry {
+    std::string name, colour;
+    const Series* series = nullptr;
+};
+
 // Draws the legend from `top`, wrapping at the chart's width; returns the y below it.
-double legend(Svg& svg, double left, double top, const std::vector<std::string>& names,
-              const std::vector<std::string>& colours)
+double legend(Svg& svg, double left, double top, const std::vector<LegendEntry>& entries)
 {
     double x = left, y = top;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const double w = 22 + 7.0 * static_cast<double>(names[i].size());
+    for (const LegendEntry& e : entries) {
+        const double sample = e.series ? 28 : 12;
+        const double w = sample + 10 + 7.0 * static_cast<double>(e.name.size());
         if (x + w > kWidth - 10 && x > left) {
             x = left;
             y += 18;
         }
-        svg.rect(x, y - 10, 12, 12, colours[i]);
-        svg.text(x + 16, y, names[i], "start", 12);
+        if (e.series) {
+            svg.polyline({{x, y - 4}, {x + sample, y - 4}}, e.colour, 2, e.series->dashes);
+            marker(svg, e.series->marker, x + sample / 2, y - 4, e.colour);
+        } else {
+            svg.rect(x, y - 10, 12, 12, e.colour);
+        }
+        svg.text(x + sample + 4, y, e.name, "start", 12);
         x += w + 12;
     }
     return y + 14;
 }
 
+double legend(Svg& svg, double left, double top, const std::vector<std::string>& names,
+              const std::vector<std::string>& colours)
+{
+    std::vector<LegendEntry> entries;
+    for (std::size_t i = 0; i < names.size(); ++i) entries.push_back({names[i], colours[i]});
+    return legend(svg, left, top, entries);
+}
+
 }  // namespace
+
+double clipForOutliers(std::vector<double> values, double factor)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const double median = values[values.size() / 2];
+    double top = 0;
+    for (double v : values)
+        if (v <= factor * median) top = std::max(top, v);
+    return values.back() > factor * median && top > 0 ? niceCeiling(top) : 0;
+}
 
 std::string drawLineChart(const LineChart& chart)
 {
-    std::vector<std::string> names, colours;
+    std::vector<LegendEntry> entries;
     double top = 0;
     for (const Series& s : chart.series) {
-        names.push_back(s.name);
-        colours.push_back(s.colour);
+        entries.push_back({s.name, s.colour, &s});
         for (double v : s.values) top = std::max(top, v);
     }
-    const double yMax = chart.percent ? 1.0 : niceCeiling(top);
+    const bool clipped = chart.clipAbove > 0 && top > chart.clipAbove;
+    const double yMax = chart.percent ? 1.0 : clipped ? chart.clipAbove : niceCeiling(top);
     const double left = 64, right = 20, plotHeight = 240;
 
     // Measure the legend first, on a scratch drawing.
     Svg scratch(kWidth, 0, "");
-    const double legendBottom = legend(scratch, left, 44, names, colours);
-    const double plotTop = legendBottom + 10;
+    const double legendBottom = legend(scratch, left, 44, entries);
+    const double plotTop = legendBottom + (clipped ? 24 : 10);
     const double height = plotTop + plotHeight + 48;
     Svg svg(kWidth, height, chart.title);
     svg.text(kWidth / 2, 22, chart.title, "middle", 15, true);
-    legend(svg, left, 44, names, colours);
+    legend(svg, left, 44, entries);
 
     const double plotWidth = kWidth - left - right;
     const std::size_t n = chart.xTicks.size();
@@ -83,11 +161,20 @@ std::string drawLineChart(const LineChart& chart)
 
     for (const Series& s : chart.series) {
         std::vector<std::pair<double, double>> points;
-        for (std::size_t i = 0; i < s.values.size() && i < n; ++i) points.emplace_back(xAt(i), yAt(s.values[i]));
-        svg.polyline(points, s.colour, 2);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            svg.circle(points[i].first, points[i].second, 3, s.colour,
-                       s.name + ", " + chart.xTicks[i] + ": " + tickLabel(s.values[i], chart.percent));
+        for (std::size_t i = 0; i < s.values.size() && i < n; ++i)
+            points.emplace_back(xAt(i), yAt(std::min(s.values[i], yMax)));
+        svg.polyline(points, s.colour, 2, s.dashes);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const std::string tip = s.name + ", " + chart.xTicks[i] + ": " + tickLabel(s.values[i], chart.percent);
+            if (s.values[i] <= yMax) {
+                marker(svg, s.marker, points[i].first, points[i].second, s.colour, tip);
+                continue;
+            }
+            // Off the top: an arrow on the edge and the value itself.
+            const double x = points[i].first, y = plotTop;
+            svg.polygon({{x, y - 12}, {x + 6, y - 3}, {x - 6, y - 3}}, s.colour, tip);
+            svg.text(x + 8, y - 4, fixed(s.values[i], 0) + " ↑", "start", 11);
+        }
     }
     return svg.str();
 }

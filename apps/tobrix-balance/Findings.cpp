@@ -135,7 +135,74 @@ std::string timeSentence(const Figures& f)
            " s; the longest level of each bot (mean over the games that reach it): " + slowest + ".";
 }
 
+int highestLevel(const Figures& f)
+{
+    int highest = 0;
+    for (const StrategyFigures& s : f.strategies)
+        for (int level = 1; level <= kLevels; ++level)
+            if (s.survival[level - 1] > 0) highest = std::max(highest, level);
+    return highest;
+}
+
+// The level at which a strategy's games first mostly end, 0 for none.
+int wallOf(const StrategyFigures& s)
+{
+    for (int level = 1; level <= kLevels; ++level)
+        if (gamesReaching(s, level) >= kFewGames && shareEndingIn(s, level) >= kWall) return level;
+    return 0;
+}
+
 }  // namespace
+
+std::vector<std::string> summary(const Figures& f)
+{
+    std::vector<std::string> out;
+    const int highest = highestLevel(f);
+    int walls = 0, nearest = kLevels + 1, farthest = 0;
+    std::string nearestBot, farthestBot;
+    for (const StrategyFigures& s : f.strategies) {
+        if (s.endlessGames == 0) continue;
+        const int wall = wallOf(s);
+        if (!wall) continue;
+        ++walls;
+        if (wall < nearest) nearest = wall, nearestBot = s.name;
+        if (wall > farthest) farthest = wall, farthestBot = s.name;
+    }
+    if (highest > 0) {
+        out.push_back((walls == static_cast<int>(f.strategies.size()) ? std::string("Every bot hits a wall")
+                                                                      : std::to_string(walls) + " bots hit a wall") +
+                      (highest < kLevels ? "; none gets past level " + std::to_string(highest) + "."
+                                         : "; some reach level " + std::to_string(kLevels) + "."));
+    }
+    if (walls > 1)
+        out.push_back("The wall comes at level " + std::to_string(nearest) + " for " + nearestBot + ", at level " +
+                      std::to_string(farthest) + " for " + farthestBot + ".");
+    std::array<int, kEndingCount> endless{};
+    int endlessTotal = 0, shortTotal = 0, shortFull = 0;
+    for (const StrategyFigures& s : f.strategies) {
+        for (int e = 0; e < kEndingCount; ++e) {
+            endless[e] += s.endings[0][e];
+            endlessTotal += s.endings[0][e];
+            shortTotal += s.endings[1][e];
+        }
+        shortFull += s.endings[1][static_cast<int>(Ending::TimeUp)];
+    }
+    if (endlessTotal) {
+        const int common = static_cast<int>(std::max_element(endless.begin(), endless.end()) - endless.begin());
+        out.push_back("Most endless games end by " + std::string(kEndingWords[common]) + " (" +
+                      percent(static_cast<double>(endless[common]) / endlessTotal) + ").");
+    }
+    int worstLevel = 0, worstEnded = 0;
+    for (int level = 2; level <= kLevels; ++level)
+        if (f.changesTo[level - 1][3] > worstEnded) worstEnded = f.changesTo[level - 1][3], worstLevel = level;
+    if (worstEnded)
+        out.push_back("The deadliest moment: the capture that raises the level to " + std::to_string(worstLevel) +
+                      ", with the finger still moving.");
+    if (shortTotal)
+        out.push_back(percent(static_cast<double>(shortFull) / shortTotal) +
+                      " of short games last the full sixty seconds.");
+    return out;
+}
 
 double shareEndingIn(const StrategyFigures& s, int level)
 {
@@ -148,10 +215,7 @@ std::vector<std::string> findings(const Figures& f)
     std::vector<std::string> out;
     for (const StrategyFigures& s : f.strategies)
         if (s.endlessGames > 0) out.push_back(strategySentence(s));
-    int highest = 0;
-    for (const StrategyFigures& s : f.strategies)
-        for (int level = 1; level <= kLevels; ++level)
-            if (s.survival[level - 1] > 0) highest = std::max(highest, level);
+    const int highest = highestLevel(f);
     if (highest > 0 && highest < kLevels) {
         out.push_back("No endless game reached level " + std::to_string(highest + 1) + "; the highest reached was " +
                       std::to_string(highest) + ".");

@@ -7,14 +7,40 @@
 
 namespace {
 
-// Colour-blind-safe colours, one per bot in family order.
-const char* const kBotColours[] = {"#0072B2", "#E69F00", "#D55E00", "#009E73", "#CC79A7", "#56B4E9", "#000000"};
+// One look per bot in family order: colours from a colour-blind-safe palette
+// (no two of them blues), and a dash pattern and marker of its own, so the
+// lines part without colour too.
+struct BotStyle {
+    const char* colour;
+    const char* dashes;
+    Marker marker;
+};
+const BotStyle kBotStyles[] = {
+    {"#0072B2", "", Marker::Circle},
+    {"#E69F00", "8 4", Marker::Square},
+    {"#D55E00", "2 3", Marker::Triangle},
+    {"#009E73", "10 3 2 3", Marker::Diamond},
+    {"#CC79A7", "4 2", Marker::InvertedTriangle},
+    {"#000000", "12 4", Marker::Cross},
+    {"#999999", "1 2 6 2", Marker::Star},
+};
 const char* const kEndingColours[kEndingCount] = {"#D55E00", "#E69F00", "#CC79A7", "#56B4E9", "#999999"};
 const char* const kOutcomeNames[kOutcomes] = {"clean", "stirred the cat", "woke the cat", "ended the game"};
 const char* const kOutcomeColours[kOutcomes] = {"#009E73", "#E69F00", "#D55E00", "#000000"};
 const char* const kModeNames[kModes] = {"endless", "short"};
 
-std::string botColour(std::size_t i) { return kBotColours[i % (sizeof kBotColours / sizeof *kBotColours)]; }
+const BotStyle& botStyle(std::size_t i) { return kBotStyles[i % (sizeof kBotStyles / sizeof *kBotStyles)]; }
+
+// A mean over this many times the median of all means is left off the chart's scale.
+constexpr double kOutlierFactor = 5;
+
+std::string botColour(std::size_t i) { return botStyle(i).colour; }
+
+Series botSeries(std::size_t i, const std::string& name, std::vector<double> values)
+{
+    const BotStyle& style = botStyle(i);
+    return {name, style.colour, std::move(values), style.dashes, style.marker};
+}
 
 std::string levelTick(int level) { return std::to_string(level); }
 
@@ -97,7 +123,7 @@ std::string timeSection(const Figures& f)
     Table table("time-table", header);
     for (std::size_t i = 0; i < f.strategies.size(); ++i) {
         const StrategyFigures& s = f.strategies[i];
-        Series series{s.name, botColour(i), {}};
+        Series series = botSeries(i, s.name, {});
         std::vector<std::string> cells = {s.name};
         for (int l = 0; l < kLevels; ++l) {
             cells.push_back(fixed(s.secondsInLevel[l], 2));
@@ -106,9 +132,17 @@ std::string timeSection(const Figures& f)
         chart.series.push_back(series);
         table.row(cells);
     }
+    // A bot stuck at one level until the time cap would flatten every other line.
+    std::vector<double> all;
+    for (const Series& s : chart.series) all.insert(all.end(), s.values.begin(), s.values.end());
+    chart.clipAbove = clipForOutliers(all, kOutlierFactor);
     return section("time", "Time spent per level",
                    "Mean seconds of play spent in each level by the endless games that reached it, including the "
-                   "level a game ended in; a bot's line stops after the last level any of its games reached.",
+                   "level a game ended in; a bot's line stops after the last level any of its games reached. A mean "
+                   "over " +
+                       fixed(kOutlierFactor, 0) +
+                       " times the median of them all is drawn as an arrow on the chart's top edge with its value, "
+                       "so that the others stay readable; the table gives every mean.",
                    drawLineChart(chart) + table.str());
 }
 
@@ -224,7 +258,8 @@ std::string gamesSection(const std::vector<GameRecord>& records)
     return section("games", "Every game",
                    "One row per game: its bot, mode and seed, the captures it scored, the highest level, how it "
                    "ended, the seconds of play, and the second of play at which each level began.",
-                   table.str());
+                   "<details>\n<summary>The " + std::to_string(records.size()) + " games, one row each</summary>\n" +
+                       table.str() + "</details>\n");
 }
 
 std::string botsSection(const Figures& f)
@@ -259,7 +294,7 @@ std::string survivalChart(const Figures& f)
     for (int l = 1; l <= kLevels; ++l) chart.xTicks.push_back(levelTick(l));
     for (std::size_t i = 0; i < f.strategies.size(); ++i) {
         const StrategyFigures& s = f.strategies[i];
-        chart.series.push_back({s.name, botColour(i), {s.survival.begin(), s.survival.end()}});
+        chart.series.push_back(botSeries(i, s.name, {s.survival.begin(), s.survival.end()}));
     }
     return drawLineChart(chart);
 }
@@ -274,6 +309,9 @@ std::string reportPage(const Figures& f, const std::vector<GameRecord>& records)
             std::to_string(f.lastSeed) + ", " + std::to_string(f.strategies.size()) +
             " bots taking turns, each playing endless and short games in turn; a game still running after " +
             fixed(f.maxPlaySeconds, 0) + " s of play is stopped.</p>\n";
+    page += "<section id=\"summary\">\n<h2>In short</h2>\n<ul>\n";
+    for (const std::string& line : summary(f)) page += "<li>" + escapeXml(line) + "</li>\n";
+    page += "</ul>\n</section>\n";
     page += "<section id=\"findings\">\n<h2>What the charts show</h2>\n<ul>\n";
     for (const std::string& line : findings(f)) page += "<li>" + escapeXml(line) + "</li>\n";
     page += "</ul>\n</section>\n";

@@ -59,12 +59,29 @@ void Svg::line(double x1, double y1, double x2, double y2, const std::string& st
              stroke + "\" stroke-width=\"" + n(width) + "\"" + (dashed ? " stroke-dasharray=\"3 3\"" : "") + "/>\n";
 }
 
-void Svg::polyline(const std::vector<std::pair<double, double>>& points, const std::string& stroke, double width)
+namespace {
+
+std::string pointList(const std::vector<std::pair<double, double>>& points)
 {
     std::string list;
     for (const auto& [x, y] : points) list += (list.empty() ? "" : " ") + n(x) + "," + n(y);
-    body_ += "<polyline points=\"" + list + "\" fill=\"none\" stroke=\"" + stroke + "\" stroke-width=\"" + n(width) +
-             "\"/>\n";
+    return list;
+}
+
+}  // namespace
+
+void Svg::polyline(const std::vector<std::pair<double, double>>& points, const std::string& stroke, double width,
+                   const std::string& dashes)
+{
+    body_ += "<polyline points=\"" + pointList(points) + "\" fill=\"none\" stroke=\"" + stroke + "\" stroke-width=\"" +
+             n(width) + "\"" + (dashes.empty() ? "" : " stroke-dasharray=\"" + dashes + "\"") + "/>\n";
+}
+
+void Svg::polygon(const std::vector<std::pair<double, double>>& points, const std::string& fill, const std::string& tip)
+{
+    body_ += "<polygon points=\"" + pointList(points) + "\" fill=\"" + fill + "\"";
+    body_ += tip.empty() ? "/>" : ">" + tipElement(tip) + "</polygon>";
+    body_ += "\n";
 }
 
 void Svg::circle(double x, double y, double r, const std::string& fill, const std::string& tip)

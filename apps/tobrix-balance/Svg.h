@@ -17,7 +17,12 @@ public:
     void rect(double x, double y, double w, double h, const std::string& fill, const std::string& tip = "");
     void line(double x1, double y1, double x2, double y2, const std::string& stroke, double width = 1,
               bool dashed = false);
-    void polyline(const std::vector<std::pair<double, double>>& points, const std::string& stroke, double width);
+    // `dashes`: an SVG stroke-dasharray ("6 3"), "" for a solid line.
+    void polyline(const std::vector<std::pair<double, double>>& points, const std::string& stroke, double width,
+                  const std::string& dashes = "");
+    // A closed shape filled with `fill`.
+    void polygon(const std::vector<std::pair<double, double>>& points, const std::string& fill,
+                 const std::string& tip = "");
     void circle(double x, double y, double r, const std::string& fill, const std::string& tip = "");
     // anchor: "start", "middle" or "end".
     void text(double x, double y, const std::string& text, const char* anchor = "start", int size = 12,

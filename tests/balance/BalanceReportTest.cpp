@@ -238,6 +238,39 @@ TEST_F(BalanceReportTest, PageIsOneSelfContainedDocumentWithItsCharts)
     EXPECT_EQ(readFile(out_ / "survival.svg").rfind("<svg ", 0), 0u);
 }
 
+TEST_F(BalanceReportTest, PageOpensInShortPlainLinesAndFoldsTheGameTable)
+{
+    // The first section is the short summary, a few lines of a few words each.
+    const pugi::xpath_node first = page_.select_node("//body/section[1]");
+    ASSERT_TRUE(first);
+    EXPECT_STREQ(first.node().attribute("id").value(), "summary");
+    const pugi::xpath_node_set lines = first.node().select_nodes("ul/li");
+    EXPECT_GE(lines.size(), 3u);
+    EXPECT_LE(lines.size(), 6u);
+    for (const pugi::xpath_node& line : lines) EXPECT_LE(std::string(line.node().text().get()).size(), 100u);
+    // Every game's row, folded away.
+    EXPECT_TRUE(page_.select_node("//section[@id='games']/details/table[@id='game-table']"));
+    EXPECT_TRUE(page_.select_node("//section[@id='games']/details/summary"));
+}
+
+TEST_F(BalanceReportTest, EachBotsLineDiffersByMoreThanColour)
+{
+    const std::string chart = readFile(out_ / "survival.svg");
+    pugi::xml_document svg;
+    ASSERT_TRUE(svg.load_string(chart.c_str()));
+    std::vector<std::string> colours, dashes;
+    for (const pugi::xpath_node& line : svg.select_nodes("//*[local-name()='polyline' and @stroke-width='2.0']")) {
+        colours.push_back(line.node().attribute("stroke").value());
+        dashes.push_back(line.node().attribute("stroke-dasharray").value());
+    }
+    // each bot's line and its sample in the legend
+    ASSERT_EQ(colours.size(), 14u);
+    std::sort(colours.begin(), colours.end());
+    std::sort(dashes.begin(), dashes.end());
+    EXPECT_EQ(std::unique(colours.begin(), colours.end()) - colours.begin(), 7);
+    EXPECT_EQ(std::unique(dashes.begin(), dashes.end()) - dashes.begin(), 7);
+}
+
 TEST_F(BalanceReportTest, EveryGameRowMatchesItsLog)
 {
     const Rows rows = tableRows(page_, "game-table");
