@@ -40,6 +40,28 @@ test('the thirteen sound files decode and the first effect plays after the first
   });
   assert.ok(loop.points[0] >= 0 && loop.points[1] <= loop.duration && loop.points[1] - loop.points[0] > 23.9,
             JSON.stringify(loop));
+  // The browser's own decoder plays the loop without a gap: at the seam (its
+  // end, then its start) at most 10 ms of 1 ms blocks 40 dB under the music.
+  const seam = await audio(game, () => {
+    const a = window.tobrix.audio;
+    const path = Object.keys(a.buffers).find((p) => p.endsWith('game_bgm.mp3'));
+    const buffer = a.buffers[path], rate = buffer.sampleRate, data = buffer.getChannelData(0);
+    const from = Math.round(a.loops[path][0] * rate), to = Math.round(a.loops[path][1] * rate);
+    let sum = 0;
+    for (let i = from; i < to; ++i) sum += data[i] * data[i];
+    const floor = Math.sqrt(sum / (to - from)) * Math.pow(10, -40 / 20), block = Math.floor(rate / 1000);
+    const quiet = (start, step) => {
+      let blocks = 0;
+      for (let at = start; at >= from && at + block <= to; at += step * block, ++blocks) {
+        let s2 = 0;
+        for (let i = at; i < at + block; ++i) s2 += data[i] * data[i];
+        if (Math.sqrt(s2 / block) > floor) break;
+      }
+      return blocks;
+    };
+    return { end: quiet(to - block, -1), start: quiet(from, 1) };
+  });
+  assert.ok(seam.end + seam.start <= 10, `silence at the music's seam: ${JSON.stringify(seam)} ms`);
 
   await game.waitForState('the title', (s) => s.scene === 'title');
   await game.frames(10);
