@@ -106,6 +106,60 @@ def held_capture(sim, bottom, speed, shot):
     sim.send("up %d %d" % (x, end))
 
 
+def careful_capture(sim, bottom, speed):
+    """Drags the lowest treat down one move a frame while the cat sleeps,
+    letting go as soon as it is not asleep (a visitor woke it); returns the
+    state after the touch."""
+    _, state = sim.send("frames 1")
+    item = lowest_treat(state, bottom)
+    if item is None or state["game"]["cat"] != "sleep":
+        return state
+    x, y = round(item["x"]), round(item["y"])
+    end = bottom + 30
+    steps = max(2, round((y - end) / speed * 60))
+    sim.send("down %d %d" % (x, y))
+    for k in range(1, steps + 1):
+        sim.send("move %d %d" % (x, round(y + (end - y) * k / steps)))
+        _, state = sim.send("frames 1")
+        if state["game"]["cat"] != "sleep":
+            break
+    _, state = sim.send("up %d %d" % (x, round(y + (end - y) * k / steps)))
+    return state
+
+
+def play_to_the_fly(exe, size, shots_dir, sim_before):
+    """A second endless game on a fresh data folder, played with care to level
+    6, whose first fly comes a second after the level begins."""
+    w, h = size
+    tall = h * 2 > w * 3
+    bottom = 44 if tall else 0
+    options = ["--platform", "iphone", "--frame", "%dx%d" % size] if tall else []
+    sim = Sim(exe, options, sim_before.shots)
+    at = lambda x, y: "%d %d" % (x, y + bottom)  # noqa: E731
+    sim.send("frames 10")
+    sim.send("tap " + at(160, 138))
+    sim.send("wait 1")
+    sim.send("tap " + at(160, 180))
+    sim.send("wait 1")
+    sim.send("tap " + at(160, 87))   # the how-to screen again: a fresh data folder
+    sim.send("wait 5")
+    while True:
+        state = careful_capture(sim, bottom, 80)
+        if state["game"]["state"] != "playing":
+            raise RuntimeError("the game ended on the way to the fly")
+        if state["game"]["level"] >= 6:
+            break
+        sim.send("wait 0.2")
+    sim.send("wait 1.9")   # shown a second after the level began, it lands two seconds later
+    sim.shot("fly", "the fly (level 6)")
+    sim.wait_for("playEffect game_fly")
+    sim.send("frames 6")
+    sim.shot("fly-lands", "the fly lands")
+    sim.close()
+    sim_before.names += sim.names
+    return sim_before
+
+
 def play(exe, size, shots_dir):
     w, h = size
     tall = h * 2 > w * 3  # the 320 x 568 design area of the tall phone
@@ -275,7 +329,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         shots = os.path.abspath(args.shots) if args.shots else tmp
         for size in ((320, 480), (640, 1136)):
-            sim = play(exe, size, shots)
+            sim = play_to_the_fly(exe, size, shots, play(exe, size, shots))
             path = os.path.join(os.path.abspath(args.out), "contact-%dx%d.png" % size)
             sheet(sim, size, path)
             print("%s: %d screens" % (os.path.relpath(path), len(sim.names)))
