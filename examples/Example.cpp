@@ -8,37 +8,46 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
 
 namespace example {
 
-int run(Example& example, int frames, int argc, char** argv)
+Stage::Stage(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
-        return 2;
+        return;
     }
-    const std::string picture = argv[1];
+    picture_ = argv[1];
     eng::HeadlessOptions options;
-    options.dataDir = std::filesystem::absolute(picture).parent_path().string();  // stored settings, if any
+    options.dataDir = std::filesystem::absolute(picture_).parent_path().string();  // stored settings, if any
     options.frameSize = {320, 480};
     options.echoLog = true;  // the engine's log lines, e.g. a missing file, on stdout
-    eng::HeadlessPlatform platform(options);
+    platform_ = std::make_unique<eng::HeadlessPlatform>(options);
 
     eng::Director& director = eng::Director::instance();
     director.setOpenGLView(&eng::View::shared());
     eng::View::shared().setDesignResolutionSize(320, 480, eng::ResolutionPolicy::ShowAll);
     eng::FileUtils::instance().setSearchPaths({"sd"});
-    eng::Scene* scene = eng::Scene::create();
-    director.runWithScene(scene);
+    scene_ = eng::Scene::create();
+    director.runWithScene(scene_);
+}
 
-    example.init(*scene);
-    for (int number = 0; number < frames; ++number) {
-        example.frame(number, platform);
-        platform.step();
-    }
+bool Stage::screenshot() const
+{
     eng::OffscreenScreenshots shots;
-    const bool written = shots.shoot(picture);
+    return shots.shoot(picture_);
+}
+
+int run(Example& example, int frames, int argc, char** argv)
+{
+    Stage stage(argc, argv);
+    if (!stage.ready()) return 2;
+    example.init(stage.scene());
+    for (int number = 0; number < frames; ++number) {
+        example.frame(number, stage.platform());
+        stage.platform().step();
+    }
+    const bool written = stage.screenshot();
     example.shutdown();
     return written ? 0 : 1;
 }
