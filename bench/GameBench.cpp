@@ -12,8 +12,10 @@
 // the GL driver's, see AllocationCounter.h) and the draw calls beside the
 // fewest the draw order allows. The screen changes are timed the same way
 // and on the wall clock too (a wait for a texture still decoding costs no CPU
-// but is a late frame): the tap-through, then, after the busiest state, a
-// pause and the way back to the title. Times are the main thread's CPU time
+// but is a late frame), with the share of the worst frame spent in
+// glTexImage2D (wrapped too): the tap-through, then, after the busiest state,
+// a pause and the way back to the title. The log, sounds and message boxes
+// are recorded as in tobrix-sim and the tests. Times are the main thread's CPU time
 // (the rasteriser's threads finish each frame off the clock); the first frame
 // after launch is wall-clock time.
 //
@@ -68,6 +70,26 @@ extern "C" void __wrap__ZN7b2World4StepEfii(b2World* world, float dt, int veloci
     g_box2dSeconds += cpuSeconds() - start;
 }
 
+// --- texture uploads, timed where the renderer makes a texture's storage ------
+
+namespace {
+
+double g_uploadSeconds = 0;
+std::size_t g_uploadBytes = 0;
+
+}  // namespace
+
+extern "C" void __real_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                                    GLint border, GLenum format, GLenum type, const void* pixels);
+extern "C" void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                                    GLint border, GLenum format, GLenum type, const void* pixels)
+{
+    const double start = cpuSeconds();
+    __real_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    g_uploadSeconds += cpuSeconds() - start;
+    if (pixels) g_uploadBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -78,7 +100,9 @@ constexpr int kMaxPlayFrames = 60 * 60 * 20;
 
 struct Frame {
     double update = 0, box2d = 0, drawList = 0, submit = 0;  // seconds
-    double wall = 0;  // the three phases on the wall clock (waits for decoding workers included)
+    double wall = 0;    // the three phases on the wall clock (waits for decoding workers included)
+    double upload = 0;  // of the three, in glTexImage2D (a texture's storage made and filled)
+    std::size_t uploadBytes = 0;
     bench::AllocationCounts updateAllocs, drawListAllocs, submitAllocs;
     std::size_t drawCalls = 0, fewestDrawCalls = 0;
     bool drag = false, catChange = false, visitor = false, sound = false, capture = false, refill = false;
@@ -195,7 +219,9 @@ private:
         double worstWall;
         double total;
         int frames;
-        double textureMiB;  // uploaded at the end of the step
+        double textureMiB;   // uploaded at the end of the step
+        double worstUpload;  // of the worst frame: in glTexImage2D, and how much it uploaded
+        double worstUploadMiB;
     };
     std::vector<ScreenChange> screenChanges_;
     double firstFrame_ = 0;
@@ -224,6 +250,8 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     Frame f;
     const bench::AllocationCounts a0 = bench::allocationCounts();
     const double box2dBefore = g_box2dSeconds;
+    const double uploadBefore = g_uploadSeconds;
+    const std::size_t uploadBytesBefore = g_uploadBytes;
     const Clock::time_point wallStart = Clock::now();
     const double t0 = cpuSeconds();
     // Input is part of the frame: a tap's handlers (a scene change) are timed with it.
@@ -244,6 +272,8 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
 
     f.update = t1 - t0;
     f.box2d = g_box2dSeconds - box2dBefore;
+    f.upload = g_uploadSeconds - uploadBefore;
+    f.uploadBytes = g_uploadBytes - uploadBytesBefore;
     f.drawList = t2 - t1;
     f.submit = t3 - t2;
     f.updateAllocs = a1 - a0;
@@ -290,11 +320,15 @@ void Bench::tapThrough()
 void Bench::timeScreenChange(const char* name, const eng::Point* tap, int frames,
                              const std::function<void()>& afterFrame)
 {
-    ScreenChange change{name, 0, 0, 0, frames, 0};
+    ScreenChange change{name, 0, 0, 0, frames, 0, 0, 0};
     for (int i = 0; i < frames; ++i) {
         const Frame f = frame(false, tap, i);
         const double cpu = f.update + f.drawList + f.submit;
         if (afterFrame) afterFrame();
+        if (cpu > change.worstFrame) {
+            change.worstUpload = f.upload;
+            change.worstUploadMiB = static_cast<double>(f.uploadBytes) / (1024.0 * 1024.0);
+        }
         change.worstFrame = std::max(change.worstFrame, cpu);
         change.worstWall = std::max(change.worstWall, f.wall);
         change.total += cpu;
@@ -393,11 +427,12 @@ void Bench::report() const
     const std::vector<Frame>& m = measured_;
     std::printf("first frame after launch (in process, headless): %.1f ms\n", firstFrame_ * 1e3);
     std::printf("\nscreen changes (CPU per frame: update + draw list + GL submission, ms)\n");
-    std::printf("  %-24s %8s %8s %7s %16s %12s\n", "frames after", "worst", "total", "frames", "textures (MiB)",
-                "worst wall");
+    std::printf("  %-24s %8s %8s %7s %16s %12s %22s\n", "frames after", "worst", "total", "frames", "textures (MiB)",
+                "worst wall", "worst's uploads (ms)");
     for (const ScreenChange& c : screenChanges_)
-        std::printf("  %-24s %8.2f %8.1f %7d %16.1f %12.2f\n", c.name, c.worstFrame * 1e3, c.total * 1e3, c.frames,
-                    c.textureMiB, c.worstWall * 1e3);
+        std::printf("  %-24s %8.2f %8.1f %7d %16.1f %12.2f %10.2f (%4.1f MiB)\n", c.name, c.worstFrame * 1e3,
+                    c.total * 1e3, c.frames, c.textureMiB, c.worstWall * 1e3, c.worstUpload * 1e3, c.worstUploadMiB);
+    std::printf("  (goal at 120 Hz: no frame over 8.33 ms)\n");
 
     std::printf("\nbusiest state: %zu frames, level %d-%d, %d-%d treats, bird on stage %d frames, fly %d, tail "
                 "cycle %d\n",
