@@ -1,5 +1,6 @@
 // eng::AudioBackend on SDL2_mixer: one music stream and mixed effect
 // channels, MP3 through SDL_mixer's decoder. Files arrive as full paths.
+// SDL2_mixer itself is loaded when the device is opened (MixerLibrary.h).
 //
 // When no audio device can be opened (or SDL_AUDIODRIVER=dummy gives a silent
 // one) it logs once and keeps the music state the game asks about, so the
@@ -16,6 +17,8 @@ struct _Mix_Music;
 struct Mix_Chunk;
 
 namespace eng {
+
+struct MixerLibrary;
 
 class SdlMixerAudio : public AudioBackend {
 public:
@@ -50,6 +53,7 @@ private:
     void freeMusic();
     void startDevice();
 
+    const MixerLibrary* mix_ = nullptr;        // loaded when the device is opened
     bool open_ = false;                        // a device is open
     bool subsystemUp_ = false;                 // SDL's audio is initialised, device or not
     bool waiting_ = false;                     // the device is to be opened later
