@@ -56,8 +56,8 @@ const std::vector<OptionInfo>& commandLineOptions()
          "1/60", nullptr},
         {"--record", "", "FILE", "write what was played as a script tobrix-sim replays",
          "", ""},
-        {"--record-game", "", "FILE", "write the recording of the run's last game (GameRecorder) to FILE",
-         "", nullptr},
+        {"--record-game", "", "FILE", "write the recording of the last game played (as --verify checks it) to FILE",
+         "", ""},
         {"--verify", "", "FILE", "replay the recorded game FILE and print the verdict as one JSON line",
          "", nullptr},
         {"--fullscreen", "", "", "fill the screen",
@@ -154,6 +154,8 @@ bool readCommandLine(Program program, const std::vector<std::string>& arguments,
             if (!reader.value(options.resources)) return false;
         } else if (reader.is("--record")) {
             if (!reader.value(options.record)) return false;
+        } else if (reader.is("--record-game")) {
+            if (!reader.value(options.recordGame)) return false;
         } else if (reader.is("--size")) {
             if (!reader.value(text)) return false;
             if (!parseSize(text, options.width, options.height))

@@ -12,7 +12,7 @@
 //   --version                       yes                      yes
 //   --platform NAME                 yes                      no
 //   --dt SECONDS                    yes                      no
-//   --record-game FILE              yes                      no
+//   --record-game FILE              yes                      yes
 //   --verify FILE                   yes                      no
 //   --fullscreen                    no                       yes
 //   --notices player|all            no                       yes
@@ -53,7 +53,8 @@ struct SharedOptions {
     std::string resources;
     std::string dataDir;
     std::string script;
-    std::string record;  // where to write what was played, as a script
+    std::string record;      // where to write what was played, as a script
+    std::string recordGame;  // where to write the last game's recording
     int width = 0, height = 0;
     bool seeded = false;
     std::uint32_t seed = 0;

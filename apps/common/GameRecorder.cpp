@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <fstream>
+
 namespace tobrix {
 
 std::string gameRecordingHeader(const GameStartInfo& start)
@@ -11,6 +13,14 @@ std::string gameRecordingHeader(const GameStartInfo& start)
            start.platform + " --size " + std::to_string(start.width) + "x" + std::to_string(start.height) +
            "\nrecords " + start.records + "\ngame " + start.mode + " " + std::to_string(start.seed) + " " +
            std::to_string(start.skipped) + "\n";
+}
+
+bool writeGameRecording(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 void GameRecorder::gameBegan(const GameStartInfo& start)

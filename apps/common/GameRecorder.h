@@ -71,4 +71,7 @@ private:
 // The script's first lines for a game: the comment, options, records and game lines.
 std::string gameRecordingHeader(const GameStartInfo& start);
 
+// Writes a recording to `path` (--record-game); false when it could not be written whole.
+bool writeGameRecording(const std::string& path, const std::string& text);
+
 }  // namespace tobrix

@@ -27,9 +27,6 @@ bool parseSimOptions(int argc, const char* const argv[], SimOptions& options, st
             if (!reader.value(text)) return false;
             if (!tobrix::parsePlatformName(text, options.target))
                 return reader.badValue(text, "android, iphone, ipad or linux");
-        } else if (reader.is("--record-game")) {
-            taken = true;
-            if (!reader.value(options.recordGame)) return false;
         } else if (reader.is("--verify")) {
             taken = true;
             if (!reader.value(options.verify)) return false;

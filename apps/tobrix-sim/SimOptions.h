@@ -11,8 +11,7 @@ struct SimOptions : tobrix::SharedOptions {
     eng::TargetPlatform target = eng::TargetPlatform::Android;
     eng::Size frame{320, 480};  // --size, else the target's screen
     float dt = 1.f / 60;
-    std::string verify;      // --verify FILE: the recorded game to verify
-    std::string recordGame;  // --record-game FILE: where the last game's recording goes
+    std::string verify;  // --verify FILE: the recorded game to verify
 };
 
 // Fills `options` from argv; false with a message naming the bad argument.

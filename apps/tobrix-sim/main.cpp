@@ -92,14 +92,6 @@ int verify(const SimOptions& options)
     return verdict.ok ? 0 : 1;
 }
 
-bool writeGameRecording(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
-}
-
 bool sameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
@@ -225,7 +217,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tobrix-sim: --record: %s\n", error.c_str());
         runner.reportError(lineNumber, "the recording is incomplete");
     }
-    if (!options.recordGame.empty() && !writeGameRecording(options.recordGame, games.recording())) {
+    if (!options.recordGame.empty() && !tobrix::writeGameRecording(options.recordGame, games.recording())) {
         std::fprintf(stderr, "tobrix-sim: --record-game: cannot write %s\n", options.recordGame.c_str());
         runner.reportError(lineNumber, "the game's recording is not written");
     }

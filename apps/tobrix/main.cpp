@@ -146,6 +146,10 @@ int main(int argc, char** argv)
     }
     platform->setInputListener(nullptr);
     GameHooks::setListeners(nullptr, nullptr);
+    if (!options.recordGame.empty() && !tobrix::writeGameRecording(options.recordGame, games.recording())) {
+        std::fprintf(stderr, "tobrix: --record-game: cannot write %s\n", options.recordGame.c_str());
+        status = 1;
+    }
     if (!recorder.close(error)) {
         std::fprintf(stderr, "tobrix: --record: %s\n", error.c_str());
         status = 1;

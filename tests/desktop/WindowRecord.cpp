@@ -89,7 +89,9 @@ TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
     folder_.write("session.script", play);
 
     const int played =
-        runPlayer("", "--seed 7 --size 640x960 --data window-data --script session.script --record session.sim",
+        runPlayer("",
+                  "--seed 7 --size 640x960 --data window-data --script session.script --record session.sim "
+                  "--record-game game.sim",
                   folder_ / "window.log");
     const std::string windowLog = readFile(folder_ / "window.log");
     ASSERT_EQ(played, 0) << windowLog;
@@ -105,6 +107,17 @@ TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
     ASSERT_EQ(runSim("--data sim-data --record again.sim replay.sim", "sim"), 0) << readFile(folder_ / "sim.log");
     EXPECT_EQ(gameLines(readFile(folder_ / "sim.log")), gameLines(windowLog));
     EXPECT_EQ(readFile(folder_ / "again.sim"), readFile(folder_ / "replay.sim")) << "a replay records its recording";
+
+    // The window's game on its own, as the player recorded it: the verifier
+    // reaches the score the window booked.
+    const std::string game = readFile(folder_ / "game.sim");
+    ASSERT_EQ(linesOf(game).at(1), "options --platform linux --size 640x960") << game;
+    EXPECT_EQ(linesOf(game).at(3), "game endless 7 0") << "the first game starts from the launch's seed";
+    ASSERT_EQ(runSim("--verify game.sim", "verify"), 0) << readFile(folder_ / "verify.log");
+    const std::string verdict = readFile(folder_ / "verify.log");
+    EXPECT_NE(verdict.find("\"gameOver\":true"), std::string::npos) << verdict;
+    EXPECT_NE(windowLog.find("host: submitRankData org.tobrix.score 1\n"), std::string::npos) << windowLog;
+    EXPECT_NE(verdict.find("\"score\":1,"), std::string::npos) << verdict;
 
     const std::string windowSaved = readFile(folder_ / "window-data" / "settings.json");
     EXPECT_NE(windowSaved.find("app_data"), std::string::npos) << "the game was not booked: " << windowSaved;
