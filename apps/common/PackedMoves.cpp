@@ -9,6 +9,8 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz01
 // A float holds every integer below 2^24 exactly; grid points stay below it.
 constexpr std::int64_t kGridLimit = std::int64_t(1) << 23;
 constexpr std::int64_t kMaxFramesBefore = 10000000;
+// The first byte of a move in its long form (with bit 0: a frame count follows).
+constexpr unsigned char kLongMove = 0x80;
 
 std::uint64_t zigzag(std::int64_t v)
 {
@@ -71,10 +73,16 @@ std::string packMoves(const std::vector<PackedMove>& moves)
 {
     std::string bytes;
     for (const PackedMove& move : moves) {
+        const std::uint64_t zx = zigzag(move.dx), zy = zigzag(move.dy);
+        if (move.frames == 1 && zx < 8 && zy < 16) {  // a slow finger's step: one byte
+            bytes.push_back(static_cast<char>(zx << 4 | zy));
+            continue;
+        }
         const bool counted = move.frames != 1;
-        putVarint(bytes, zigzag(move.dx) << 1 | (counted ? 1 : 0));
+        bytes.push_back(static_cast<char>(kLongMove | (counted ? 1 : 0)));
+        putVarint(bytes, zx);
         if (counted) putVarint(bytes, static_cast<std::uint64_t>(move.frames));
-        putVarint(bytes, zigzag(move.dy));
+        putVarint(bytes, zy);
     }
     std::string text;
     unsigned bits = 0;
@@ -112,15 +120,24 @@ bool unpackMoves(const std::string& data, std::vector<PackedMove>& moves, std::s
     }
     const std::int64_t largestStep = 2 * kGridLimit;
     for (std::size_t at = 0; at < bytes.size();) {
-        std::uint64_t first = 0, frames = 1, dy = 0;
-        bool whole = getVarint(bytes, at, first);
-        if (whole && (first & 1)) whole = getVarint(bytes, at, frames);
+        const auto head = static_cast<unsigned char>(bytes[at++]);
+        if (head < kLongMove) {
+            moves.push_back({1, unzigzag(head >> 4), unzigzag(head & 15)});
+            continue;
+        }
+        if (head > (kLongMove | 1)) {
+            error = "moves: the data holds a move of no known form";
+            return false;
+        }
+        std::uint64_t dx = 0, frames = 1, dy = 0;
+        bool whole = getVarint(bytes, at, dx);
+        if (whole && (head & 1)) whole = getVarint(bytes, at, frames);
         if (whole) whole = getVarint(bytes, at, dy);
         if (!whole) {
             error = "moves: the data is cut off in the middle of a move";
             return false;
         }
-        PackedMove move{static_cast<std::int64_t>(frames), unzigzag(first >> 1), unzigzag(dy)};
+        PackedMove move{static_cast<std::int64_t>(frames), unzigzag(dx), unzigzag(dy)};
         if (frames > static_cast<std::uint64_t>(kMaxFramesBefore) || std::llabs(move.dx) > largestStep ||
             std::llabs(move.dy) > largestStep) {
             error = "moves: a move is out of range";

@@ -4,10 +4,12 @@
 //
 // Points lie on a grid of an eighth of a design pixel (kMoveGrid per pixel),
 // which the desktop and web platforms snap the mouse and fingers to; each move
-// is the step from the touch's last point in grid units. The data is base64
-// (A-Z a-z 0-9 + /, no padding) of, per move:
-//   varint (zigzag(dx) << 1 | (frames != 1)), [varint frames], varint zigzag(dy)
-// where `frames` is the number of frames run before the move (mostly 1).
+// is the step from the touch's last point in grid units, after `frames`
+// frames (mostly 1). The data is base64 (A-Z a-z 0-9 + /, no padding) of, per
+// move, either one byte for a slow finger's step of one frame
+//   zigzag(dx) << 4 | zigzag(dy)                with zigzag(dx) < 8, zigzag(dy) < 16
+// or the long form
+//   0x80 | (frames != 1), varint zigzag(dx), [varint frames], varint zigzag(dy)
 #pragma once
 
 #include "engine/Geometry.h"

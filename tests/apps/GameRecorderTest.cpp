@@ -1,0 +1,184 @@
+// The recording of a game: read back command by command, it is the very
+// stream of frames (with their steps) and inputs the recorder was told, and
+// ten minutes of play on a browser's clock stay within 64 KiB.
+#include "GameRecorder.h"
+#include "PackedMoves.h"
+#include "Script.h"
+
+#include "engine/FrameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = eng::InputEvent::Kind;
+using tobrix::ScriptCommand;
+
+const tobrix::GameStartInfo kStart{"endless", 42, 7, "{\"\":{}}", "android", 640, 960};
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool sameEvent(const eng::InputEvent& a, const eng::InputEvent& b)
+{
+    return a.kind == b.kind && sameBits(a.at.x, b.at.x) && sameBits(a.at.y, b.at.y) && sameBits(a.dt, b.dt);
+}
+
+// The events a recording replays, as the headless platform would tell them:
+// its commands after the `game` line, with frames at the steps in force.
+std::vector<eng::InputEvent> replayed(const std::string& recording)
+{
+    std::vector<ScriptCommand> commands;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(tobrix::parseScript(recording, tobrix::Program::Sim, commands, errors)) << errors.front();
+    std::vector<eng::InputEvent> events;
+    float step = 1.f / 60;
+    eng::Point last;
+    auto frames = [&](long long n) {
+        for (long long i = 0; i < n; ++i) events.push_back({Kind::Frame, {}, step});
+    };
+    for (const ScriptCommand& c : commands) {
+        switch (c.kind) {
+            case ScriptCommand::Kind::Step:
+                step = static_cast<float>(c.seconds);
+                break;
+            case ScriptCommand::Kind::Frames:
+                frames(c.frames);
+                break;
+            case ScriptCommand::Kind::Down:
+                events.push_back({Kind::Down, last = c.from});
+                break;
+            case ScriptCommand::Kind::Move:
+                events.push_back({Kind::Move, last = c.from});
+                break;
+            case ScriptCommand::Kind::Up:
+                events.push_back({Kind::Up, last = c.from});
+                break;
+            case ScriptCommand::Kind::Moves: {
+                std::int64_t x = 0, y = 0;
+                EXPECT_TRUE(tobrix::onMoveGrid(last, x, y));
+                for (const tobrix::PackedMove& move : c.moves) {
+                    frames(move.frames);
+                    x += move.dx;
+                    y += move.dy;
+                    events.push_back({Kind::Move, last = tobrix::fromMoveGrid(x, y)});
+                }
+                break;
+            }
+            case ScriptCommand::Kind::Cancel:
+                events.push_back({Kind::Cancel, {}});
+                break;
+            case ScriptCommand::Kind::Back:
+                events.push_back({Kind::Back, {}});
+                break;
+            case ScriptCommand::Kind::Background:
+                events.push_back({Kind::Background, {}});
+                break;
+            case ScriptCommand::Kind::Foreground:
+                events.push_back({Kind::Foreground, {}});
+                break;
+            default:
+                break;
+        }
+    }
+    return events;
+}
+
+// Ten minutes at 59.94 frames a second with a millisecond of jitter, the
+// steps from FrameClock: a treat dragged for a second out of every two (one
+// move a frame on the grid, now and then two moves in a frame or a frame
+// without one), a point off the grid, a pause in the background and a back key.
+std::vector<eng::InputEvent> tenMinutesOfPlay()
+{
+    std::vector<eng::InputEvent> events;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> jitter(-0.001, 0.001);
+    eng::FrameClock clock;
+    double last = 0;
+    int frame = 0;
+    auto runFrame = [&] {
+        ++frame;
+        const double now = frame / 59.94 + jitter(random);
+        events.push_back({Kind::Frame, {}, clock.step(now - last)});
+        last = now;
+    };
+    while (frame < 36000) {
+        eng::Point at = eng::onTouchGrid({static_cast<float>(40 + random() % 240), static_cast<float>(70 + random() % 80)});
+        events.push_back({Kind::Down, at});
+        // Slow enough for a sleeping cat at the later levels (about 50 px/s),
+        // faster now and then; a finger wavers sideways.
+        const int speed = random() % 4 == 0 ? 24 : 7;
+        for (int k = 0; k < 60; ++k) {
+            if (random() % 20 != 0) runFrame();
+            at = {at.x + static_cast<float>(static_cast<int>(random() % 5) - 2) / 8,
+                  at.y - static_cast<float>(speed - 2 + static_cast<int>(random() % 4)) / 8};
+            events.push_back({Kind::Move, at});
+        }
+        events.push_back({Kind::Up, at});
+        for (int k = 0; k < 60; ++k) runFrame();  // the next treat, the cat, a visitor
+    }
+    events.push_back({Kind::Move, {100.3f, 1.f / 3}});
+    events.push_back({Kind::Background, {}});
+    events.push_back({Kind::Foreground, {}});
+    events.push_back({Kind::Back, {}});
+    runFrame();
+    return events;
+}
+
+TEST(GameRecorder, ARecordingReadsBackAsTheEventsItWasToldInTheirOrder)
+{
+    const std::vector<eng::InputEvent> played = tenMinutesOfPlay();
+    tobrix::GameRecorder recorder;
+    recorder.gameBegan(kStart);
+    for (const eng::InputEvent& event : played) recorder.take(event);
+    const std::string inProgress = recorder.recording();
+    recorder.gameEnded();
+    const std::string& recording = recorder.lastFinishedGame();
+    EXPECT_EQ(inProgress, recording) << "the game in progress reads as the finished one";
+    EXPECT_EQ(recording.rfind(tobrix::gameRecordingHeader(kStart), 0), 0u);
+    EXPECT_NE(tobrix::gameRecordingHeader(kStart).find("\ngame endless 42 7\n"), std::string::npos);
+
+    const std::vector<eng::InputEvent> back = replayed(recording);
+    ASSERT_EQ(back.size(), played.size());
+    for (std::size_t i = 0; i < back.size(); ++i)
+        ASSERT_TRUE(sameEvent(back[i], played[i])) << "event " << i << " differs";
+    EXPECT_LE(recording.size(), 64u * 1024) << "ten minutes of play";
+    std::printf("ten minutes of dragging recorded in %zu bytes\n", recording.size());
+}
+
+TEST(GameRecorder, AGameIsKeptFromItsBeginningToItsEndAndTheNextStartsAfresh)
+{
+    tobrix::GameRecorder recorder;
+    EXPECT_EQ(recorder.recording(), "");
+    recorder.take({Kind::Frame, {}, 1.f / 60});  // before any game: not recorded
+    recorder.gameBegan(kStart);
+    recorder.take({Kind::Frame, {}, 1.f / 60});
+    recorder.take({Kind::Back, {}});
+    recorder.gameEnded();
+    const std::string first = recorder.lastFinishedGame();
+    EXPECT_EQ(first, tobrix::gameRecordingHeader(kStart) + "frames 1\nback\n");
+    recorder.take({Kind::Frame, {}, 1.f / 60});  // the result screen: not part of the game
+    recorder.gameBegan(kStart);
+    recorder.take({Kind::Frame, {}, 1.f / 30});
+    EXPECT_EQ(recorder.recording(), tobrix::gameRecordingHeader(kStart) + "step 0.0333333351\nframes 1\n");
+    EXPECT_EQ(recorder.lastFinishedGame(), first) << "until the game in progress ends";
+}
+
+TEST(GameRecorder, AGameThatOutgrowsTheLimitIsDroppedWithALogLine)
+{
+    tobrix::GameRecorder recorder(1024);
+    recorder.gameBegan(kStart);
+    for (int i = 0; i < 200; ++i) {
+        recorder.take({Kind::Frame, {}, 1.f / 60});
+        recorder.take({Kind::Back, {}});
+    }
+    EXPECT_EQ(recorder.recording(), "");
+    recorder.gameEnded();
+    EXPECT_EQ(recorder.lastFinishedGame(), "") << "no cut-off recording is kept";
+}
+
+}  // namespace
