@@ -38,9 +38,23 @@ script='wait 1\ntap 160 138\nwait 1\nstate\n'
 printf "$script" | (cd "$work" && "$prefix/$bindir/tobrix-sim") >"$work/run.log" 2>&1 || { cat "$work/run.log"; fail "the installed tobrix-sim failed"; }
 grep -q '"scene":"mode"' "$work/run.log" || { cat "$work/run.log"; fail "the run did not reach the mode screen"; }
 ! grep -q 'not found' "$work/run.log" || { grep 'not found' "$work/run.log"; fail "the installed run misses files"; }
+# The installed player likewise, in a window of its own (Xvfb), when there is one.
+player() {
+  printf 'wait 1\ntap 160 138\nwait 1\n' >"$work/player.script"
+  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/$bindir/tobrix" --data "$work/data" --opener true \
+    --script "$work/player.script") >"$1" 2>&1
+}
+if command -v xvfb-run >/dev/null; then
+  player "$work/player.log" || { cat "$work/player.log"; fail "the installed tobrix failed"; }
+  ! grep -q 'not found' "$work/player.log" || { grep 'not found' "$work/player.log"; fail "the installed player misses files"; }
+fi
 rm "$prefix/$datadir/tobrix/resources/sd/other_parts1.plist"
 printf "$script" | (cd "$work" && "$prefix/$bindir/tobrix-sim") >"$work/run2.log" 2>&1 || true
 grep -q 'other_parts1.plist" not found' "$work/run2.log" || fail "the installed tobrix-sim did not read the installed resources"
+if command -v xvfb-run >/dev/null; then
+  player "$work/player2.log" || true
+  grep -q 'other_parts1.plist" not found' "$work/player2.log" || fail "the installed tobrix did not read the installed resources"
+fi
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/$datadir/applications/$id.desktop" || fail "desktop entry"
