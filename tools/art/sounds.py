@@ -31,7 +31,7 @@ MUSIC_PEAK = 0.24            # -12.4 dBFS: 0.24 + 0.8 * 0.72 = 0.816 (-1.8 dBFS)
 MIX_LIMIT_DB = -1.0
 # The effects a player hears over the music, and how far above it (in-game
 # loudness against the music's) each must sound; the capture, heard most,
-# the clearest of the short ones.
+# the clearest of them all.
 OVER_MUSIC_DB = 6.0
 CAPTURE_OVER_MUSIC_DB = 9.0
 HEARD_OVER_MUSIC = ("cmm_click", "game_get", "game_cat", "game_crow", "game_chicken",
@@ -431,7 +431,7 @@ SOUNDS = {
 }
 
 # Effects lifted against their peak so that they stand clear of the music.
-DRIVE = {"cmm_click": 1.5, "game_get": 2.0, "game_tail": 2.2}
+DRIVE = {"cmm_click": 1.5, "game_get": 2.3, "game_tail": 2.2}
 
 
 def saturate(x, drive):
@@ -666,9 +666,14 @@ def check_goals(results):
             problems.append("game_bgm: %.0f ms of silence at the loop's seam in %s"
                             % (music[key], decoder))
     if "rms" in music:
-        for name, over in over_music(results).items():
+        over = over_music(results)
+        for name, level in over.items():
             goal = CAPTURE_OVER_MUSIC_DB if name == "game_get" else OVER_MUSIC_DB
-            if over < goal:
+            if level < goal:
                 problems.append("%s: %.1f dB over the music in the game (goal %.1f)"
-                                % (name, over, goal))
+                                % (name, level, goal))
+        louder = [n for n in over if "game_get" in over and over[n] > over["game_get"]]
+        if louder:
+            problems.append("game_get: not the clearest effect over the music (%s louder)"
+                            % ", ".join(sorted(louder)))
     return problems

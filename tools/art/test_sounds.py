@@ -123,6 +123,7 @@ class SeamTest(unittest.TestCase):
             (results(11.0, ok_get, ok_tail), "silence at the loop's seam in mpg123"),
             (results(0.0, ok_get - 1.0, ok_tail), "game_get"),       # 6 dB is not enough for it
             (results(0.0, ok_get, ok_tail - 0.5), "game_tail"),
+            (results(0.0, ok_get, ok_get + 1.0), "not the clearest"),   # the tail louder than the capture
         ]
         for r, expected in cases:
             problems = sounds.check_goals(r)
