@@ -143,6 +143,47 @@ TEST(ScriptLine, BadLinesAreRefusedWithTheSameReasonInBothPrograms)
     }
 }
 
+TEST(ScriptLine, ARecordedGamesCommandsReadTheirArgumentsAndRefuseBadOnes)
+{
+    ScriptCommand command;
+    std::string error;
+    ASSERT_TRUE(tobrix::parseScriptLine("game short 4294967295 18446744073709551615", Program::Sim, command, error))
+        << error;
+    EXPECT_EQ(command.kind, Kind::Game);
+    EXPECT_EQ(command.text, "short");
+    EXPECT_EQ(command.seed, 4294967295u);
+    EXPECT_EQ(command.skip, 18446744073709551615u);
+    ASSERT_TRUE(tobrix::parseScriptLine("records {\"\":{\"isSound\":true}}", Program::Sim, command, error)) << error;
+    EXPECT_EQ(command.text, "{\"\":{\"isSound\":true}}");
+    ASSERT_TRUE(tobrix::parseScriptLine("step 0.0208333339", Program::Sim, command, error)) << error;
+    EXPECT_EQ(static_cast<float>(command.seconds), 0.0208333339f);
+    ASSERT_TRUE(tobrix::parseScriptLine("moves " + tobrix::packMoves({{1, 3, -7}, {0, -200, 9}, {5, 0, 0}}),
+                                        Program::Sim, command, error))
+        << error;
+    ASSERT_EQ(command.moves.size(), 3u);
+    EXPECT_EQ(command.moves[1].frames, 0);
+    EXPECT_EQ(command.moves[1].dx, -200);
+    EXPECT_EQ(command.moves[2].frames, 5);
+
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"game hard 1 0", "game: \"hard\" is not endless or short"},
+        {"game endless 4294967296 0", "game: SEED must be a whole number from 0 to 4294967295 and N one from 0 up"},
+        {"game endless 1 -1", "game: SEED must be a whole number from 0 to 4294967295 and N one from 0 up"},
+        {"game endless 1", "game takes endless|short SEED N"},
+        {"step 0", "step: seconds must be more than 0"},
+        {"records", "records takes one DOCUMENT, without blanks"},
+        {"records {\"a\": 1}", "records takes one DOCUMENT, without blanks"},
+        {"moves A-B", "moves: the data holds a character that is not base64"},
+        {"moves gA", "moves: the data is cut off in the middle of a move"},
+        {"moves //8", "moves: the data holds a move of no known form"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(tobrix::parseScriptLine(c.first, Program::Sim, command, error)) << c.first;
+        EXPECT_EQ(error, c.second) << c.first;
+        EXPECT_FALSE(tobrix::parseScriptLine(c.first, Program::Player, command, error)) << "not the player's";
+    }
+}
+
 TEST(ScriptLine, ThePlayersOwnCommandsCheckTheirArguments)
 {
     const std::vector<std::pair<const char*, const char*>> cases = {

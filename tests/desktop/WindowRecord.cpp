@@ -82,7 +82,8 @@ TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
     // the game ends and is booked, and the result screen comes up.
     double x = 0, y = 0;
     ASSERT_TRUE(treatAfter(kToTheGame, x, y)) << readFile(folder_ / "look.log");
-    std::string play = std::string(kToTheGame) + drag(x, y, 20, 2) + "wait 0.5\nbackground\nwait 1\nforeground\n";
+    // The hash's line too: the recording keeps the command, so its replay prints it.
+    std::string play = std::string(kToTheGame) + drag(x, y, 20, 2) + "hash\nwait 0.5\nbackground\nwait 1\nforeground\n";
     ASSERT_TRUE(treatAfter(play, x, y)) << readFile(folder_ / "look.log");
     // The shot comes once the window's notice of the host request ("Icons shown") has gone.
     play += drag(x, y, 20, 0.05) + "wait 5\nshot window.png\n";
@@ -97,7 +98,7 @@ TEST_F(WindowRecordTest, AWindowSessionReplaysHeadlessAsTheSameGame)
     ASSERT_EQ(played, 0) << windowLog;
     const std::string recording = readFile(folder_ / "session.sim");
     ASSERT_EQ(linesOf(recording).at(1), "options --seed 7 --platform linux --size 640x960") << recording;
-    for (const char* line : {"background", "foreground"})
+    for (const char* line : {"background", "foreground", "hash"})
         EXPECT_NE(recording.find(std::string("\n") + line + "\n"), std::string::npos) << line << "\n" << recording;
     EXPECT_NE(windowLog.find("sound: playEffect game_get.mp3"), std::string::npos) << "no capture\n" << windowLog;
     EXPECT_NE(windowLog.find("★スピードが上限を超えました："), std::string::npos) << "no fast drag\n" << windowLog;

@@ -47,6 +47,7 @@ const char* const kPlay = "# to a game and through it\n"
                           "tap 160 90   # how-to: start\n"
                           "wait 3\n"
                           "state\n"
+                          "hash\n"
                           "drag 250 80 250 20 1.3\n"
                           "down 200 100\nmove 200 90\ncancel\n"
                           "background\nwait 1\nforeground\n"
@@ -67,6 +68,8 @@ TEST_F(ReplayTest, ARecordingReplaysAsTheRunAndRecordsItselfAgain)
     ASSERT_EQ(run("replay", "--record replay.sim first.sim"), 0) << file("replay.err");
 
     EXPECT_EQ(linesOf(file("replay.out")), linesOf(file("first.out")));
+    EXPECT_NE(file("first.sim").find("\nhash\n"), std::string::npos) << "hash lines are recorded";
+    EXPECT_NE(file("replay.out").find("\nhash: "), std::string::npos);
     EXPECT_EQ(file("replay.sim"), file("first.sim"));
     EXPECT_NE(file("first-data/settings.json").find("app_data"), std::string::npos) << "nothing was saved";
     EXPECT_EQ(file("replay-data/settings.json"), file("first-data/settings.json"));
@@ -74,8 +77,8 @@ TEST_F(ReplayTest, ARecordingReplaysAsTheRunAndRecordsItselfAgain)
     EXPECT_EQ(file("end.png"), file("first.png")) << "the replay draws another screen";
 
     // Normalised: only single inputs, whole frames, and what prints or draws.
-    const std::set<std::string> normal = {"options", "frames",     "down",       "move",  "up",  "cancel",
-                                          "back",    "background", "foreground", "state", "shot"};
+    const std::set<std::string> normal = {"options", "frames",     "down",       "move",  "up",   "cancel",
+                                          "back",    "background", "foreground", "state", "shot", "hash"};
     const std::vector<std::string> lines = linesOf(file("first.sim"));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "options --seed 5 --platform android --size 320x480");
