@@ -107,7 +107,8 @@ std::vector<eng::InputEvent> tenMinutesOfPlay()
         last = now;
     };
     while (frame < 36000) {
-        eng::Point at = eng::onTouchGrid({static_cast<float>(40 + random() % 240), static_cast<float>(70 + random() % 80)});
+        eng::Point at =
+            eng::onTouchGrid({static_cast<float>(40 + random() % 240), static_cast<float>(70 + random() % 80)});
         events.push_back({Kind::Down, at});
         // Slow enough for a sleeping cat at the later levels (about 50 px/s),
         // faster now and then; a finger wavers sideways.
