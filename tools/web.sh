@@ -3,7 +3,9 @@
 #
 #   tools/web.sh build    builds the page into $WEB_BUILD_DIR (build-web/) and
 #                         tobrix-sim for node beside it
-#   tools/web.sh serve    builds, then serves the page on 127.0.0.1 and prints
+#   tools/web.sh serve    builds, then serves the page and its leaderboard
+#                         (tobrix-board, built natively in $BUILD_DIR, SQLite in
+#                         $WEB_BUILD_DIR/board.sqlite3) on 127.0.0.1 and prints
 #                         the address (PORT=8080 by default; 0 picks a free one)
 #   tools/web.sh test     builds, then runs the browser and node tests (tests/web)
 #   tools/web.sh bench    builds, then measures size, first frame and frame time
@@ -39,7 +41,11 @@ case $command in
         ;;
     serve)
         build_page
-        exec node tools/web/serve.mjs "$build/apps/tobrix-web" "${PORT:-8080}"
+        native=${BUILD_DIR:-build}
+        [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build "$native" -j"${JOBS:-$(nproc)}" --target tobrix-board >/dev/null
+        exec "$native/apps/tobrix-board/tobrix-board" --db "sqlite:$build/board.sqlite3" \
+            --page "$build/apps/tobrix-web" --port "${PORT:-8080}"
         ;;
     test)
         build_page

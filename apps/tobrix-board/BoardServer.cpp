@@ -163,7 +163,8 @@ struct BoardServer::Impl {
         http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
         http.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
         http.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
-        if (http.set_mount_point("/", settings.page)) return true;
+        // Revalidated on every load, so a new build is seen at once (the service worker keeps its own copies).
+        if (http.set_mount_point("/", settings.page, {{"Cache-Control", "no-cache"}})) return true;
         log("board: the page folder " + settings.page + " cannot be served");
         return false;
     }
