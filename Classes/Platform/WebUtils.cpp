@@ -50,10 +50,19 @@ void WebUtils::showAdGameFeatView()
 
 void WebUtils::startGame() { noCounterpart("startGame"); }
 void WebUtils::endGame() { noCounterpart("endGame"); }
-void WebUtils::showRankView() { noCounterpart("showRankView"); }
+void WebUtils::showRankView()
+{
+    if (tobrix_page_board_show())
+        eng::log("WebUtils: showRankView: the ranking view opened");
+    else
+        noCounterpart("showRankView");
+}
 void WebUtils::submitRankData(std::string leaderboardId, std::string score)
 {
-    noCounterpart("submitRankData " + leaderboardId + " " + score);
+    if (tobrix_page_board_rank_data(leaderboardId.c_str(), score.c_str()))
+        eng::log("WebUtils: submitRankData %s %s: handed to the leaderboard", leaderboardId.c_str(), score.c_str());
+    else
+        noCounterpart("submitRankData " + leaderboardId + " " + score);
 }
 void WebUtils::showBanner() { noCounterpart("showBanner"); }
 void WebUtils::hideBanner() { noCounterpart("hideBanner"); }

@@ -33,6 +33,10 @@ int tobrix_page_keep_file(const char* key, const char* path);
 // Host services: 1 shared with the Web Share API, 2 opened in a new tab, 0 neither.
 int tobrix_page_share(const char* text, const char* url);
 int tobrix_page_open(const char* url);
+// The page's leaderboard: a score for a board after a game over, and its view
+// for RANKING. 1 when the page has a leaderboard, 0 when not.
+int tobrix_page_board_rank_data(const char* leaderboardId, const char* score);
+int tobrix_page_board_show();
 
 // Web Audio.
 void tobrix_audio_preload(const char* path);

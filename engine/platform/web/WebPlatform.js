@@ -177,6 +177,21 @@ mergeInto(LibraryManager.library, {
   tobrix_page_open__deps: ['$TobrixPage'],
   tobrix_page_open: function (url) { return TobrixPage.openTab(UTF8ToString(url)); },
 
+  // The page's leaderboard (page/board.js), after the frame that asked: 1 when the page has one.
+  tobrix_page_board_rank_data: function (id, score) {
+    var board = window.tobrix && window.tobrix.board;
+    if (!board) return 0;
+    var which = UTF8ToString(id), value = Number(UTF8ToString(score));
+    setTimeout(function () { board.rankData(which, value); }, 0);
+    return 1;
+  },
+  tobrix_page_board_show: function () {
+    var board = window.tobrix && window.tobrix.board;
+    if (!board) return 0;
+    setTimeout(function () { board.show(); }, 0);
+    return 1;
+  },
+
   // --- Web Audio ---------------------------------------------------------------
   $TobrixAudio__deps: ['$TobrixPage'],
   $TobrixAudio: {
