@@ -39,6 +39,7 @@ std::string boardUsage()
            "  --games-per-minute N     games sent per address (default 30)\n"
            "  --player-games-per-minute N  games sent per player (default 12)\n"
            "  --behind-proxy           take the client's address from X-Real-IP\n"
+           "  --ticket-seeds-from N    for tests: tickets get the seeds N, N+1, ... (never in production)\n"
            "  --reverify               replay every stored game again, report, exit\n"
            "  --help                   this text\n";
 }
@@ -87,6 +88,14 @@ bool parseBoardOptions(const std::vector<std::string>& words, BoardOptions& opti
             options.reverify = true;
         } else if (word == "--verify-worker") {
             options.verifyWorker = true;
+        } else if (word == "--ticket-seeds-from") {
+            long long first = 0;
+            if (at + 1 >= words.size() || !wholeNumber(words[at + 1], 0, 4294967295LL, first)) {
+                error = "--ticket-seeds-from needs a seed (0 to 4294967295)";
+                return false;
+            }
+            ++at;
+            options.service.ticketSeedsFrom = static_cast<std::uint32_t>(first);
         } else if (word == "--behind-proxy") {
             options.server.behindProxy = true;
         } else if (valued.count(word)) {

@@ -49,10 +49,18 @@ const char* ticketProblem(TicketClaim claim)
 std::string verdictProblem(const Verdict& verdict, std::uint32_t seed, const std::string& mode, std::int64_t score)
 {
     if (!verdict.ran) return "replay not verified: " + verdict.error;
-    if (!verdict.ok) return "replay damaged: " + verdict.error;
-    if (verdict.seed != seed)
+    const bool gameBegan = !verdict.mode.empty();  // what the replay found counts once its game line was read
+    if (gameBegan && verdict.seed != seed)
         return "seed differs: the replay plays seed " + std::to_string(verdict.seed) + ", the ticket's is " +
                std::to_string(seed);
+    if (gameBegan && verdict.skipped != 0) return "seed differs: the game did not begin from the ticket's seed";
+    if (!verdict.ok) {
+        const std::string& why = verdict.error;
+        if (why.find("larger than") != std::string::npos || why.find("more than") != std::string::npos)
+            return "replay too long: " + why;
+        if (gameBegan && !verdict.gameOver && why.find("not over") != std::string::npos) return "game not over: " + why;
+        return "replay damaged: " + why;
+    }
     if (verdict.mode != mode) return "mode differs: the replay plays the " + verdict.mode + " mode";
     if (!verdict.gameOver) return "game not over: the replay ends before its game does";
     if (verdict.score != score) return "score differs: the replay scores " + std::to_string(verdict.score);
@@ -99,13 +107,14 @@ Reply BoardService::issueTicket()
 {
     const std::int64_t now = clock_();
     const std::string ticket = randomHex(16);
-    const std::uint32_t seed = randomSeed();
-    store_.addTicket(ticket, seed, now);
+    std::uint32_t seed = randomSeed();
     bool sweep = false;
     {
         std::lock_guard<std::mutex> lock(ticketsMutex_);
+        if (settings_.ticketSeedsFrom) seed = *settings_.ticketSeedsFrom + static_cast<std::uint32_t>(ticketsIssued_);
         sweep = ++ticketsIssued_ % 256 == 1;
     }
+    store_.addTicket(ticket, seed, now);
     // Expired tickets stay a while so that a late game hears "expired", then go.
     if (sweep) store_.dropTicketsBefore(now - 2 * settings_.ticketLifetime);
     picojson::object object;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace board {
@@ -21,6 +22,8 @@ struct ServiceSettings {
     int maxBoardLimit = 100;
     double gamesPerPlayerPerMinute = 12;  // 0: no limit
     double gamesPerPlayerBurst = 6;
+    // For tests: tickets get the seeds N, N+1, ... from this process instead of random ones.
+    std::optional<std::uint32_t> ticketSeedsFrom;
 };
 
 struct Reply {

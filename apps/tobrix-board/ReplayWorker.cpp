@@ -180,6 +180,7 @@ std::string verdictJson(const Verdict& verdict)
     object["gameOver"] = picojson::value(verdict.gameOver);
     object["frames"] = picojson::value(static_cast<double>(verdict.frames));
     object["seed"] = picojson::value(static_cast<double>(verdict.seed));
+    object["skipped"] = picojson::value(static_cast<double>(verdict.skipped));
     return picojson::value(object).serialize() + "\n";
 }
 
@@ -193,7 +194,8 @@ bool parseVerdict(const std::string& line, Verdict& verdict)
         return found == object.end() ? nullptr : &found->second;
     };
     const picojson::value *ok = field("ok"), *error = field("error"), *mode = field("mode"), *score = field("score"),
-                          *over = field("gameOver"), *frames = field("frames"), *seed = field("seed");
+                          *over = field("gameOver"), *frames = field("frames"), *seed = field("seed"),
+                          *skipped = field("skipped");
     if (!ok || !ok->is<bool>()) return false;
     verdict = Verdict{};
     verdict.ran = true;
@@ -203,7 +205,8 @@ bool parseVerdict(const std::string& line, Verdict& verdict)
     if (score && score->is<double>()) verdict.score = static_cast<std::int64_t>(score->get<double>());
     if (over && over->is<bool>()) verdict.gameOver = over->get<bool>();
     if (frames && frames->is<double>()) verdict.frames = static_cast<std::int64_t>(frames->get<double>());
-    if (seed && seed->is<double>()) verdict.seed = static_cast<std::uint32_t>(seed->get<double>());
+    if (seed && seed->is<double>()) verdict.seed = static_cast<std::uint64_t>(seed->get<double>());
+    if (skipped && skipped->is<double>()) verdict.skipped = static_cast<std::uint64_t>(skipped->get<double>());
     return true;
 }
 

@@ -32,7 +32,8 @@ struct Verdict {
     std::int64_t score = 0;
     bool gameOver = false;
     std::int64_t frames = 0;
-    std::uint32_t seed = 0;
+    std::uint64_t seed = 0;
+    std::uint64_t skipped = 0;  // values drawn from the seed before the game began
 };
 
 class ReplayWorker {

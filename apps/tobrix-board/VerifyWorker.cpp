@@ -2,14 +2,9 @@
 
 #include "ReplayWorker.h"
 
-#include <cstdio>
-#include <iostream>
-#include <iterator>
-
-#if __has_include("ReplayVerify.h")
 #include "ReplayVerify.h"
-#define TOBRIX_BOARD_HAS_VERIFIER 1
-#endif
+
+#include <cstdio>
 
 namespace board {
 
@@ -26,21 +21,19 @@ int runVerifyWorker(const VerifyWorkerOptions& options)
     Verdict verdict;
     verdict.ran = true;
     if (recording.size() > options.maxBytes) {
-        verdict.error = "replay too long: more than " + std::to_string(options.maxBytes) + " bytes";
+        verdict.error = "the recording is larger than " + std::to_string(options.maxBytes) + " bytes";
     } else {
-#ifdef TOBRIX_BOARD_HAS_VERIFIER
         const tobrix::ReplayVerdict found = tobrix::verifyReplay(
-            recording, tobrix::ReplayLimits{static_cast<std::uint64_t>(options.maxFrames), options.maxBytes});
+            recording, tobrix::ReplayLimits{static_cast<std::uint64_t>(options.maxFrames), options.maxBytes},
+            options.resources);
         verdict.ok = found.ok;
         verdict.error = found.error;
         verdict.mode = found.mode;
         verdict.score = found.score;
         verdict.gameOver = found.gameOver;
-        verdict.frames = found.frames;
+        verdict.frames = static_cast<std::int64_t>(found.frames);
         verdict.seed = found.seed;
-#else
-        verdict.error = "this build has no verifier";
-#endif
+        verdict.skipped = found.skipped;
     }
     const std::string line = verdictJson(verdict);
     std::fwrite(line.data(), 1, line.size(), stdout);
