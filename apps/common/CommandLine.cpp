@@ -67,6 +67,9 @@ const std::vector<OptionInfo>& commandLineOptions()
          nullptr, "player"},
         {"--opener", "", "PROGRAM", "the program that opens share and store links, run as PROGRAM URL",
          nullptr, "xdg-open"},
+        {"--board", "", "URL", "send games to the leaderboard at URL (http://HOST:PORT, tobrix-board); "
+         "RANKING opens its page",
+         nullptr, ""},
         {"--help", "-h", "", "this text",
          "", ""},
         {"--version", "", "", "the game's version",

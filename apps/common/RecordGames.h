@@ -16,10 +16,13 @@
 
 namespace tobrix {
 
-inline void recordEveryGame(GameRecorder& recorder)
+// `alsoBegan` and `alsoEnded` hear of each game after the recorder (a board client).
+inline void recordEveryGame(GameRecorder& recorder, GameHooks::BeginListener alsoBegan = nullptr,
+                            GameHooks::EndListener alsoEnded = nullptr)
 {
     GameHooks::setListeners(
-        [&recorder](const GameHooks::Beginning& beginning) {
+        [&recorder, alsoBegan](const GameHooks::Beginning& beginning) {
+            if (alsoBegan) alsoBegan(beginning);
             if (!beginning.seedKnown) {
                 eng::log("GameRecorder: this platform's random source cannot tell its seed; the game is not recorded");
                 return;
@@ -35,7 +38,10 @@ inline void recordEveryGame(GameRecorder& recorder)
             start.height = static_cast<int>(frame.height);
             recorder.gameBegan(start);
         },
-        [&recorder](const GameHooks::Ending&) { recorder.gameEnded(); });
+        [&recorder, alsoEnded](const GameHooks::Ending& ending) {
+            recorder.gameEnded();
+            if (alsoEnded) alsoEnded(ending);
+        });
 }
 
 }  // namespace tobrix

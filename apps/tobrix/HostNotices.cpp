@@ -36,6 +36,7 @@ std::string openingNotice(const std::string& name, bool opened)
         {"postMsg", {"Share", "the share page"}},
         {"showReviewView", {"Review", "the store page"}},
         {"showAdGameFeatView", {"More games", "the store"}},
+        {"showRankView", {"Ranking", "the leaderboard"}},
     };
     const auto& found = words.at(name);
     if (!opened) return found.first + ": no browser could be opened (see the log)";
@@ -109,14 +110,17 @@ void HostRequestsOnDesktop::handle(const std::string& request) const
     outlets_.log("host: " + request);  // worded as tobrix-sim prints it
     const std::string name = splitRequest(request).name;
     std::string notice = describeHostRequest(request);
-    const std::string link = browserLinkFor(request);
+    const std::string link =
+        name == "showRankView" && !outlets_.rankingPage.empty() ? outlets_.rankingPage : browserLinkFor(request);
     if (!link.empty()) notice = openingNotice(name, outlets_.open(link));
     if (shown_ == Notices::All || isPlayersRequest(name)) outlets_.notice(notice);
 }
 
-void showHostRequestsAsNotices(eng::DesktopPlatform& platform, Notices shown, UrlOpener& opener)
+void showHostRequestsAsNotices(eng::DesktopPlatform& platform, Notices shown, UrlOpener& opener,
+                               const std::string& rankingPage)
 {
     HostRequestsOnDesktop::Outlets outlets;
+    outlets.rankingPage = rankingPage;
     outlets.log = [&platform](const std::string& line) { platform.writeLog(line); };
     outlets.notice = [&platform](const std::string& text) { platform.showNotice(text); };
     outlets.open = [&opener](const std::string& url) { return opener.open(url); };

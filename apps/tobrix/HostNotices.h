@@ -37,6 +37,7 @@ public:
         std::function<void(const std::string& line)> log;
         std::function<void(const std::string& text)> notice;
         std::function<bool(const std::string& url)> open;  // false: nothing was opened
+        std::string rankingPage;  // the leaderboard's page RANKING opens; "" for none (a notice only)
     };
     HostRequestsOnDesktop(Notices shown, Outlets outlets) : shown_(shown), outlets_(std::move(outlets)) {}
 
@@ -50,8 +51,10 @@ private:
 };
 
 // Hands every later host request of DesktopUtils to a HostRequestsOnDesktop
-// that logs and shows notices on `platform` and opens pages with `opener`.
-void showHostRequestsAsNotices(eng::DesktopPlatform& platform, Notices shown, UrlOpener& opener);
+// that logs and shows notices on `platform` and opens pages with `opener`
+// (RANKING the leaderboard's `rankingPage`, when there is one).
+void showHostRequestsAsNotices(eng::DesktopPlatform& platform, Notices shown, UrlOpener& opener,
+                               const std::string& rankingPage = "");
 // Ends that before the platform goes (host requests made while the scenes
 // are torn down are not shown).
 void stopShowingHostRequests();

@@ -1,5 +1,7 @@
 #include "PlayerOptions.h"
 
+#include "BoardClient.h"
+
 namespace tobrix {
 
 bool parsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions& options, std::string& error)
@@ -25,6 +27,13 @@ bool parsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
             if (!reader.value(text)) return false;
             if (text.empty()) return reader.badValue(text, "a program");
             options.opener = text;
+        } else if (reader.is("--board")) {
+            taken = true;
+            if (!reader.value(text)) return false;
+            std::string host;
+            int port = 0;
+            if (!splitBoardUrl(text, host, port)) return reader.badValue(text, "http://HOST:PORT");
+            options.board = text;
         }
         return true;
     };

@@ -1,4 +1,5 @@
 // tobrix, the desktop player: the game in an SDL2 window.
+#include "BoardClient.h"
 #include "GameRecorder.h"
 #include "HostNotices.h"
 #include "PlayerOptions.h"
@@ -114,13 +115,36 @@ int main(int argc, char** argv)
     eng::FileUtils::instance().setResourceRoot(resources);
     eng::DesktopPlatform& window = *platform;
     tobrix::UrlOpener opener(options.opener, [&window](const std::string& line) { window.writeLog(line); });
-    platform->setBeforeEachFrame([&opener] { opener.collect(); });
-    tobrix::showHostRequestsAsNotices(*platform, options.notices, opener);
+    std::unique_ptr<tobrix::BoardClient> board;
+    if (!options.board.empty()) {
+        const tobrix::BoardIdentity identity = tobrix::loadBoardIdentity();
+        board = std::make_unique<tobrix::BoardClient>(
+            options.board, identity.player, identity.name,
+            [&window](const std::string& line) { window.writeLog(line); },
+            [](std::uint32_t seed) { GameHooks::setNextGameSeed(seed); });
+    }
+    platform->setBeforeEachFrame([&opener, &board] {
+        opener.collect();
+        if (board) board->poll();
+    });
+    tobrix::showHostRequestsAsNotices(*platform, options.notices, opener, board ? board->rankingPage() : "");
 
     // Every game is recorded as it is played (the last finished one is there
     // for a board to check), and with --record the whole session too.
     tobrix::GameRecorder games;
-    tobrix::recordEveryGame(games);
+    if (board) {
+        tobrix::recordEveryGame(
+            games, [&board](const GameHooks::Beginning& began) { board->gameBegan(began.seed, began.skipped); },
+            [&board, &games](const GameHooks::Ending& ended) {
+                const std::int64_t score = static_cast<std::int64_t>(ended.score);
+                // Any score above 0 raises the total, so the board hears of every game that scored.
+                board->gameEnded(ended.mode == kGameModeShort ? "short" : "endless", score, score > 0,
+                                 games.lastFinishedGame());
+            });
+        board->requestTicket();
+    } else {
+        tobrix::recordEveryGame(games);
+    }
     tobrix::ScriptRecorder recorder;
     platform->setInputListener([&games, &recorder](const eng::InputEvent& event) {
         games.take(event);
@@ -157,6 +181,7 @@ int main(int argc, char** argv)
     // The scenes go while the application still exists, as on the other platforms.
     tobrix::stopShowingHostRequests();
     platform->setBeforeEachFrame(nullptr);
+    board.reset();     // games still being sent are waited for
     opener.collect();  // one still running (a browser it started) is left to finish on its own
     platform.reset();
     app.reset();

@@ -38,7 +38,8 @@ struct Outcome {
     std::vector<std::string> log, notices, opened;
 };
 
-Outcome handled(const std::string& request, Notices shown, bool browserOpens = true)
+Outcome handled(const std::string& request, Notices shown, bool browserOpens = true,
+                const std::string& rankingPage = "")
 {
     Outcome outcome;
     const HostRequestsOnDesktop requests(shown,
@@ -49,9 +50,23 @@ Outcome handled(const std::string& request, Notices shown, bool browserOpens = t
                                                  outcome.opened.push_back(url);
                                                  return browserOpens;
                                              },
+                                             rankingPage,
                                          });
     requests.handle(request);
     return outcome;
+}
+
+// With --board, RANKING opens the board's page; without, it stays a notice.
+TEST(HostNotices, RankingOpensTheLeaderboardsPageWhenThereIsOne)
+{
+    const Outcome withBoard = handled("showRankView", Notices::Player, true, "http://127.0.0.1:8080/#ranking");
+    ASSERT_EQ(withBoard.opened.size(), 1u);
+    EXPECT_EQ(withBoard.opened[0], "http://127.0.0.1:8080/#ranking");
+    ASSERT_EQ(withBoard.notices.size(), 1u);
+    EXPECT_EQ(withBoard.notices[0], "Ranking: the leaderboard opens in your browser");
+    EXPECT_EQ(handled("showRankView", Notices::Player, false, "http://b/#ranking").notices[0],
+              "Ranking: no browser could be opened (see the log)");
+    EXPECT_TRUE(handled("showRankView", Notices::Player).opened.empty());
 }
 
 TEST(HostNotices, APlayerSeesNoticesOnlyForWhatThePlayerAskedFor)
