@@ -28,7 +28,8 @@ int main(int argc, char** argv)
             const std::string name = "Player " + std::to_string(player % 100000);
             const std::int64_t endless = static_cast<std::int64_t>(scores(random)) + 1;
             const std::int64_t shortScore = static_cast<std::int64_t>(scores(random) / 2) + 1;
-            for (const auto& [mode, score] : {std::pair<const char*, std::int64_t>{"endless", endless}, {"short", shortScore}})
+            for (const auto& [mode, score] :
+                 {std::pair<const char*, std::int64_t>{"endless", endless}, {"short", shortScore}})
                 session->run(board::sql::addGame, {hash, name, std::string(mode), score, std::int64_t{7},
                                                    std::string("bench"), std::int64_t{player}});
             session->run(board::sql::addToPlayer, {hash, name, endless, std::int64_t{player}, shortScore,
