@@ -78,7 +78,10 @@ BoardIdentity loadBoardIdentity()
 }
 
 BoardClient::BoardClient(std::string url, std::string player, std::string name, Log log, ArmSeed armSeed)
-    : url_(std::move(url)), player_(std::move(player)), name_(std::move(name)), log_(std::move(log)),
+    : url_(std::move(url)),
+      player_(std::move(player)),
+      name_(std::move(name)),
+      log_(std::move(log)),
       armSeed_(std::move(armSeed))
 {
     if (!url_.empty() && url_.back() == '/') url_.pop_back();
@@ -102,7 +105,8 @@ void BoardClient::requestTicket()
         if (!reply || reply->status != 201) return std::nullopt;
         picojson::object answer = objectOf(reply->body);
         if (!answer["ticket"].is<std::string>() || !answer["seed"].is<double>()) return std::nullopt;
-        return BoardTicket{answer["ticket"].get<std::string>(), static_cast<std::uint32_t>(answer["seed"].get<double>())};
+        return BoardTicket{answer["ticket"].get<std::string>(),
+                           static_cast<std::uint32_t>(answer["seed"].get<double>())};
     });
 }
 
@@ -160,8 +164,8 @@ void BoardClient::gameEnded(const std::string& mode, std::int64_t score, bool be
         if (!reply) return "board: the game of " + std::to_string(score) + " was not sent: no answer from the board";
         picojson::object answer = objectOf(reply->body);
         if (reply->status == 201) {
-            picojson::object rank = answer["rank"].is<picojson::object>() ? answer["rank"].get<picojson::object>()
-                                                                            : picojson::object{};
+            picojson::object rank =
+                answer["rank"].is<picojson::object>() ? answer["rank"].get<picojson::object>() : picojson::object{};
             return "board: the game of " + std::to_string(score) + " was accepted; rank " +
                    picojson::value(rank).serialize();
         }

@@ -56,8 +56,8 @@ private:
     Log log_;
     ArmSeed armSeed_;
     std::optional<std::future<std::optional<BoardTicket>>> comingTicket_;
-    std::optional<BoardTicket> armed_;     // its seed handed to the next game
-    std::optional<BoardTicket> playing_;   // the game in progress is the ticket's
+    std::optional<BoardTicket> armed_;    // its seed handed to the next game
+    std::optional<BoardTicket> playing_;  // the game in progress is the ticket's
     std::vector<Sent> sent_;
 };
 
