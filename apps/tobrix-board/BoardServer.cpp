@@ -164,7 +164,11 @@ struct BoardServer::Impl {
         http.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
         http.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
         // Revalidated on every load, so a new build is seen at once (the service worker keeps its own copies).
-        if (http.set_mount_point("/", settings.page, {{"Cache-Control", "no-cache"}})) return true;
+        // The cookie tells the page that its leaderboard is here (board.js looks before it takes a ticket).
+        if (http.set_mount_point(
+                "/", settings.page,
+                {{"Cache-Control", "no-cache"}, {"Set-Cookie", "tobrix-board=1; Path=/; SameSite=Strict"}}))
+            return true;
         log("board: the page folder " + settings.page + " cannot be served");
         return false;
     }

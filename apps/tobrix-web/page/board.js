@@ -3,7 +3,8 @@
 // plays (tobrix.setNextGameSeed); at a game over that changed the mode's best
 // or the total, the game's recording (tobrix.recording()), which the board
 // replays before it takes the score. A game played without a ticket (the
-// board unreachable, the page opened from another server) stays local.
+// board unreachable) stays local. A page served by anything but its board
+// (which sets the cookie tobrix-board=1) asks the board nothing.
 // RANKING opens the three boards over the game, the player's line marked.
 //
 // The player's secret and shown name live in localStorage beside the saves
@@ -23,6 +24,7 @@
     playing: null,    // the ticket of the game in progress, once it began from its seed
     sent: [],         // answers to games sent: { status, body } (tests read them)
     reachable: null,  // null until the first ticket was asked for
+    present: null,    // whether the page came from its board; null until known
   });
 
   function identity() {
@@ -32,13 +34,16 @@
     } catch (e) {
       stored = {};
     }
+    var made = false;
     if (typeof stored.player !== 'string' || !/^[0-9a-f]{32}$/.test(stored.player)) {
       var bytes = new Uint8Array(16);
       crypto.getRandomValues(bytes);
       stored.player = Array.prototype.map.call(bytes, function (b) { return (b + 256).toString(16).slice(1); }).join('');
+      made = true;
     }
     if (typeof stored.name !== 'string' || !stored.name) stored.name = 'Cat thief ' + stored.player.slice(0, 4);
     if (!stored.sent) stored.sent = {};
+    if (made) keep(stored);  // the same player from now on
     return stored;
   }
   function keep(stored) {
@@ -81,6 +86,7 @@
 
   // A ticket for the next game; its seed armed in the game.
   board.takeTicket = function () {
+    if (!board.present) return Promise.resolve(null);
     if (board.ticket || board.taking) return board.taking || Promise.resolve(board.ticket);
     board.taking = request('POST', 'tickets')
       .then(function (answer) {
@@ -109,6 +115,7 @@
 
   // After every game over, once per board: the mode's best, then the total.
   board.rankData = function (id, score) {
+    if (!board.present) return;
     var stored = identity();
     var changed = stored.sent[id] !== score;
     stored.sent[id] = score;
@@ -202,6 +209,11 @@
 
   board.showBoard = function (which) {
     var root = view();
+    if (!board.present) {
+      root.querySelector('.status').textContent = 'This page has no leaderboard: your scores are kept on this device.';
+      root.dataset.shown = which;
+      return Promise.resolve();
+    }
     root.querySelectorAll('.tabs button').forEach(function (tab) {
       tab.classList.toggle('chosen', tab.dataset.board === which);
     });
@@ -252,7 +264,8 @@
   // The first ticket as the page starts, and the ranking straight away for #ranking
   // (the desktop player opens the board's page so).
   window.addEventListener('load', function () {
-    board.takeTicket();
+    board.present = /(^|;\s*)tobrix-board=1(;|$)/.test(document.cookie);
+    if (board.present) board.takeTicket();
     if (location.hash === '#ranking') board.show();
   });
 })();

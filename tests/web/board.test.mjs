@@ -1,0 +1,80 @@
+// The page served by its leaderboard (tobrix-board --page): it knows its board,
+// takes a ticket for the next game, and RANKING shows the three boards over
+// the game, names as text and the player's own line marked; with the board
+// gone it says so in a line.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, nativeBuild, openGame, pageFolder } from './helpers.mjs';
+
+const boardProgram = join(nativeBuild, 'apps/tobrix-board/tobrix-board');
+const simProgram = join(nativeBuild, 'apps/tobrix-sim/tobrix-sim');
+
+// A board on a fresh SQLite file serving the page; resolves once it listens.
+function startBoard(folder, extra = []) {
+  const child = spawn(boardProgram, ['--db', `sqlite:${join(folder, 'board.sqlite3')}`, '--port', '0',
+                                     '--page', pageFolder, ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((done, fail) => {
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const found = /listening on (http:\/\/[^\s]+)/.exec(out);
+      if (found) done({ url: found[1], stop: () => new Promise((gone) => { child.once('exit', gone); child.kill(); }) });
+    });
+    child.once('exit', (code) => fail(new Error(`tobrix-board ended (${code}) before it listened`)));
+  });
+}
+
+async function api(url, path, body) {
+  const response = await fetch(new URL(path, url), { method: body === undefined ? 'GET' : 'POST',
+    headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
+  return { status: response.status, body: await response.json() };
+}
+
+describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no native tobrix-board' }, () => {
+  let browser, folder;
+  before(async () => {
+    browser = await launchBrowser();
+    folder = mkdtempSync(join(tmpdir(), 'tobrix-web-board-'));
+  });
+  after(async () => browser && browser.close());
+
+  test('RANKING shows the boards with names as text, the player marked; an unreachable board is one line', async () => {
+    const board = await startBoard(folder, ['--ticket-seeds-from', '3']);
+    // A real game on the board first: a short game from seed 3, recorded by tobrix-sim.
+    writeFileSync(join(folder, 'game.sim'), 'options --platform android --size 320x480\ngame short 3 0\nwait 5\n' +
+                  'down 273 81\ndrag 273 81 273 30 1\nframes 2\nwait 62\n');
+    execFileSync(simProgram, ['--record-game', join(folder, 'game.rec'), join(folder, 'game.sim')], { stdio: 'ignore' });
+    const recording = readFileSync(join(folder, 'game.rec'), 'utf8');
+    const context = await browser.newContext();
+    const game = await openGame(context, board.url);
+    const page = game.page;
+    // The page knows its board and takes the board's first ticket for its next game.
+    await page.waitForFunction(() => window.tobrix.board.present === true && window.tobrix.board.ticket !== null);
+    const { ticket, player } = await page.evaluate(() => ({ ticket: window.tobrix.board.ticket,
+                                                            player: window.tobrix.board.identity().player }));
+    assert.equal(ticket.seed, 3);
+    // The recorded game sent on that ticket as this player, under a name that looks like markup.
+    const sent = await api(board.url, 'api/v1/games', { ticket: ticket.ticket, player, name: '<img src=x>',
+                                                        mode: 'short', score: 1, replay: recording });
+    assert.equal(sent.status, 201, JSON.stringify(sent.body));
+
+    await page.evaluate(() => window.tobrix.board.show());
+    await page.waitForFunction(() => document.getElementById('tobrix-ranking')?.dataset.shown === 'endless');
+    assert.match(await page.textContent('#tobrix-ranking .status'), /No scores yet/);
+    await page.click('#tobrix-ranking button[data-board="short"]');
+    await page.waitForFunction(() => document.querySelectorAll('#tobrix-ranking .entries li').length === 1);
+    assert.equal(await page.textContent('#tobrix-ranking .entries li.mine .name'), '<img src=x>');
+    assert.equal(await page.locator('#tobrix-ranking img').count(), 0, 'a name never becomes markup');
+
+    await board.stop();
+    await page.click('#tobrix-ranking button[data-board="total"]');
+    await page.waitForFunction(() => /cannot be reached/.test(document.querySelector('#tobrix-ranking .status').textContent));
+    await page.click('#tobrix-ranking .close');
+    assert.equal(await page.isHidden('#tobrix-ranking'), true);
+    await context.close();
+  });
+});
