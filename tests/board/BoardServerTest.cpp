@@ -1,6 +1,8 @@
 // The board program itself, on SQLite and on PostgreSQL: its API, and hostile
 // requests, each answered with a 4xx while the server goes on serving.
 #include "BoardTestSupport.h"
+#include "Files.h"
+#include "RunProgram.h"
 
 #include <httplib.h>
 #include <picojson.h>
@@ -19,15 +21,35 @@ picojson::object jsonOf(const std::string& text)
     return value.get<picojson::object>();
 }
 
+// A real recorded game, made once by tobrix-sim: a short game from seed 3, one treat captured.
+const std::string& recordedGame()
+{
+    static const std::string recording = [] {
+        static testsupport::TempFolder folder("tobrix-board-game");
+        folder.write("game.sim", "options --platform android --size 320x480\n"
+                                 "game short 3 0\n"
+                                 "wait 5\n"
+                                 "down 273 81\n"
+                                 "drag 273 81 273 30 1\n"
+                                 "frames 2\n"
+                                 "wait 62\n");
+        testsupport::runProgram("cd '" + folder.path() + "' && '" TOBRIX_SIM_EXE "' --record-game game.rec game.sim",
+                                folder / "sim.log");
+        return testsupport::readFile(folder / "game.rec");
+    }();
+    return recording;
+}
+
 std::string gameRequest(const std::string& ticket, const std::string& name = "Ann",
-                        const std::string& replay = "not a recording")
+                        const std::string& replay = "not a recording", const std::string& mode = "endless",
+                        int score = 3)
 {
     picojson::object object;
     object["ticket"] = picojson::value(ticket);
     object["player"] = picojson::value(kSecret);
     object["name"] = picojson::value(name);
-    object["mode"] = picojson::value("endless");
-    object["score"] = picojson::value(3.0);
+    object["mode"] = picojson::value(mode);
+    object["score"] = picojson::value(static_cast<double>(score));
     object["replay"] = picojson::value(replay);
     return picojson::value(object).serialize();
 }
@@ -210,6 +232,7 @@ TEST_P(BoardServerTest, ThePlayersSecretIsNeverLogged)
     httplib::Client client("127.0.0.1", board->port());
     client.Post("/api/v1/games", gameRequest(ticketFrom(board->port())), "application/json");
     client.Get((std::string("/api/v1/boards/total?player=") + kSecret).c_str());
+    board->stop();  // every line it logged is written
     const std::string log = board->log();
     EXPECT_NE(log.find("board: POST /api/v1/games 422"), std::string::npos) << log;
     EXPECT_EQ(log.find(kSecret), std::string::npos) << log;
@@ -232,6 +255,69 @@ TEST_P(BoardServerTest, ServesTheBuiltPageBesideTheApi)
     const auto outside = client.Get("/../../etc/passwd");
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->status, 404);
+}
+
+TEST_P(BoardServerTest, AcceptedGamesShowOnTheBoardsWithTheirNamesAsText)
+{
+    ASSERT_NE(recordedGame().find("game short 3 0"), std::string::npos) << recordedGame();
+    const struct {
+        std::string name;
+        const char* escaped;  // how the name appears in the answer's text
+    } players[] = {
+        {"<b>Ann</b>", "\\u003cb\\u003eAnn\\u003c\\/b\\u003e"},
+        {"'; DROP TABLE x", "'; DROP TABLE x"},
+    };
+    for (const auto& player : players) {
+        auto board = start({"--ticket-seeds-from", "3"});  // a fresh process: its first ticket plays seed 3
+        httplib::Client client("127.0.0.1", board->port());
+        client.set_read_timeout(60, 0);
+        const auto reply = client.Post("/api/v1/games",
+                                       gameRequest(ticketFrom(board->port()), player.name, recordedGame(), "short", 1),
+                                       "application/json");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 201) << reply->body;
+        auto body = jsonOf(reply->body);
+        EXPECT_EQ(body["accepted"].to_str(), "true");
+        EXPECT_EQ(body["rank"].get("short").to_str(), "1");
+        EXPECT_EQ(body["rank"].get("total").to_str(), "1");
+
+        const auto read = client.Get((std::string("/api/v1/boards/short?player=") + kSecret).c_str());
+        ASSERT_TRUE(read);
+        EXPECT_NE(read->body.find(player.escaped), std::string::npos) << read->body;
+        auto shown = jsonOf(read->body);
+        ASSERT_TRUE(shown["entries"].is<picojson::array>());
+        ASSERT_EQ(shown["entries"].get<picojson::array>().size(), 1u);  // one player's best, the newest name
+        EXPECT_EQ(shown["entries"].get(0).get("name").to_str(), player.name);
+        EXPECT_EQ(shown["you"].get("rank").to_str(), "1");
+        EXPECT_EQ(shown["you"].get("score").to_str(), "1");
+    }
+    auto board = start();
+    httplib::Client client("127.0.0.1", board->port());
+    const auto total = client.Get("/api/v1/boards/total");
+    ASSERT_TRUE(total);
+    EXPECT_NE(total->body.find("\"score\":2"), std::string::npos) << total->body;  // both games, one player
+}
+
+// Nothing a board process keeps is needed by another: a ticket one issues,
+// another takes the game for, and the first then shows it and knows the ticket used.
+TEST_P(BoardServerTest, TwoBoardProcessesOnOneDatabaseServeTheSameBoards)
+{
+    auto first = start({"--ticket-seeds-from", "3"});
+    auto second = start({"--ticket-seeds-from", "500"});
+    const std::string ticket = ticketFrom(first->port());
+    httplib::Client toSecond("127.0.0.1", second->port()), toFirst("127.0.0.1", first->port());
+    toSecond.set_read_timeout(60, 0);
+    const auto accepted =
+        toSecond.Post("/api/v1/games", gameRequest(ticket, "Ann", recordedGame(), "short", 1), "application/json");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->status, 201) << accepted->body;
+    const auto shown = toFirst.Get("/api/v1/boards/short");
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown->body.find("\"name\":\"Ann\""), std::string::npos) << shown->body;
+    const auto reused =
+        toFirst.Post("/api/v1/games", gameRequest(ticket, "Ann", recordedGame(), "short", 1), "application/json");
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(jsonOf(reused->body)["error"].to_str().rfind("ticket used", 0), 0u) << reused->body;
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BoardServerTest, ::testing::Values("sqlite", "postgresql"));

@@ -97,12 +97,15 @@ BoardProcess::BoardProcess(const std::vector<std::string>& arguments)
         port_ = std::atoi(line.c_str() + colon + 1);
 }
 
-BoardProcess::~BoardProcess()
+BoardProcess::~BoardProcess() { stop(); }
+
+void BoardProcess::stop()
 {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     int status = 0;
     waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 bool BoardProcess::running()

@@ -44,6 +44,8 @@ public:
     int port() const { return port_; }
     // Whether it still runs.
     bool running();
+    // Stops it and waits until it has gone, with all it logged written.
+    void stop();
     // What it wrote to standard error so far.
     std::string log() const;
 
