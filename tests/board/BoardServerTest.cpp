@@ -226,6 +226,26 @@ TEST_P(BoardServerTest, TooManyRequestsFromOneAddressAre429)
     EXPECT_EQ(tickets, 5);
 }
 
+TEST_P(BoardServerTest, TooManyGamesFromOnePlayerAre429WhateverTheAddress)
+{
+    auto board = start({"--games-per-minute", "0", "--player-games-per-minute", "3"});
+    httplib::Client client("127.0.0.1", board->port());
+    std::vector<int> statuses;
+    for (int i = 0; i < 5; ++i) {
+        const auto reply = client.Post("/api/v1/games", gameRequest("no such ticket"), "application/json");
+        ASSERT_TRUE(reply);
+        statuses.push_back(reply->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{422, 422, 422, 429, 429}));  // a burst of three, then held back
+    const std::string other = gameRequest("no such ticket");
+    picojson::value another;
+    picojson::parse(another, other);
+    another.get<picojson::object>()["player"] = picojson::value("another-player-secret-0000");
+    const auto otherPlayer = client.Post("/api/v1/games", another.serialize(), "application/json");
+    ASSERT_TRUE(otherPlayer);
+    EXPECT_EQ(otherPlayer->status, 422);  // another player is not held back
+}
+
 TEST_P(BoardServerTest, ThePlayersSecretIsNeverLogged)
 {
     auto board = start();
