@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, nativeBuild, openGame, pageFolder } from './helpers.mjs';
+import { launchBrowser, nativeBuild, openGame, pageFolder, playToAGame } from './helpers.mjs';
 
 const boardProgram = join(nativeBuild, 'apps/tobrix-board/tobrix-board');
 const simProgram = join(nativeBuild, 'apps/tobrix-sim/tobrix-sim');
@@ -32,6 +32,11 @@ async function api(url, path, body) {
   const response = await fetch(new URL(path, url), { method: body === undefined ? 'GET' : 'POST',
     headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
   return { status: response.status, body: await response.json() };
+}
+
+// The treat nearest the bottom.
+function lowestTreat(state) {
+  return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
 }
 
 describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no native tobrix-board' }, () => {
@@ -76,5 +81,65 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     await page.click('#tobrix-ranking .close');
     assert.equal(await page.isHidden('#tobrix-ranking'), true);
     await context.close();
+  });
+
+  test('a game played in the page is accepted at its true score; its recording tampered with is refused', async () => {
+    const boardFolder = mkdtempSync(join(tmpdir(), 'tobrix-web-board-game-'));
+    let board = await startBoard(boardFolder, ['--ticket-seeds-from', '3']);
+    const context = await browser.newContext();
+    const game = await openGame(context, board.url);
+    const page = game.page;
+    await page.waitForFunction(() => window.tobrix.board.armed === 3);  // the next game plays the ticket's seed
+
+    // An endless game: one treat captured, then a flick the cat catches at once.
+    await playToAGame(game);
+    const treat = lowestTreat(await game.state());
+    await game.touch('touchStart', treat);
+    await game.frames(2);
+    for (let y = treat.y - 2; y > 10; y -= 2) {
+      await game.touch('touchMove', { x: treat.x, y });
+      await game.frames(2);
+    }
+    await game.touch('touchEnd');
+    await game.waitForState('the capture', (s) => s.game.score === 1);
+    const next = lowestTreat(await game.state());
+    await game.drag(next, { x: next.x, y: next.y + 250 }, 1, 0);
+    await game.waitForState('the game over', (s) => s.game.state === 'over');
+
+    // The page sent the game on its ticket, and the board took it at its score.
+    await page.waitForFunction(() => window.tobrix.board.sent.length === 1, null, { timeout: 60000 });
+    const answer = await page.evaluate(() => window.tobrix.board.sent[0]);
+    assert.equal(answer.status, 201, JSON.stringify(answer.body));
+    assert.equal(answer.body.score, 1);
+    assert.equal(answer.body.rank.endless, 1);
+    const recording = await page.evaluate(() => window.tobrix.recording());
+    assert.match(recording, /^game endless 3 0$/m);
+    const player = await page.evaluate(() => window.tobrix.board.identity().player);
+    assert.equal((await api(board.url, 'api/v1/boards/endless')).body.entries[0].score, 1);
+    await context.close();
+    await board.stop();
+
+    // The same recording, changed. A board process started afresh issues seed 3 again.
+    const firstDown = /^down (\S+) (\S+)$/m.exec(recording);
+    const cases = [
+      ['the score changed by one', recording, 2, 0, /^score differs: the replay scores 1/],
+      ['a touch moved', recording.replace(firstDown[0], 'down 20 400'), 1, 0, /^(score differs|game not over)/],
+      ['the frame steps changed', recording.replace(/^step (\S+)$/gm, (line, step) => `step ${Number(step) / 4}`), 1, 0,
+       /^(score differs|game not over)/],
+      ["another ticket's seed", recording, 1, 1, /^seed differs: the replay plays seed 3, the ticket's is 4/],
+    ];
+    for (const [what, replay, score, ticketsFirst, reason] of cases) {
+      board = await startBoard(boardFolder, ['--ticket-seeds-from', '3']);
+      for (let skip = 0; skip < ticketsFirst; ++skip) await api(board.url, 'api/v1/tickets', {});
+      const ticket = (await api(board.url, 'api/v1/tickets', {})).body.ticket;
+      const refused = await api(board.url, 'api/v1/games', { ticket, player, name: 'Me', mode: 'endless', score, replay });
+      assert.equal(refused.status, 422, `${what}: ${JSON.stringify(refused.body)}`);
+      assert.match(refused.body.error, reason, what);
+      // The ticket of a refused game is spent: sent again, the untouched game is refused for it.
+      const reused = await api(board.url, 'api/v1/games', { ticket, player, name: 'Me', mode: 'endless', score: 1,
+                                                            replay: recording });
+      assert.match(reused.body.error, /^ticket used/, what);
+      await board.stop();
+    }
   });
 });
