@@ -15,10 +15,14 @@ class ActionManager {
 public:
     // Retains the action and binds it to the target, restarting it if it already runs.
     void addAction(Action* action, Node* target);
+    // Stops the action (not running: nothing); safe from the action's own call-back.
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    // The first running action of the target with the tag; none: nothing.
     void removeActionByTag(int tag, Node* target);
+    // The first running action of the target with the tag, or null.
     Action* getActionByTag(int tag, const Node* target) const;
+    // Actions running on the target, those waiting for their first step included.
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
 
     // Opens a frame: an action run from here until the end of the frame's
@@ -29,6 +33,7 @@ public:
     // in order of running; finished actions are stopped and dropped. Closes
     // the frame.
     void tick(float dt);
+    // Stops and drops every action (the engine is being reset).
     void reset();
 
 private:

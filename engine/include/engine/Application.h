@@ -20,12 +20,15 @@ public:
 
     // Returns whether launch succeeded.
     virtual bool applicationDidFinishLaunching() = 0;
+    // The screen is gone (another app, a hidden tab); a game stops its loop and music here.
     virtual void applicationDidEnterBackground() = 0;
+    // The screen is back: undo what entering the background did.
     virtual void applicationWillEnterForeground() = 0;
 
     // Starts the director and calls the launch handler; returns 0 on success,
     // 1 (logged) when the handler reports failure.
     int run();
+    // The installed platform's (see Platform::targetPlatform).
     TargetPlatform getTargetPlatform() const;
 };
 

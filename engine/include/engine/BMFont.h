@@ -34,11 +34,14 @@ public:
     // An auto-released font from .fnt text, uncached; pages are looked up beside
     // `fntPath`. Null (and a log line) when unusable.
     static BMFont* parse(const std::string& text, const std::string& fntPath);
+    // Drops the cached fonts (labels keep the fonts they use).
     static void resetCache();
 
     // Texture pixels per point of the metrics (the content scale factor at parse time).
     float pixelsPerPoint() const { return pixelsPerPoint_; }
+    // From one line's top to the next, points.
     float lineHeight() const { return lineHeight_; }
+    // From the line's top to the baseline, points.
     float base() const { return base_; }
     // Null for a character the font lacks.
     const BMFontGlyph* glyph(std::uint32_t codepoint) const;

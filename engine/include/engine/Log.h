@@ -17,6 +17,7 @@ void log(const char* format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+// One line as it is (no formatting); a null pointer logs an empty line.
 void logLine(const std::string& line);
 void logLine(const char* line);
 

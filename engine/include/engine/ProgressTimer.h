@@ -16,6 +16,7 @@ public:
     enum class Type { Radial, Bar };
     // Holds the sprite (not as a child) and takes its content size; null for a null sprite.
     static ProgressTimer* create(Sprite* sprite);
+    // The set-up step of create(); false for a null sprite.
     bool initWithSprite(Sprite* sprite);
     void setPercentage(float percentage);  // clamped to 0..100
     float getPercentage() const { return percentage_; }
@@ -24,7 +25,9 @@ public:
     Sprite* getSprite() const { return sprite_.get(); }
     // Tints the inner sprite.
     void setColor(const Color3B& c) override;
+    // Sets the inner sprite's opacity too.
     void setOpacity(std::uint8_t o) override;
+    // The shown part of the inner sprite's frame; nothing at 0 % or without a frame.
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
 
 private:

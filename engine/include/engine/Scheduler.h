@@ -31,6 +31,7 @@ public:
     // the first call `delay` seconds after scheduling (interval when delay < 0).
     // Ignored when the (target, sel) timer already exists.
     void schedule(Node* target, Selector sel, float interval, unsigned repeat = kRepeatForever, float delay = -1.f);
+    // Not scheduled: nothing. During a tick the timer does not fire again, even later in that tick.
     void unschedule(Node* target, Selector sel);
     // Timers and the per-frame update of the target.
     void unscheduleAll(Node* target);
@@ -46,6 +47,7 @@ public:
     // added during a tick start with the next tick; removed ones stop at once.
     void tick(float dt);
 
+    // Drops every timer and update (the engine is being reset).
     void reset();
 
 private:

@@ -20,11 +20,13 @@ class SeededRandom {
 public:
     explicit SeededRandom(std::uint32_t seed = 1) { reseed(seed); }
 
+    // The next value of the sequence, uniform over all 32-bit values.
     std::uint32_t next();
     // Starts the sequence of `seed` afresh.
     void reseed(std::uint32_t seed);
     // Draws `count` values and forgets them.
     void skip(std::uint64_t count);
+    // The seed and the values drawn since: reseed(seed), skip(drawn) puts another here.
     RandomPosition position() const { return {seed_, drawn_}; }
 
 private:

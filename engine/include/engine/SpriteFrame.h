@@ -14,6 +14,7 @@ namespace eng {
 
 class SpriteFrame : public Ref {
 public:
+    // An auto-released frame holding `texture` (a null texture gives a frame that draws nothing).
     static SpriteFrame* create(Texture* texture, const Rect& pixelRect, bool rotated, const Point& offsetPoints,
                                const Size& originalSizePoints, float pixelsPerPoint);
     Texture* getTexture() const { return texture_.get(); }
@@ -27,6 +28,7 @@ public:
     const Point& getOffset() const { return offset_; }
     // Untrimmed source size in points (the sprite's content size).
     const Size& getOriginalSize() const { return originalSize_; }
+    // Texture pixels per point of this frame's sheet.
     float getPixelsPerPoint() const { return pixelsPerPoint_; }
 
 private:

@@ -19,9 +19,13 @@ public:
     Scene* getOutScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
     float getProgress() const;  // 0..1
+    // Starts the fade from 0 and puts the incoming scene on stage.
     void onEnter() override;
+    // Takes the outgoing scene off stage (and stops its timers and actions).
     void onExit() override;
+    // Counts the fade; once it has lasted its duration, hands the director the incoming scene.
     void update(float dt) override;
+    // Draws both scenes (visitScenes) instead of children of its own.
     void draw(DrawList& list, const AffineTransform& world, float alpha) const override;
     // The outgoing scene fading out, then the incoming one fading in, at this node's place.
     void visitScenes(DrawList& list, float alpha) const;
