@@ -7,6 +7,7 @@
 # folder (passed as --data), so a later run sees what an earlier one saved.
 #   run ARGS...     run tobrix-sim with ARGS (a *.sim argument is taken from this folder)
 #   stdin TEXT      feed TEXT (with \n for new lines) instead of a script file
+#   file NAME TEXT  write TEXT (as it stands) into the data folder as NAME before the next run
 #   rc N            the run's exit status
 #   out LINE        a stdout line equal to LINE, after the previous `out` match
 #   err LINE        a stderr line equal to LINE, after the previous `err` match
@@ -67,6 +68,7 @@ while IFS= read -r line || [[ -n $line ]]; do
     rest=${rest# }
     case $word in
         stdin) pending_stdin=$rest ;;
+        file) printf '%s' "${rest#* }" >"$work/data/${rest%% *}" ;;
         run) read -r -a run_args <<<"$rest"; do_run "${run_args[@]}" ;;
         rc) [[ $rc == "$rest" ]] || fail "exit status $rc, expected $rest" ;;
         out) find_line stdout_lines out_pos "$rest" || fail "no stdout line (in order): $rest" ;;

@@ -91,6 +91,27 @@ describe('the page', () => {
     assert.equal(state.manager.endless.highScore, 1, 'a new tab reads the high score');
   });
 
+  test('a saved document the page cannot use is kept aside in storage, and no copy is overwritten', async () => {
+    const game = await openGame(context, server.url);
+    const storage = () => game.page.evaluate(() => ({ ...window.localStorage }));
+    const tampered = (plays) => JSON.stringify({
+      app_data: `{"normal_":{"playCount":${plays}}}`, hash_app_data: 'not the marker',
+    });
+    const soundSwitch = { x: 40, y: 200 };
+    for (const [round, plays] of [[1, 4], [2, 9]]) {
+      await game.page.evaluate((text) => window.localStorage.setItem('tobrix/settings.json', text), tampered(plays));
+      await game.load(server.url);
+      await game.waitForState('the title', (s) => s.scene === 'title');
+      await game.tap(soundSwitch);  // the sound switch saves
+      await game.waitForLog(`UserDefault: the settings file (a saved document of another marker) is kept as /tobrix-data/settings.json.bad-${round}`);
+      const stored = await storage();
+      assert.equal(stored['tobrix/settings.json.copies'], round === 1 ? 'settings.json.bad-1\n' : 'settings.json.bad-1\nsettings.json.bad-2\n');
+      assert.equal(stored['tobrix/settings.json.copy-0'], tampered(4), 'the first copy stays as it was');
+      if (round === 2) assert.equal(stored['tobrix/settings.json.copy-1'], tampered(9));
+      assert.match(stored['tobrix/settings.json'], /"hash_app_data":"Hq3ZrN8cY1uTf6Js"/, 'the new save');
+    }
+  });
+
   test('Escape asks before leaving the game in a dialog of the page', async () => {
     const game = await openGame(context, server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');

@@ -13,15 +13,22 @@ const native = [join(nativeBuild, 'apps/tobrix-sim/tobrix-sim')];
 // node 20 fetches a .wasm from disk only without its experimental fetch.
 const wasm = [process.execPath, '--no-experimental-fetch', join(webBuild, 'apps/tobrix-sim/tobrix-sim.js')];
 
-// The runs of a case file: `run ARGS` with the `stdin TEXT` before it.
+// The runs of a case file: `run ARGS` with the `stdin TEXT` and the
+// `file NAME TEXT` lines (written into the data folder) before it.
 function runsOf(caseFile) {
   const runs = [];
   let stdin = null;
+  let files = [];
   for (const line of readFileSync(caseFile, 'utf8').split('\n')) {
     if (line.startsWith('stdin ')) stdin = line.slice(6).replace(/\\n/g, '\n').replace(/\\t/g, '\t');
+    if (line.startsWith('file ')) {
+      const [name, ...text] = line.slice(5).split(' ');
+      files.push({ name, text: text.join(' ') });
+    }
     if (line.startsWith('run ')) {
-      runs.push({ args: line.slice(4).trim().split(/\s+/), stdin });
+      runs.push({ args: line.slice(4).trim().split(/\s+/), stdin, files });
       stdin = null;
+      files = [];
     }
   }
   return runs;
@@ -39,7 +46,8 @@ function withoutShots(script, folder) {
 function play(command, runs, folder) {
   const data = join(folder, 'data');
   mkdirSync(data, { recursive: true });
-  return runs.map(({ args, stdin }) => {
+  return runs.map(({ args, stdin, files }) => {
+    files.forEach(({ name, text }) => writeFileSync(join(data, name), text));
     const resolved = args.map((a) => (a.endsWith('.sim') ? withoutShots(a, folder) : a));
     const result = spawnSync(command[0], [...command.slice(1), '--data', data, ...resolved], {
       input: stdin ?? '', encoding: 'utf8', cwd: cases,

@@ -15,9 +15,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
+#include <fstream>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -26,12 +30,76 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSettingsFolder = "/tobrix-data";
 constexpr const char* kSettingsFile = "/tobrix-data/settings.json";
 constexpr const char* kSettingsKey = "tobrix/settings.json";
+// The settings' copies aside (settings.json.bad-N) outlast the page in three
+// slots of localStorage, named in an index, one name a line.
+constexpr const char* kCopiesIndexKey = "tobrix/settings.json.copies";
+constexpr const char* kCopiesIndexFile = "/tmp/tobrix-copies";
+constexpr int kCopySlots = 3;
 constexpr std::size_t kFrameTimes = 600;
 constexpr const char* kQuitQuestion = "Quit tobrix?";
 
 enum Phase { kDown, kMove, kUp, kCancel };
 
 WebPlatform* current = nullptr;  // the page's one platform, for its call-backs
+
+std::string copySlotKey(int slot) { return "tobrix/settings.json.copy-" + std::to_string(slot); }
+
+// A name a copy aside of the settings may have; the index comes from storage
+// the page does not control, so nothing else is written to the folder.
+bool isCopyName(const std::string& name)
+{
+    const std::string start = "settings.json.bad";
+    if (name == start) return true;
+    if (name.size() <= start.size() + 1 || name.size() > start.size() + 10 ||
+        name.compare(0, start.size() + 1, start + "-") != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()) + 1, name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The copies aside in the settings folder (at most kCopySlots of them, the
+// stored settings keep no more).
+std::vector<std::string> copiesInFolder()
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(kSettingsFolder)) {
+        while (const dirent* entry = ::readdir(dir))
+            if (isCopyName(entry->d_name)) names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > static_cast<std::size_t>(kCopySlots)) names.resize(kCopySlots);
+    return names;
+}
+
+void restoreCopiesAside()
+{
+    if (!tobrix_page_restore_file(kCopiesIndexKey, kCopiesIndexFile)) return;
+    std::ifstream index(kCopiesIndexFile);
+    std::string name;
+    for (int slot = 0; slot < kCopySlots && std::getline(index, name); ++slot) {
+        if (isCopyName(name))
+            tobrix_page_restore_file(copySlotKey(slot).c_str(), (std::string(kSettingsFolder) + "/" + name).c_str());
+    }
+    ::unlink(kCopiesIndexFile);
+}
+
+// True when every copy aside in the folder is in storage too.
+bool keepCopiesAside()
+{
+    const std::vector<std::string> names = copiesInFolder();
+    bool kept = true;
+    std::string index;
+    for (std::size_t slot = 0; slot < names.size(); ++slot) {
+        const std::string path = std::string(kSettingsFolder) + "/" + names[slot];
+        kept = tobrix_page_keep_file(copySlotKey(static_cast<int>(slot)).c_str(), path.c_str()) && kept;
+        index += names[slot] + "\n";
+    }
+    std::ofstream(kCopiesIndexFile, std::ios::trunc) << index;
+    kept = tobrix_page_keep_file(kCopiesIndexKey, kCopiesIndexFile) && kept;
+    ::unlink(kCopiesIndexFile);
+    return kept;
+}
 
 }  // namespace
 
@@ -129,6 +197,7 @@ WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0)
     setPlatform(this);
     ::mkdir(kSettingsFolder, 0755);
     tobrix_page_restore_file(kSettingsKey, kSettingsFile);
+    restoreCopiesAside();
     if (!openCanvas()) return;
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, WebInput::touch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, WebInput::touch);
@@ -225,6 +294,9 @@ std::string WebPlatform::settingsFilePath() const { return kSettingsFile; }
 
 void WebPlatform::settingsFileReplaced(const std::string& path)
 {
+    // The copies first: once the new settings are stored, the old ones live only in a copy.
+    if (!keepCopiesAside())
+        log("WebPlatform: the browser's storage refused a copy aside of the settings; it lasts until the page closes");
     if (!tobrix_page_keep_file(kSettingsKey, path.c_str()))
         log("WebPlatform: the browser's storage refused the settings; they last until the page closes");
 }
