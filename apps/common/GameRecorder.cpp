@@ -31,6 +31,12 @@ void GameRecorder::gameBegan(const GameStartInfo& start)
     writer_ = std::make_unique<ScriptWriter>(1.f / 60, true, [this](const std::string& line) { append(line); });
 }
 
+void GameRecorder::gameBeganUnrecorded()
+{
+    writer_.reset();
+    text_.clear();
+}
+
 void GameRecorder::append(const std::string& line)
 {
     if (overflowed_) return;

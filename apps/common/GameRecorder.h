@@ -49,6 +49,9 @@ public:
     // The game in progress ended (its game over): its recording is complete,
     // including the frame running now.
     void gameEnded();
+    // A game begins that cannot be recorded: the one in progress is dropped
+    // and nothing is recorded until the next gameBegan.
+    void gameBeganUnrecorded();
     // Every input and frame the platform tells.
     void take(const eng::InputEvent& event);
 

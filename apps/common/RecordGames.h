@@ -25,6 +25,7 @@ inline void recordEveryGame(GameRecorder& recorder, GameHooks::BeginListener als
             if (alsoBegan) alsoBegan(beginning);
             if (!beginning.seedKnown) {
                 eng::log("GameRecorder: this platform's random source cannot tell its seed; the game is not recorded");
+                recorder.gameBeganUnrecorded();
                 return;
             }
             const eng::Size frame = eng::View::shared().getFrameSize();

@@ -167,6 +167,10 @@ TEST(GameRecorder, AGameIsKeptFromItsBeginningToItsEndAndTheNextStartsAfresh)
     recorder.take({Kind::Frame, {}, 1.f / 30});
     EXPECT_EQ(recorder.recording(), tobrix::gameRecordingHeader(kStart) + "step 0.0333333351\nframes 1\n");
     EXPECT_EQ(recorder.lastFinishedGame(), first) << "until the game in progress ends";
+    recorder.gameBeganUnrecorded();  // a game whose start cannot be told
+    recorder.take({Kind::Back, {}});
+    recorder.gameEnded();
+    EXPECT_EQ(recorder.recording(), first) << "its input goes into no recording";
 }
 
 TEST(GameRecorder, AGameThatOutgrowsTheLimitIsDroppedWithALogLine)

@@ -22,7 +22,7 @@ function lowestTreat(state) {
   return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
 }
 
-test('a game played in the page verifies natively at the score the page showed', async () => {
+test('a game played in the page verifies natively at the score the page showed', async (t) => {
   const context = await browser.newContext();
   const game = await openGame(context, server.url);
   assert.equal(await game.page.evaluate(() => window.tobrix.recording()), '', 'no game yet');
@@ -50,6 +50,7 @@ test('a game played in the page verifies natively at the score the page showed',
   assert.match(lines[1], /^options --platform android --size \d+x\d+$/);
   assert.equal(lines[3], 'game endless 424242 0', 'the game is seeded as the page asked');
   assert.ok(recording.includes('\nmoves '), 'the finger moves on the grid are packed');
+  t.diagnostic(`recording: ${recording.length} bytes, ${lines.filter((l) => l.startsWith('step ')).length} step lines`);
   const folder = temporaryFolder();
   try {
     const file = join(folder, 'game.sim');
