@@ -114,6 +114,8 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     assert.equal(answer.body.rank.endless, 1);
     const recording = await page.evaluate(() => window.tobrix.recording());
     assert.match(recording, /^game endless 3 0$/m);
+    // The next game's ticket was taken as this one began, its seed armed.
+    assert.equal(await page.evaluate(() => window.tobrix.board.armed), 4);
     const player = await page.evaluate(() => window.tobrix.board.identity().player);
     assert.equal((await api(board.url, 'api/v1/boards/endless')).body.entries[0].score, 1);
     await context.close();

@@ -20,7 +20,7 @@
   var BOARDS = [['endless', 'Endless'], ['short', 'Short'], ['total', 'Total']];
 
   var board = (tobrix.board = {
-    ticket: null,     // { ticket, seed } taken for the next game
+    ticket: null,     // { ticket, seed } taken for the next game, its seed armed
     playing: null,    // the ticket of the game in progress, once it began from its seed
     sent: [],         // answers to games sent: { status, body } (tests read them)
     reachable: null,  // null until the first ticket was asked for
@@ -94,6 +94,7 @@
         if (answer.status !== 201 || !answer.body) return null;
         board.ticket = { ticket: answer.body.ticket, seed: answer.body.seed };
         arm(board.ticket.seed, 0);
+        watchForItsGame();
         return board.ticket;
       })
       .catch(function () {
@@ -106,6 +107,26 @@
       });
     return board.taking;
   };
+
+  // Once a game has begun from the armed ticket's seed, that game is the
+  // ticket's, and the next game gets a ticket of its own at once (a game that
+  // ends with nothing to send, a score of 0, leaves no ticket behind).
+  function watchForItsGame() {
+    if (board.watching) return;
+    board.watching = setInterval(function () {
+      var began = beginning(tobrix.recording ? tobrix.recording() : '');
+      if (!board.ticket) {
+        clearInterval(board.watching);
+        board.watching = null;
+      } else if (began && began.seed === board.ticket.seed && began.skipped === 0) {
+        board.playing = board.ticket;
+        board.ticket = null;
+        clearInterval(board.watching);
+        board.watching = null;
+        board.takeTicket();
+      }
+    }, 500);
+  }
 
   // "game MODE SEED SKIPPED": how the recorded game began.
   function beginning(recording) {
@@ -129,14 +150,17 @@
   };
 
   board.sendGame = function () {
-    var ticket = board.ticket;
-    board.ticket = null;
     var recording = tobrix.recording ? tobrix.recording() : '';
     var began = beginning(recording);
     var state = tobrix.state ? tobrix.state() : {};
     var game = state.game || {};
+    function itsTicket(ticket) { return ticket && began && began.seed === ticket.seed && began.skipped === 0; }
+    // The game's ticket: seen as it began, or (a game shorter than a look) still the armed one.
+    var ticket = itsTicket(board.playing) ? board.playing : itsTicket(board.ticket) ? board.ticket : null;
+    if (ticket === board.ticket) board.ticket = null;
+    board.playing = null;
     var next = board.takeTicket();
-    if (!ticket || !began || began.seed !== ticket.seed || began.skipped !== 0) {
+    if (!ticket) {
       console.log('board: this game was played without a ticket; it stays local');
       return next;
     }
