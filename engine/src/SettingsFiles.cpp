@@ -218,11 +218,11 @@ Temporary::~Temporary()
     if (lockFd_ >= 0) ::close(lockFd_);  // the lock is given up last
 }
 
-int Temporary::write(const std::string& bytes, mode_t mode)
+int Temporary::write(const std::string& bytes, std::optional<mode_t> mode)
 {
     if (error_ != 0) return error_;
     int error = writeAll(writeFd_, bytes.data(), bytes.size());
-    if (error == 0 && ::fchmod(writeFd_, mode & 07777) != 0) error = errno;
+    if (error == 0 && mode && ::fchmod(writeFd_, *mode & 07777) != 0) error = errno;
     if (error == 0 && ::fsync(writeFd_) != 0) error = errno;
     error = closeKeepingError(writeFd_, error);
     writeFd_ = -1;

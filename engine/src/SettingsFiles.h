@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -49,9 +50,10 @@ public:
     // 0 once the file exists and is locked, else the errno of the failure.
     int error() const { return error_; }
     const std::string& path() const { return path_; }
-    // Writes `bytes`, gives the file `mode` (permission bits), syncs and closes
-    // it; 0, or the errno of the step that failed.
-    int write(const std::string& bytes, mode_t mode);
+    // Writes `bytes`, gives the file `mode` (permission bits; without one it
+    // keeps what creation and the umask gave), syncs and closes it; 0, or the
+    // errno of the step that failed.
+    int write(const std::string& bytes, std::optional<mode_t> mode);
     // Renames the temporary over the target; 0 or the errno.
     int replaceTarget();
 

@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 
 namespace eng {
@@ -123,7 +124,8 @@ bool UserDefault::flush()
 
     files::Temporary temporary(target_);
     struct stat existing {};
-    const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? existing.st_mode : 0644;
+    const std::optional<mode_t> mode =
+        ::stat(target_.c_str(), &existing) == 0 ? std::optional<mode_t>(existing.st_mode) : std::nullopt;
     if (const int error = temporary.write(bytes, mode)) {
         log("UserDefault: cannot write \"%s\": %s", temporary.path().c_str(), std::strerror(error));
         return false;

@@ -309,13 +309,19 @@ TEST_F(SettingsTest, AFileTheCallerCouldNotUseIsKeptAsideBeforeItIsReplaced)
     EXPECT_EQ(fresh.getStringForKey("app_data"), "fresh");
 }
 
-// The file keeps what it is: its permission bits, and a symbolic link stays a
-// link, its target replaced atomically in the target's own folder.
+// The file keeps what it is: its permission bits (a new one gets what the
+// umask gives), and a symbolic link stays a link, its target replaced
+// atomically in the target's own folder.
 TEST_F(SettingsTest, AFlushKeepsTheFilesModeAndWritesThroughALink)
 {
     UserDefault& settings = UserDefault::instance();
     settings.setStringForKey("app_data", "first");
+    const mode_t umaskBefore = ::umask(077);
     ASSERT_TRUE(settings.flush());
+    ::umask(umaskBefore);
+    struct stat created {};
+    ASSERT_EQ(::stat(path().c_str(), &created), 0);
+    EXPECT_EQ(created.st_mode & 07777, 0600u) << "a new file as the umask has it";
     for (const mode_t mode : {0600, 0640, 0604}) {
         ASSERT_EQ(::chmod(path().c_str(), mode), 0);
         settings.setStringForKey("app_data", "mode " + std::to_string(mode));
