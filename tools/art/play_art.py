@@ -720,8 +720,8 @@ def tail_in(k):
 # ---------------------------------------------------------------- treats
 
 TREAT_BOX = 44                  # each treat is drawn in a 44 x 44 box
-TREAT_PAD = 4                   # room round it for its shadow
-TREAT_SHADOW = (1.5, 3.5, 0.4)  # the shadow's offset (design px, y down) and opacity
+TREAT_PAD = 7                   # room round it for its shadow
+TREAT_SHADOW = (2.0, 5.0, 0.45)  # the shadow's offset (design px, y down) and opacity
 
 
 def treat_canvas():
