@@ -3,6 +3,7 @@
 // list built every frame. Reports the time per frame and the heap allocations
 // per frame; a steady frame should allocate nothing.
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/TempFolder.h"
 
 #include "engine/Engine.h"
 
@@ -10,7 +11,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 
 namespace {
@@ -68,8 +68,9 @@ eng::Action* endlessMotion(int i)
 
 void BM_SteadyFrame(benchmark::State& state)
 {
+    const eng::TempFolder data("tobrix-bench");
     eng::HeadlessOptions options;
-    options.dataDir = (std::filesystem::temp_directory_path() / "tobrix-bench").string();
+    options.dataDir = data.path();
     eng::HeadlessPlatform platform(options);
     eng::FileUtils::instance().setSearchPaths({"sd"});
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("cmm_parts1.plist");

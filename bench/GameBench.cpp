@@ -24,6 +24,7 @@
 #include "AllocationCounter.h"
 #include "GamePlayer.h"
 
+#include "platform/headless/TempFolder.h"
 #include "render/GLES2Renderer.h"
 #include "render/OffscreenContext.h"
 
@@ -40,7 +41,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,12 +154,9 @@ class Bench {
 public:
     Bench()
     {
-        data_ = (std::filesystem::temp_directory_path() / "tobrix-game-bench").string();
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
         eng::HeadlessOptions options;
         options.seed = 7;
-        options.dataDir = data_;
+        options.dataDir = data_.path();
         options.frameSize = {640, 960};
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
         context_ = std::make_unique<eng::OffscreenContext>(640, 960);
@@ -175,7 +172,6 @@ public:
         player_.reset();
         platform_.reset();
         app_.reset();
-        std::filesystem::remove_all(data_);
     }
 
     bool ready() const { return renderer_ && renderer_->isReady(); }
@@ -206,7 +202,7 @@ private:
         return scene ? scene->getMainLayer() : nullptr;
     }
 
-    std::string data_;
+    const eng::TempFolder data_{"tobrix-game-bench"};  // the game's stored settings
     std::unique_ptr<eng::HeadlessPlatform> platform_;
     std::unique_ptr<eng::OffscreenContext> context_;
     std::unique_ptr<eng::GLES2Renderer> renderer_;

@@ -8,6 +8,7 @@
 // one texture and blend mode along the draw order); the last two should be
 // equal. Run build/bench/render_bench.
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/TempFolder.h"
 #include "render/GLES2Renderer.h"
 #include "render/OffscreenContext.h"
 
@@ -22,7 +23,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <set>
@@ -56,12 +56,9 @@ class BusyPlayScreen {
 public:
     BusyPlayScreen()
     {
-        data_ = (std::filesystem::temp_directory_path() / "tobrix-render-bench").string();
-        std::filesystem::remove_all(data_);
-        std::filesystem::create_directories(data_);
         eng::HeadlessOptions options;
         options.seed = 7;
-        options.dataDir = data_;
+        options.dataDir = data_.path();
         options.frameSize = {640, 960};
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
         app_ = std::make_unique<ZVNApplication>();
@@ -97,7 +94,6 @@ public:
         context_.reset();
         platform_.reset();
         app_.reset();
-        std::filesystem::remove_all(data_);
     }
 
     bool ready() const { return layer_ && renderer_ && renderer_->isReady(); }
@@ -105,7 +101,7 @@ public:
     eng::GLES2Renderer& renderer() { return *renderer_; }
 
 private:
-    std::string data_;
+    const eng::TempFolder data_{"tobrix-render-bench"};  // the game's stored settings
     std::unique_ptr<eng::HeadlessPlatform> platform_;
     std::unique_ptr<ZVNApplication> app_;
     ZVNGameMainLayer* layer_ = nullptr;
