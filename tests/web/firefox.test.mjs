@@ -1,14 +1,15 @@
 // The game in Debian's firefox-esr (WebDriver BiDi, an Xvfb display, Mesa's
 // WebGL): the title as the headless run draws it, a finger's way into a game,
-// a capture, a game over whose record a reload keeps, and offline play from
-// the service worker.
+// a capture, a game over whose record a reload keeps, offline play from the
+// service worker, and a new build taking over at the next launch.
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { comparePixelsInPage } from './compare.mjs';
 import { launchFirefox } from './firefox.mjs';
-import { nativeSim, playToAGame, readFileSync, servePage, temporaryFolder } from './helpers.mjs';
+import { nativeSim, pageFolder, playToAGame, readFileSync, root, servePage, temporaryFolder } from './helpers.mjs';
 
 let server, firefox;
 before(async () => {
@@ -97,5 +98,50 @@ test('Firefox keeps the page for offline play, and asks a desktop for no fullscr
   } finally {
     await game.close();
     await own.close();
+  }
+});
+
+test('in Firefox a new build runs from the launch after it was fetched, and the old cache goes', async () => {
+  const folder = temporaryFolder();
+  cpSync(pageFolder, folder, { recursive: true });
+  const own = await servePage(folder);
+  const activated = async (game) => game.evaluate(async () => {
+    const worker = (await navigator.serviceWorker.ready).active;
+    while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+  });
+  try {
+    let game = await firefox.openGame(own.url);
+    await activated(game);
+    await game.close();
+    game = await firefox.openGame(own.url);
+    const firstBuild = await game.evaluate(() => window.tobrix.servingBuild());
+    assert.match(firstBuild, /^[0-9a-f]{16}$/);
+    await game.close();
+
+    appendFileSync(join(folder, 'index.js'), '\nwindow.tobrixTestBuild = "second";\n');
+    execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
+                           '-P', join(root, 'apps/tobrix-web/StampServiceWorker.cmake')]);
+    game = await firefox.openGame(own.url);
+    assert.equal(await game.evaluate(() => window.tobrix.servingBuild()), firstBuild, 'the running build, whole');
+    assert.equal(await game.evaluate(() => window.tobrixTestBuild ?? null), null);
+    await game.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      while (!(registration.waiting && registration.waiting.state === 'installed')) {
+        await new Promise((done) => setTimeout(done, 50));
+      }
+    });
+    await game.close();
+
+    game = await firefox.openGame(own.url);
+    const secondBuild = await game.evaluate(() => window.tobrix.servingBuild());
+    assert.notEqual(secondBuild, firstBuild);
+    assert.equal(await game.evaluate(() => window.tobrixTestBuild), 'second');
+    const names = await game.evaluate(() => caches.keys());
+    assert.deepEqual(names.filter((name) => name.startsWith('tobrix-')), [`tobrix-${secondBuild}`]);
+    await game.close();
+  } finally {
+    await own.close();
+    rmSync(folder, { recursive: true, force: true });
   }
 });
