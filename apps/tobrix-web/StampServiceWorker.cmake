@@ -14,6 +14,12 @@ foreach(name IN LISTS page_files)
   if(IS_DIRECTORY ${PAGE_DIR}/${name} OR name STREQUAL "sw.js" OR name MATCHES "^cmake_install|^CMakeFiles$|^build\\.ninja$")
     continue()
   endif()
+  # A PNG beside its WebP is the fallback for a browser that cannot decode the
+  # WebP exactly, fetched only then: not kept for offline use.
+  string(REGEX REPLACE "\\.png$" ".webp" webp_twin ${name})
+  if(NOT webp_twin STREQUAL name AND EXISTS ${PAGE_DIR}/${webp_twin})
+    continue()
+  endif()
   file(SHA256 ${PAGE_DIR}/${name} digest)
   string(APPEND listing "${name} ${digest}\n")
   string(APPEND files "  '${name}': '${digest}',\n")

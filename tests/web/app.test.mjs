@@ -157,7 +157,9 @@ describe('the title first', () => {
     // The play screen's sheets and the music are held back until the game is waiting.
     let release;
     const held = new Promise((done) => (release = done));
-    for (const file of ['game_parts1.png', 'game_parts3.png', 'game_bgm.mp3']) {
+    const sheetsAsked = [];
+    context.on('request', (request) => /game_parts\d\.(png|webp)$/.test(request.url()) && sheetsAsked.push(request.url().split('/').pop()));
+    for (const file of ['game_parts1.webp', 'game_parts3.webp', 'game_bgm.mp3']) {
       await context.route(`**/${file}`, async (route) => {
         await held;
         await route.continue();
@@ -200,6 +202,22 @@ describe('the title first', () => {
     assert.ok(dark < 0.2, `${(dark * 100).toFixed(0)} % of the play screen is black`);
     await game.page.waitForFunction(() => window.tobrix.audio.buffers['/resources/sd/game_bgm.mp3'] !== undefined);
     assert.deepEqual(game.log.filter((line) => /TextureLoader|WebAudio: cannot|not found/.test(line)), []);
+    assert.deepEqual([...new Set(sheetsAsked)].sort(), ['game_parts1.webp', 'game_parts2.webp', 'game_parts3.webp'],
+                     'the sheets came as WebP (the page\'s and the service worker\'s requests)');
+  });
+
+  test('a sheet whose WebP decodes to other pixels than its PNG\'s is fetched as the PNG', async () => {
+    context = await browser.newContext();
+    // game_parts2's WebP served for game_parts1's: a good picture, but not the one named.
+    const stranger = readFileSync(join(pageFolder, 'game_parts2.webp'));
+    await context.route('**/game_parts1.webp', (route) => route.fulfill({ body: stranger, contentType: 'image/webp' }));
+    const game = await openGame(context, server.url);
+    await game.page.waitForFunction(() => window.tobrix.laterPicturesMs > 0, null, { timeout: 30000 });
+    await game.waitForLog('game_parts1.webp: the browser decoded other pixels; fetching game_parts1.png instead');
+    await playToAGame(game);
+    assert.deepEqual(game.log.filter((line) => /TextureLoader/.test(line)), []);
+    const bytes = await game.page.evaluate(() => Array.from(FS.readFile('/resources/sd/game_parts1.png').subarray(0, 4)));
+    assert.deepEqual(bytes, [137, 80, 78, 71]);
   });
 });
 
@@ -267,6 +285,20 @@ describe('offline and updates', () => {
         while (!installed(registration.waiting)) await new Promise((done) => setTimeout(done, 50));
       });
       await third.page.close();
+      // The old build's last page is gone once the new worker is active (the
+      // browser lets it take over as it sees the page go, not at once).
+      const started = Date.now();
+      const newActive = async () => {
+        for (const worker of context.serviceWorkers()) {
+          const [build, state] = await worker.evaluate(() => [BUILD, self.serviceWorker.state]).catch(() => []);
+          if (build && build !== firstBuild && state === 'activated') return true;
+        }
+        return false;
+      };
+      while (!(await newActive())) {
+        assert.ok(Date.now() - started < 30000, 'the new worker takes over once the old build\'s page is closed');
+        await new Promise((done) => setTimeout(done, 50));
+      }
 
       // The launch after: the new build, and the old build's cache is gone.
       const fourth = await openGame(context, server.url);

@@ -5,14 +5,15 @@
 #   chromium     the browser the tests drive (headless, software WebGL)
 #   firefox-esr, xvfb   the second browser the tests drive, over WebDriver BiDi, in an
 #                Xvfb display (headless Firefox has no WebGL without a GPU)
-#   optipng      re-packs the page's PNGs smaller, pixels unchanged (tools/web/pack-resources.sh)
+#   optipng, webp   re-pack the page's PNGs smaller and make the play sheets' lossless
+#                WebP, pixels unchanged (tools/web/pack-resources.sh)
 #   nodejs, npm  the test runner and playwright-core (tests/web/package-lock.json), if the machine has no node
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-packages=(emscripten dpkg-dev chromium firefox-esr xvfb optipng ninja-build cmake)
+packages=(emscripten dpkg-dev chromium firefox-esr xvfb optipng webp ninja-build cmake)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 $SUDO apt-get update -qq

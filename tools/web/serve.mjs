@@ -22,6 +22,7 @@ const types = {
   '.webmanifest': 'application/manifest+json',
   '.ico': 'image/x-icon',
   '.mp3': 'audio/mpeg',
+  '.webp': 'image/webp',
 };
 // Worth compressing (the pictures and sounds are compressed already; the
 // packed data's property lists and font files are not).

@@ -40,7 +40,7 @@
   var arriving = {};  // full path -> true while on its way
   var waiters = {};   // full path -> call-backs for its arrival
   var laterLoaded = {};  // name -> bytes so far
-  var laterTotal = laterFiles.reduce(function (sum, file) { return sum + file.size; }, 0);
+  var laterTotal = laterFiles.reduce(function (sum, file) { return sum + (file.webp ? file.webpSize : file.size); }, 0);
   var waitingShown = false;
   laterFiles.forEach(function (file) { arriving[laterFolder + file.name] = true; });
 
@@ -67,10 +67,10 @@
       registerWorker();
     }
   }
-  // Each file read as it streams in (for the bar); a failure is tried again a little later.
-  function fetchLater(file, done) {
-    laterLoaded[file.name] = 0;
-    fetch(file.name).then(function (response) {
+  // A file read as it streams in, its bytes counted for the bar under `key`.
+  function streamed(url, key) {
+    laterLoaded[key] = 0;
+    return fetch(url).then(function (response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
       if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
       var reader = response.body.getReader(), parts = [], length = 0;
@@ -83,14 +83,27 @@
           }
           parts.push(step.value);
           length += step.value.length;
-          laterLoaded[file.name] = length;
+          laterLoaded[key] = length;
           laterProgress();
           return next();
         });
       };
       return next();
+    });
+  }
+  // A sheet comes as WebP where the browser decodes it exactly (sheets.js),
+  // else as its PNG; a failed download is tried again a little later.
+  function fetchLater(file, done) {
+    var viaWebp = !!(file.webp && window.tobrixSheetFromWebp);
+    streamed(viaWebp ? file.webp : file.name, file.name).then(function (bytes) {
+      if (!viaWebp) return bytes;
+      return window.tobrixSheetFromWebp(bytes, file.rgba).catch(function (error) {
+        console.warn('tobrix: ' + file.webp + ': ' + error.message + '; fetching ' + file.name + ' instead');
+        file.webp = null;
+        laterTotal += file.size - file.webpSize;
+        return streamed(file.name, file.name);
+      });
     }).then(function (bytes) {
-      laterLoaded[file.name] = bytes.length;
       laterProgress();
       arrived(file, bytes);
       done();
