@@ -116,10 +116,25 @@ describe('a lost WebGL context', () => {
     const game = await openGame(context, server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     await keepLoseExtension(game);
+    // Lost in the frame that first shows the fade, watched from the page before
+    // the tap (from the test's side frames pass between looking and losing,
+    // and a loaded machine's frames can end the fade meanwhile).
+    const lostInTheFade = game.page.evaluate(() => new Promise((done, fail) => {
+      let frames = 0;
+      const lose = () => {
+        if (window.tobrix.state().scene === 'transition') {
+          window.loseExtension.loseContext();
+          return done();
+        }
+        if (++frames > 600) return fail(new Error('no cross-fade within 600 frames of the tap'));
+        return requestAnimationFrame(lose);
+      };
+      lose();
+    }));
     await game.touch('touchStart', titleStart);
     await game.touch('touchEnd');
-    await game.waitForState('the cross-fade to the mode select', (s) => s.scene === 'transition');
-    await loseContext(game);
+    await lostInTheFade;
+    await waitForPage(game, 'the page to see the context lost', () => window.tobrix.contextLost === true);
     await attemptFramesWhileLost(game);
     assert.equal((await game.state()).scene, 'transition', 'the fade waits with the game');
     await restoreContext(game);
