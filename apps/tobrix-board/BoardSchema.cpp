@@ -33,13 +33,24 @@ namespace board {
     "CREATE INDEX players_by_short ON players (short_best DESC, short_at);"                                            \
     "CREATE INDEX players_by_total ON players (total DESC, total_at);"
 
+// A board read off its index alone: the indexes hold every column the
+// board's first N and their order need, so no table row is fetched.
+#define TOBRIX_BOARD_SCHEMA_V2                                                                                         \
+    "DROP INDEX players_by_endless; DROP INDEX players_by_short; DROP INDEX players_by_total;"                         \
+    "CREATE INDEX players_by_endless ON players (endless_best DESC, endless_at, player_hash, name);"                   \
+    "CREATE INDEX players_by_short ON players (short_best DESC, short_at, player_hash, name);"                         \
+    "CREATE INDEX players_by_total ON players (total DESC, total_at, player_hash, name);"
+
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all = {
         {1, TOBRIX_BOARD_SCHEMA_V1("INTEGER PRIMARY KEY"), TOBRIX_BOARD_SCHEMA_V1("BIGSERIAL PRIMARY KEY")},
+        {2, TOBRIX_BOARD_SCHEMA_V2, TOBRIX_BOARD_SCHEMA_V2},
     };
     return all;
 }
+
+#undef TOBRIX_BOARD_SCHEMA_V2
 
 #undef TOBRIX_BOARD_SCHEMA_V1
 

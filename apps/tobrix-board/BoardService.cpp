@@ -14,13 +14,61 @@ picojson::value number(std::int64_t value) { return picojson::value(static_cast<
 
 std::string jsonText(const picojson::object& object) { return safeJson(picojson::value(object).serialize()); }
 
-picojson::value entryJson(const BoardEntry& entry)
+// A board answer is written directly (it is the hot path: picojson's number
+// printing and maps cost more than the query), in the same form as picojson's
+// output through safeJson: keys in order, '<', '>', '&' and '/' escaped.
+void appendText(std::string& out, const std::string& text)
 {
-    picojson::object line;
-    line["rank"] = number(entry.rank);
-    line["name"] = picojson::value(entry.name);
-    line["score"] = number(entry.score);
-    return picojson::value(line);
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '/':
+                out += "\\/";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default:
+                if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void appendEntry(std::string& out, const BoardEntry& entry)
+{
+    out += "{\"name\":";
+    appendText(out, entry.name);
+    out += ",\"rank\":";
+    out += std::to_string(entry.rank);
+    out += ",\"score\":";
+    out += std::to_string(entry.score);
+    out += '}';
 }
 
 const picojson::value* field(const picojson::object& object, const char* name)
@@ -195,17 +243,24 @@ Reply BoardService::readBoard(const std::string& boardText, const std::string& l
     if (!player.empty() && !isPlayerSecret(player))
         return refuse(400, "player: 16 to 128 letters, digits, '-' or '_' are needed");
 
-    picojson::array entries;
-    for (const BoardEntry& entry : store_.top(*board, limit)) entries.push_back(entryJson(entry));
-    picojson::object object;
-    object["board"] = picojson::value(boardName(*board));
-    object["entries"] = picojson::value(entries);
-    object["you"] = picojson::value();
-    if (!player.empty()) {
-        const BoardEntry mine = store_.standing(*board, hashPlayerSecret(player));
-        if (mine.rank > 0) object["you"] = entryJson(mine);
+    const std::vector<BoardEntry> entries = store_.top(*board, limit);
+    std::string text;
+    text.reserve(64 + entries.size() * 48);
+    text += "{\"board\":\"";
+    text += boardName(*board);
+    text += "\",\"entries\":[";
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        if (at > 0) text += ',';
+        appendEntry(text, entries[at]);
     }
-    return {200, jsonText(object)};
+    text += "],\"you\":";
+    const BoardEntry mine = player.empty() ? BoardEntry{} : store_.standing(*board, hashPlayerSecret(player));
+    if (mine.rank > 0)
+        appendEntry(text, mine);
+    else
+        text += "null";
+    text += '}';
+    return {200, text};
 }
 
 }  // namespace board

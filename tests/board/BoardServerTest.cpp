@@ -286,6 +286,7 @@ TEST_P(BoardServerTest, AcceptedGamesShowOnTheBoardsWithTheirNamesAsText)
     } players[] = {
         {"<b>Ann</b>", "\\u003cb\\u003eAnn\\u003c\\/b\\u003e"},
         {"'; DROP TABLE x", "'; DROP TABLE x"},
+        {"a\"b\\c & d", "a\\\"b\\\\c \\u0026 d"},
     };
     for (const auto& player : players) {
         auto board = start({"--ticket-seeds-from", "3"});  // a fresh process: its first ticket plays seed 3
@@ -315,7 +316,7 @@ TEST_P(BoardServerTest, AcceptedGamesShowOnTheBoardsWithTheirNamesAsText)
     httplib::Client client("127.0.0.1", board->port());
     const auto total = client.Get("/api/v1/boards/total");
     ASSERT_TRUE(total);
-    EXPECT_NE(total->body.find("\"score\":2"), std::string::npos) << total->body;  // both games, one player
+    EXPECT_NE(total->body.find("\"score\":3"), std::string::npos) << total->body;  // every game, one player
 }
 
 // Nothing a board process keeps is needed by another: a ticket one issues,

@@ -36,10 +36,10 @@ protected:
 TEST_P(BoardStoreTest, MigrationsRunOnceAndKeepTheRecords)
 {
     play("hash-a", "Ann", Board::Endless, 12, 100);
-    EXPECT_EQ(store->schemaVersion(), 1);
+    EXPECT_EQ(store->schemaVersion(), 2);
     store.reset();
     BoardStore reopened(database->url());  // a second start applies nothing again
-    EXPECT_EQ(reopened.schemaVersion(), 1);
+    EXPECT_EQ(reopened.schemaVersion(), 2);
     ASSERT_EQ(reopened.top(Board::Endless, 10).size(), 1u);
 }
 
