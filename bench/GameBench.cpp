@@ -21,9 +21,11 @@
 //
 // Run: cmake -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release --target game_bench
 //      build-release/bench/game_bench
+//      build-release/bench/game_bench --record bench/busiest.sim   # the game played, as a tobrix-sim script
 #include "AllocationCounter.h"
 #include "GamePlayer.h"
 
+#include "ScriptRecorder.h"
 #include "platform/headless/TempFolder.h"
 #include "render/GLES2Renderer.h"
 #include "render/OffscreenContext.h"
@@ -95,6 +97,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBusyLevel = 6;
+constexpr std::uint32_t kSeed = 7;
 constexpr int kMeasuredFrames = 3600;  // one minute of game time
 constexpr int kMaxPlayFrames = 60 * 60 * 20;
 
@@ -155,7 +158,7 @@ public:
     Bench()
     {
         eng::HeadlessOptions options;
-        options.seed = 7;
+        options.seed = kSeed;
         options.dataDir = data_.path();
         options.frameSize = {640, 960};
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
@@ -175,6 +178,14 @@ public:
     }
 
     bool ready() const { return renderer_ && renderer_->isReady(); }
+    // Writes the game played, from launch to the end of the busiest minute, as
+    // a tobrix-sim script (the same busiest state for other builds to replay).
+    bool record(const std::string& path, std::string& error)
+    {
+        if (!recorder_.open(path, {kSeed, "android", 640, 960, platform_->dt()}, error)) return false;
+        platform_->onInput = [this](const eng::InputEvent& event) { recorder_.take(event); };
+        return true;
+    }
 
     int run();
 
@@ -208,6 +219,7 @@ private:
     std::unique_ptr<eng::GLES2Renderer> renderer_;
     std::unique_ptr<ZVNApplication> app_;
     std::unique_ptr<bench::GamePlayer> player_;
+    tobrix::ScriptRecorder recorder_;
 
     struct ScreenChange {
         const char* name;
@@ -254,6 +266,7 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     if (tap && frameOfStep == 0) platform_->touchDown(*tap);
     if (tap && frameOfStep == 1) platform_->touchUp(*tap);
     if (play_layer) player_->beforeFrame(*play_layer);
+    if (recorder_.isOpen()) recorder_.take(eng::InputEvent{eng::InputEvent::Kind::Frame, {}, platform_->dt()});
     director.mainLoop(platform_->dt());
     const double t1 = cpuSeconds();
     const bench::AllocationCounts a1 = bench::allocationCounts();
@@ -487,6 +500,16 @@ int Bench::run()
         std::fprintf(stderr, "game_bench: the game ended after %zu measured frames\n", measured_.size());
         return 1;
     }
+    if (recorder_.isOpen()) {
+        // The way back to the title is called, not played: the recording ends here.
+        recorder_.command("state");
+        platform_->onInput = nullptr;
+        std::string error;
+        if (!recorder_.close(error)) {
+            std::fprintf(stderr, "game_bench: --record: %s\n", error.c_str());
+            return 1;
+        }
+    }
     backToTitle();
     report();
     return 0;
@@ -494,12 +517,22 @@ int Bench::run()
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     bench::initAllocationCounter();
+    const bool recording = argc == 3 && std::string(argv[1]) == "--record";
+    if (argc != 1 && !recording) {
+        std::fprintf(stderr, "usage: game_bench [--record SCRIPT]\n");
+        return 2;
+    }
     Bench bench;
     if (!bench.ready()) {
         std::fprintf(stderr, "game_bench: no GLES2 context (Mesa's surfaceless EGL is needed)\n");
+        return 1;
+    }
+    std::string error;
+    if (recording && !bench.record(argv[2], error)) {
+        std::fprintf(stderr, "game_bench: --record: %s\n", error.c_str());
         return 1;
     }
     return bench.run();

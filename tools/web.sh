@@ -8,7 +8,8 @@
 #                         $WEB_BUILD_DIR/board.sqlite3) on 127.0.0.1 and prints
 #                         the address (PORT=8080 by default; 0 picks a free one)
 #   tools/web.sh test     builds, then runs the browser and node tests (tests/web)
-#   tools/web.sh bench    builds, then measures size, first frame and frame time
+#   tools/web.sh bench    builds, then measures size, first frame and frame time,
+#                         and the C++ frame beside the native one (bench-frame.mjs)
 #
 # The page is $WEB_BUILD_DIR/apps/tobrix-web/index.html with index.js,
 # index.wasm and index.data (the packed resources/sd). Needs
@@ -59,6 +60,11 @@ case $command in
     bench)
         build_page
         WEB_BUILD_DIR=$build node tools/web/bench.mjs
+        # The C++ frame beside the native build's, on the same replayed game.
+        native=${BUILD_DIR:-build-release}
+        [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+        cmake --build "$native" -j"${JOBS:-$(nproc)}" --target tobrix-sim >/dev/null
+        WEB_BUILD_DIR=$build BUILD_DIR=$native node tools/web/bench-frame.mjs
         ;;
     *)
         echo "usage: $0 build|serve|test|bench" >&2
