@@ -61,6 +61,7 @@
     if (!waiting.some(function (p) { return /\.png$/.test(p); }) && !tobrix.laterPicturesMs) {
       tobrix.laterPicturesMs = performance.now();
       Module._tobrix_web_data_arrived();
+      afterSheets.splice(0).forEach(function (next) { next(); });
     }
     if (waiting.length === 0) {
       tobrix.laterArrivedMs = performance.now();
@@ -113,13 +114,15 @@
     });
   }
   // Two at a time, in the order they are wanted: the small sounds (a tap's
-  // click), then the play sheets, then the music, so that the sheets do not
-  // share the line with the music.
+  // click), then the play sheets, and the music only once the sheets are in,
+  // so that it takes no share of the line from them.
+  var afterSheets = [];
   function fetchLaterInTurn() {
     var big = 32 * 1024;
-    var rank = function (file) { return file.size < big ? 0 : /\.png$/.test(file.name) ? 1 : 2; };
+    var rank = function (file) { return file.size < big ? 0 : file.webp || /\.png$/.test(file.name) ? 1 : 2; };
     var queue = laterFiles.slice().sort(function (a, b) { return rank(a) - rank(b) || a.name.localeCompare(b.name); });
     var next = function () {
+      if (queue.length && rank(queue[0]) === 2 && !tobrix.laterPicturesMs) return afterSheets.push(next);
       var file = queue.shift();
       if (file) fetchLater(file, next);
     };
