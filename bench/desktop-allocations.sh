@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Heap allocations in our code per steady frame of the desktop player (and of
+# tobrix-sim beside it), counted by the allocation counter preloaded into the
+# program (allocation_counter_preload): each plays the same lead-in into an
+# endless game, then either ten more seconds left alone or a ten-second drag
+# across empty ground (a finger moving every frame, touching no treat); the
+# difference from the lead-in alone, per frame, is what a steady frame costs.
+# Uses $DISPLAY, else a private Xvfb; the sound device is SDL's dummy.
+#
+#   bash bench/desktop-allocations.sh [BUILD_DIR]     # default build
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+player="$build/apps/tobrix/tobrix"
+sim="$build/apps/tobrix-sim/tobrix-sim"
+counter="$build/bench/liballocation_counter_preload.so"
+for file in "$player" "$sim" "$counter"; do
+    [ -e "$file" ] || {
+        echo "desktop-allocations: no $file (cmake --build $build --target tobrix tobrix-sim allocation_counter_preload)" >&2
+        exit 1
+    }
+done
+work=$(mktemp -d)
+trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb :92 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY=:92
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export SDL_AUDIODRIVER=dummy
+frames=600
+printf 'frames 2\ntap 160 130\nwait 0.5\ntap 160 180\nwait 0.5\ntap 160 90\nwait 6\n' >"$work/lead-in.sim"
+{ cat "$work/lead-in.sim"; echo "frames $frames"; } >"$work/idle.sim"
+{ cat "$work/lead-in.sim"; echo "drag 40 420 40 300 $((frames / 60))"; } >"$work/drag.sim"
+
+# Our allocations over a whole run of "$@".
+ours() {
+    LD_PRELOAD=$(realpath "$counter") "$@" 2>&1 >/dev/null | sed -n 's/^allocations: ours \([0-9]*\) .*/\1/p'
+}
+per_frame() { awk -v a="$1" -v b="$2" -v n="$frames" 'BEGIN { printf "%.3f", (b - a) / n }'; }
+
+echo "allocations in our code per steady frame (goal 0), over $frames frames:"
+for program in player sim; do
+    if [ $program = player ]; then
+        run=("$player" --seed 1 --data "$work/data-$program")
+        name="tobrix (desktop, scripted)"
+    else
+        run=("$sim" --seed 1)
+        name="tobrix-sim (headless, every record on)"
+    fi
+    base=$(ours "${run[@]}" --script "$work/lead-in.sim")
+    idle=$(ours "${run[@]}" --script "$work/idle.sim")
+    drag=$(ours "${run[@]}" --script "$work/drag.sim")
+    printf '  %-40s left alone %s, dragging %s\n' "$name" "$(per_frame "$base" "$idle")" "$(per_frame "$base" "$drag")"
+done
