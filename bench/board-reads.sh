@@ -28,7 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts a board on DB with no rate limits; prints its port.
+# Starts a board on DB with no rate limits; its port in $port. (Not in a
+# command substitution: the board must be a child of this shell, so that the
+# cleanup stops it.)
 start_board() {
     local log=$1
     shift
@@ -38,7 +40,7 @@ start_board() {
         grep -q listening "$log.out" 2>/dev/null && break
         sleep 0.05
     done
-    sed -n 's/.*:\([0-9]*\)\/$/\1/p' "$log.out"
+    port=$(sed -n 's/.*:\([0-9]*\)\/$/\1/p' "$log.out")
 }
 
 read_board() {
@@ -46,8 +48,7 @@ read_board() {
     local started=$SECONDS
     "$fill" "$url" "$players"
     echo "$name: $players players filled in $((SECONDS - started)) s"
-    local port
-    port=$(start_board "$work/$name" --db "$url")
+    start_board "$work/$name" --db "$url"
     local path="/api/v1/boards/endless?limit=100"
     curl -sf "http://127.0.0.1:$port$path" -o "$work/$name.json"
     echo "$name: $(head -c 120 "$work/$name.json")..."

@@ -22,6 +22,8 @@ as_server() {
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
 case $what in
   start)
+    # A server this state file still names (a run killed before its cleanup) goes first.
+    bash "$0" stop "$state" 2>/dev/null || true
     if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
       printf 'skip\nno PostgreSQL server installed (Debian'"'"'s postgresql)\n' >"$state"
       exit 0
@@ -35,6 +37,14 @@ case $what in
     as_server "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c max_connections=200" start >/dev/null
     printf '%s\n%s\n' "postgresql://tobrix@127.0.0.1:$port/postgres" "$dir" >"$state"
+    # Should the run that started it be killed before it stops it (CTest's
+    # cleanup never comes then), the server goes with that run all the same.
+    owner=$PPID
+    (
+      while kill -0 "$owner" 2>/dev/null; do sleep 5; done
+      [ -f "$dir/data/postmaster.pid" ] && as_server "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop
+      rm -rf "$dir"
+    ) </dev/null >/dev/null 2>&1 &
     ;;
   stop)
     dir=$(sed -n 2p "$state" 2>/dev/null || true)
