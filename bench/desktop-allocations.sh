@@ -2,9 +2,10 @@
 # Heap allocations in our code per steady frame of the desktop player (and of
 # tobrix-sim beside it), counted by the allocation counter preloaded into the
 # program (allocation_counter_preload): each plays the same lead-in into an
-# endless game, then either ten more seconds left alone or a ten-second drag
-# across empty ground (a finger moving every frame, touching no treat); the
-# difference from the lead-in alone, per frame, is what a steady frame costs.
+# endless game, then either frames left alone or a drag across empty ground
+# (a finger moving every frame, touching no treat), once for ten seconds and
+# once for twenty; the difference, per frame, is what a steady frame costs
+# (the scripts have the same lines, so reading them costs the same).
 # Uses $DISPLAY, else a private Xvfb; the sound device is SDL's dummy.
 #
 #   bash bench/desktop-allocations.sh [BUILD_DIR]     # default build
@@ -31,8 +32,11 @@ fi
 export SDL_AUDIODRIVER=dummy
 frames=600
 printf 'frames 2\ntap 160 130\nwait 0.5\ntap 160 180\nwait 0.5\ntap 160 90\nwait 6\n' >"$work/lead-in.sim"
-{ cat "$work/lead-in.sim"; echo "frames $frames"; } >"$work/idle.sim"
-{ cat "$work/lead-in.sim"; echo "drag 40 420 40 300 $((frames / 60))"; } >"$work/drag.sim"
+for kind in short long; do
+    n=$([ $kind = short ] && echo "$frames" || echo $((2 * frames)))
+    { cat "$work/lead-in.sim"; echo "frames $n"; } >"$work/idle-$kind.sim"
+    { cat "$work/lead-in.sim"; echo "drag 40 420 40 300 $((n / 60))"; } >"$work/drag-$kind.sim"
+done
 
 # Our allocations over a whole run of "$@".
 ours() {
@@ -49,8 +53,9 @@ for program in player sim; do
         run=("$sim" --seed 1)
         name="tobrix-sim (headless, every record on)"
     fi
-    base=$(ours "${run[@]}" --script "$work/lead-in.sim")
-    idle=$(ours "${run[@]}" --script "$work/idle.sim")
-    drag=$(ours "${run[@]}" --script "$work/drag.sim")
-    printf '  %-40s left alone %s, dragging %s\n' "$name" "$(per_frame "$base" "$idle")" "$(per_frame "$base" "$drag")"
+    idle=$(per_frame "$(ours "${run[@]}" --script "$work/idle-short.sim")" \
+        "$(ours "${run[@]}" --script "$work/idle-long.sim")")
+    drag=$(per_frame "$(ours "${run[@]}" --script "$work/drag-short.sim")" \
+        "$(ours "${run[@]}" --script "$work/drag-long.sim")")
+    printf '  %-40s left alone %s, dragging %s\n' "$name" "$idle" "$drag"
 done
