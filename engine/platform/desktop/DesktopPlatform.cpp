@@ -130,26 +130,36 @@ bool DesktopPlatform::open()
             height = screen.h;
         }
     }
-    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, flags);
-    if (!window_) {
-        error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
-        return false;
-    }
-    updateFrameSize();
+    // The window itself is made by startDrawing(): making it loads the GL
+    // driver, which the first frame's decoding can overlap. The game
+    // launches with the window's size as its frame size.
+    windowRect_ = {x, y, width, height};
+    windowFlags_ = flags;
+    View::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    opened_ = true;
     return true;
 }
 
 bool DesktopPlatform::startDrawing()
 {
     if (renderer_) return true;
-    if (!window_ || drawingFailed_) return false;
+    if (!opened_ || drawingFailed_) return false;
     drawingFailed_ = true;  // until it works: one attempt, one error
-    // What the first frame draws decodes on workers while the context is made
-    // (Mesa's driver takes about as long to load as the title's sheet to decode).
+    // What the first frame draws decodes on workers while the window and the
+    // context are made (Mesa's driver takes longer to load than the title's
+    // sheet to decode).
     Director& director = Director::instance();
     director.buildDrawList();
     TextureLoader early;
     early.decodeAhead(director.lastDrawList());
+    window_ = SDL_CreateWindow(options_.title.c_str(), windowRect_.x, windowRect_.y, windowRect_.width,
+                               windowRect_.height, windowFlags_);
+    if (!window_) {
+        error_ = std::string("cannot open a window (") + SDL_GetError() + ")";
+        return false;
+    }
+    if (!notice_.empty()) SDL_SetWindowTitle(window_, (options_.title + " \xe2\x80\x94 " + notice_).c_str());
+    updateFrameSize();
     glContext_ = SDL_GL_CreateContext(window_);
     if (!glContext_) {
         error_ = std::string("cannot create an OpenGL ES 2.0 context (") + SDL_GetError() + ")";

@@ -3,15 +3,16 @@
 // back key, minimising or losing focus as going to the background, SDL2_mixer
 // sound, stored settings in the user's data folder and log lines on stdout.
 //
-//   eng::DesktopPlatform platform(options);   // installs itself, opens the window
+//   eng::DesktopPlatform platform(options);   // installs itself, places the window
 //   if (!platform.isOpen()) { ...platform.error()... }
 //   ZVNApplication app; app.run();            // launch sees the window's frame size
 //   if (!platform.startDrawing()) { ...platform.error()... }
 //   return platform.runLoop();
 //
-// The GL context and the renderer are made by startDrawing() (or the first
-// frame), after the launch, so that the textures of the first frame decode
-// on workers while the GL driver loads.
+// The window, its GL context and the renderer are made by startDrawing()
+// (or the first frame), after the launch, so that the textures of the first
+// frame decode on workers while the GL driver loads; the launch sees the
+// window's size as the frame size.
 //
 // A scripted run (options.fixedStep) advances every frame by exactly the
 // animation interval and never waits, so a test sees the same frames on any
@@ -66,11 +67,11 @@ public:
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-    // The window is open; otherwise error() says why.
-    bool isOpen() const { return window_ != nullptr; }
-    // Makes the GL context and the renderer (once), decoding the running
-    // scene's textures meanwhile; false, and error() says why, when they
-    // cannot be made.
+    // There is a display to open the window on; otherwise error() says why.
+    bool isOpen() const { return opened_; }
+    // Makes the window, the GL context and the renderer (once), decoding the
+    // running scene's textures meanwhile; false, and error() says why, when
+    // they cannot be made.
     bool startDrawing();
     const std::string& error() const { return error_; }
 
@@ -147,6 +148,9 @@ private:
     std::unique_ptr<SdlMixerAudio> audio_;
     std::unique_ptr<LoggedAudio> loggedAudio_;  // scripted runs: every sound request as a log line
     SDL_Window* window_ = nullptr;
+    ScreenRect windowRect_;  // where startDrawing() opens the window
+    std::uint32_t windowFlags_ = 0;
+    bool opened_ = false;
     void* glContext_ = nullptr;
     std::unique_ptr<GLES2Renderer> renderer_;
     std::unique_ptr<NoticeOverlay> screen_;  // what the director draws through
