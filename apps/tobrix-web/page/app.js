@@ -113,12 +113,14 @@
       setTimeout(function () { fetchLater(file, done); }, 3000);
     });
   }
-  // Two at a time, in the order they are wanted: the small sounds (a tap's
-  // click), then the play sheets, and the music only once the sheets are in,
-  // so that it takes no share of the line from them.
+  // In the order they are wanted: the small sounds (a tap's click), then the
+  // play sheets, and the music only once the sheets are in, so that it takes
+  // no share of the line from them. Six at a time (a browser's connections to
+  // one host): a small file takes a round trip more than its bytes, and two
+  // at a time left a phone's line idle for a second of them.
   var afterSheets = [];
   function fetchLaterInTurn() {
-    var big = 32 * 1024;
+    var big = 32 * 1024, slots = 6;
     var rank = function (file) { return file.size < big ? 0 : file.webp || /\.png$/.test(file.name) ? 1 : 2; };
     var queue = laterFiles.slice().sort(function (a, b) { return rank(a) - rank(b) || a.name.localeCompare(b.name); });
     var next = function () {
@@ -126,8 +128,7 @@
       var file = queue.shift();
       if (file) fetchLater(file, next);
     };
-    next();
-    next();
+    for (var i = 0; i < slots; ++i) next();
   }
   tobrix.later = {
     isArriving: function (path) { return arriving[path] === true; },
