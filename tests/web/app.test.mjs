@@ -131,8 +131,10 @@ describe('installing', () => {
     });
     release();
     await page.waitForFunction(() => window.tobrix.firstFrameMs > 0, null, { timeout: 30000 });
-    // The bytes on the wire: the data's own, or fewer when the server compressed it.
-    const dataKiB = Math.round(readFileSync(join(pageFolder, 'index.data')).length / 1024);
+    // The bytes on the wire: the data's own and the title's pictures', or fewer
+    // when the server compressed the data.
+    const pictures = await page.evaluate(() => window.tobrixFrontFiles.reduce((sum, file) => sum + file.webpSize, 0));
+    const dataKiB = Math.round((readFileSync(join(pageFolder, 'index.data')).length + pictures) / 1024);
     assert.ok(progress.length > 0, 'the byte count was shown');
     const counts = progress.map((line) => /^(\d+) \/ (\d+) KiB$/.exec(line)?.slice(1).map(Number));
     assert.ok(counts.every(Boolean), progress.join('; '));

@@ -4,7 +4,10 @@
 #   DEST/later  what only the play screen needs, fetched file by file once the
 #               title is up: the play sheets (game_parts*.png) and the sounds
 #               (the first sound plays after the first touch), with
-#               later-files.js naming them and their sizes for the page.
+#               later-files.js naming them and their sizes for the page;
+#               the title's own pictures (its sheet and the fonts) beside them
+#               too, fetched from the page's start and put in place before the
+#               game runs (tobrixFrontFiles in later-files.js).
 # Every PNG is re-packed by optipng (better filters and deflate; the pixels,
 # the colour type and the bit depth stay exactly as they are, -nx), so the
 # download is smaller and the engine decodes the same RGBA8 pictures. The
@@ -26,8 +29,12 @@ mkdir -p "$dest.new/sd" "$dest.new/later"
 cp -L "$source"/* "$dest.new/sd"/
 find "$dest.new/sd" -name '*.png' -print0 | xargs -0 -n 1 -P "${JOBS:-4}" optipng -quiet -o2 -nx -strip all
 mv "$dest.new/sd"/game_parts*.png "$dest.new/sd"/*.mp3 "$dest.new/later"/
+# The title's pictures: as WebP through the browser's decoder, as the play sheets.
+front=$(cd "$dest.new/sd" && ls *.png)
+mv "$dest.new/sd"/*.png "$dest.new/later"/
 find "$dest.new/later" -name '*.png' -print0 |
     xargs -0 -I{} -P "${JOBS:-4}" sh -c 'cwebp -quiet -lossless -exact -z 9 -metadata none "$1" -o "${1%.png}.webp"' _ {}
+is_front() { case " $(echo $front) " in *" $1 "*) return 0 ;; esac; return 1; }
 # The raw RGBA bytes of a picture, from dwebp's PAM output (a text header up to ENDHDR).
 rgba_digest() {
     dwebp -quiet -pam "$1" -o "$1.pam"
@@ -36,22 +43,32 @@ rgba_digest() {
     tail -c +$((header + 8)) "$1.pam" | sha256sum | cut -d' ' -f1
     rm -f "$1.pam"
 }
+entry() {
+    local file=$1 name
+    name=$(basename "$file")
+    case $name in
+        *.png)
+            webp=${file%.png}.webp
+            echo "  { name: '$name', size: $(stat -c %s "$file"), webp: '$(basename "$webp")'," \
+                 "webpSize: $(stat -c %s "$webp"), rgba: '$(rgba_digest "$webp")' },"
+            ;;
+        *) echo "  { name: '$name', size: $(stat -c %s "$file") }," ;;
+    esac
+}
 {
-    echo "// What the page fetches after the title is up (tools/web/pack-resources.sh):"
+    echo "// What the page fetches besides index.data (tools/web/pack-resources.sh):"
     echo "// each file's name and size, and for a sheet the WebP to fetch instead with"
-    echo "// its size and the SHA-256 of its RGBA pixels."
+    echo "// its size and the SHA-256 of its RGBA pixels. The title's pictures first,"
+    echo "// from the page's start; the rest once the title is up."
+    echo "window.tobrixFrontFiles = ["
+    for file in "$dest.new/later"/*.png; do
+        is_front "$(basename "$file")" && entry "$file"
+    done
+    echo "];"
     echo "window.tobrixLaterFiles = ["
     for file in "$dest.new/later"/*; do
-        name=$(basename "$file")
-        case $name in
-            *.webp) continue ;;
-            *.png)
-                webp=${file%.png}.webp
-                echo "  { name: '$name', size: $(stat -c %s "$file"), webp: '$(basename "$webp")'," \
-                     "webpSize: $(stat -c %s "$webp"), rgba: '$(rgba_digest "$webp")' },"
-                ;;
-            *) echo "  { name: '$name', size: $(stat -c %s "$file") }," ;;
-        esac
+        case $file in *.webp) continue ;; esac
+        is_front "$(basename "$file")" || entry "$file"
     done
     echo "];"
 } > "$dest.new/later-files.js"

@@ -68,9 +68,12 @@
       registerWorker();
     }
   }
-  // A file read as it streams in, its bytes counted for the bar under `key`.
-  function streamed(url, key) {
-    laterLoaded[key] = 0;
+  // A file read as it streams in, its bytes counted for the bar under `key`
+  // in `counts` (the later files' by default), `progress` told of each part.
+  function streamed(url, key, counts, progress) {
+    counts = counts || laterLoaded;
+    progress = progress || laterProgress;
+    counts[key] = 0;
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
       if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
@@ -84,8 +87,8 @@
           }
           parts.push(step.value);
           length += step.value.length;
-          laterLoaded[key] = length;
-          laterProgress();
+          counts[key] = length;
+          progress();
           return next();
         });
       };
@@ -93,18 +96,22 @@
     });
   }
   // A sheet comes as WebP where the browser decodes it exactly (sheets.js),
-  // else as its PNG; a failed download is tried again a little later.
-  function fetchLater(file, done) {
+  // else as its PNG; `fallback` is told of the PNG's extra bytes.
+  function fetchPicture(file, counts, progress, fallback) {
     var viaWebp = !!(file.webp && window.tobrixSheetFromWebp);
-    streamed(viaWebp ? file.webp : file.name, file.name).then(function (bytes) {
+    return streamed(viaWebp ? file.webp : file.name, file.name, counts, progress).then(function (bytes) {
       if (!viaWebp) return bytes;
       return window.tobrixSheetFromWebp(bytes, file.rgba).catch(function (error) {
         console.warn('tobrix: ' + file.webp + ': ' + error.message + '; fetching ' + file.name + ' instead');
         file.webp = null;
-        laterTotal += file.size - file.webpSize;
-        return streamed(file.name, file.name);
+        fallback(file.size - file.webpSize);
+        return streamed(file.name, file.name, counts, progress);
       });
-    }).then(function (bytes) {
+    });
+  }
+  // A later file; a failed download is tried again a little later.
+  function fetchLater(file, done) {
+    fetchPicture(file, laterLoaded, laterProgress, function (more) { laterTotal += more; }).then(function (bytes) {
       laterProgress();
       arrived(file, bytes);
       done();
@@ -130,6 +137,48 @@
     };
     for (var i = 0; i < slots; ++i) next();
   }
+  // --- The title's own pictures (its sheet and the fonts, listed in
+  // later-files.js): asked for as the page starts, beside the code and
+  // index.data, decoded by the browser as the play sheets are, and in the
+  // file system before the game runs (a run dependency holds it until then).
+  // The bar counts their bytes with index.data's.
+  var frontFiles = window.tobrixFrontFiles || [];
+  var frontLoaded = {};
+  var frontTotal = frontFiles.reduce(function (sum, file) { return sum + (file.webp ? file.webpSize : file.size); }, 0);
+  var dataBytes = { loaded: 0, total: 0 };
+  function frontProgress() {
+    if (!dataBytes.total || waitingShown) return;
+    var loaded = dataBytes.loaded;
+    for (var name in frontLoaded) loaded += frontLoaded[name];
+    tobrix.loadingProgress(loaded, dataBytes.total + frontTotal);
+  }
+  tobrix.dataProgress = function (loaded, total) {
+    dataBytes = { loaded: loaded, total: total };
+    frontProgress();
+  };
+  function fetchFront(file) {
+    return fetchPicture(file, frontLoaded, frontProgress, function (more) { frontTotal += more; }).catch(function (error) {
+      console.warn('tobrix: ' + file.name + ' did not arrive (' + error.message + '); trying again in 3 s');
+      return new Promise(function (done) { setTimeout(done, 3000); }).then(function () { return fetchFront(file); });
+    });
+  }
+  var front = Promise.all(frontFiles.map(function (file) {
+    return fetchFront(file).then(function (bytes) { return { name: file.name, bytes: bytes }; });
+  }));
+  tobrix.front = {
+    // Before the game starts: it waits until the title's pictures are in place.
+    place: function () {
+      if (!frontFiles.length) return;
+      Module.addRunDependency('tobrix: the title\'s pictures');
+      front.then(function (files) {
+        FS.mkdirTree(laterFolder);
+        files.forEach(function (file) { FS.writeFile(laterFolder + file.name, file.bytes); });
+        tobrix.frontPicturesMs = performance.now();
+        Module.removeRunDependency('tobrix: the title\'s pictures');
+      });
+    },
+  };
+
   tobrix.later = {
     isArriving: function (path) { return arriving[path] === true; },
     whenArrived: function (path, callback) {
