@@ -6,7 +6,8 @@
 //     and touchable after a first navigation, the first game playable (a
 //     player tapping through the title, mode select and how-to as soon as
 //     each is up, until the game takes drags), and a repeat visit's title
-//     from the service worker's cache;
+//     from the service worker's cache; and where the first player's time went:
+//     each request's start, end and bytes on the wire beside the page's marks;
 //   - on the machine's own network: the first title frame, and the C++ time
 //     per frame (the director's main loop: update, draw list, GL calls) of a
 //     game in play with its pile, a treat being dragged now and then.
@@ -84,6 +85,14 @@ console.log(`download: index.wasm + index.js ${kib(code)} gzipped ` +
             `(${kib(statSync(join(pageFolder, 'index.wasm')).size + statSync(join(pageFolder, 'index.js')).size)} raw), ` +
             `index.data ${kib(dataSize)} (${kib(gzipped('index.data'))} gzipped), ` +
             `index.html ${kib(statSync(join(pageFolder, 'index.html')).size)}`);
+// What the page fetches besides index.data, as later-files.js lists it.
+const listed = {};
+new Function('window', readFileSync(join(pageFolder, 'later-files.js'), 'utf8'))(listed);
+const sum = (files, key) => files.reduce((total, file) => total + (file[key] ?? file.size), 0);
+console.log(`the title's pictures: ${kib(sum(listed.tobrixFrontFiles, 'webpSize'))} as WebP ` +
+            `(${kib(sum(listed.tobrixFrontFiles, 'size'))} as PNG); after the title is up: ` +
+            `${kib(sum(listed.tobrixLaterFiles.filter((f) => f.webp), 'webpSize'))} of play sheets as WebP, ` +
+            `${kib(sum(listed.tobrixLaterFiles.filter((f) => !f.webp), 'size'))} of sounds`);
 console.log(`PNGs re-packed for the page: ${kib(png.after)} instead of ${kib(png.before)} ` +
             `(${(100 - (100 * png.after) / png.before).toFixed(0)} % smaller); ` +
             `pictures differing from the art's: ${png.differing}`);
@@ -96,6 +105,7 @@ const report = (what, times, goal) =>
 try {
   // A new player on a phone network: nothing cached.
   const titles = [], games = [], repeats = [];
+  let waterfall = null;
   for (let i = 0; i < 3; ++i) {
     const context = await browser.newContext();
     const page = await context.newPage();
@@ -112,6 +122,15 @@ try {
     await game.tap(buttons.howtoStart);
     await game.waitForState('a game taking drags', (s) => s.game?.state === 'playing');
     games.push(await page.evaluate(() => performance.now()));
+    if (!waterfall) {
+      waterfall = await page.evaluate(() => ({
+        page: performance.getEntriesByType('navigation')[0],
+        requests: performance.getEntriesByType('resource').map((r) => ({
+          name: r.name.replace(/^.*\//, ''), start: r.startTime, end: r.responseEnd, bytes: r.transferSize })),
+        title: window.tobrix.firstFrameMs, pictures: window.tobrix.frontPicturesMs, later: window.tobrix.laterPicturesMs,
+      }));
+      waterfall.game = games.at(-1);
+    }
 
     // The same player comes back: the service worker has the whole build.
     await page.evaluate(async () => {
@@ -126,6 +145,16 @@ try {
   report('  title drawn and touchable, first visit', titles, goals.title);
   report('  first game playable, first visit', games, goals.game);
   report('  title on a repeat visit, from the service worker', repeats, goals.repeat);
+  console.log('  the first player\'s requests (ms after navigation, KiB on the wire):');
+  console.log(`    ${'index.html'.padEnd(24)} ${'0'.padStart(5)} to ${waterfall.page.responseEnd.toFixed(0).padStart(5)}` +
+              ` ${(waterfall.page.transferSize / 1024).toFixed(1).padStart(6)}`);
+  for (const r of waterfall.requests) {
+    console.log(`    ${r.name.padEnd(24)} ${r.start.toFixed(0).padStart(5)} to ${r.end.toFixed(0).padStart(5)} ${(r.bytes / 1024).toFixed(1).padStart(6)}`);
+  }
+  const onWire = waterfall.requests.reduce((sum, r) => sum + r.bytes, waterfall.page.transferSize);
+  console.log(`    in all ${(onWire / 1024).toFixed(0)} KiB; the title's pictures in at ${waterfall.pictures?.toFixed(0)} ms, ` +
+              `the title at ${waterfall.title.toFixed(0)}, the play sheets in at ${waterfall.later?.toFixed(0)}, ` +
+              `the game taking drags at ${waterfall.game.toFixed(0)}`);
 
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
