@@ -70,7 +70,8 @@ BoardIdentity loadBoardIdentity()
         settings.setStringForKey(kPlayerKey, identity.player);
     }
     if (identity.name.empty()) {
-        identity.name = "Cat thief " + identity.player.substr(0, 4);
+        // Its own random digits: the shown name must tell nothing of the secret.
+        identity.name = "Cat thief " + randomHex(4);
         settings.setStringForKey(kNameKey, identity.name);
     }
     settings.flush();

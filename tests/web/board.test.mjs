@@ -118,6 +118,14 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     assert.equal(await page.evaluate(() => window.tobrix.board.armed), 4);
     const player = await page.evaluate(() => window.tobrix.board.identity().player);
     assert.equal((await api(board.url, 'api/v1/boards/endless')).body.entries[0].score, 1);
+    // A new player's shown name has random digits of its own, never the secret's.
+    const fresh = await page.evaluate(() => [0, 1, 2].map(() => {
+      localStorage.removeItem('tobrix-board');
+      const made = window.tobrix.board.identity();
+      return { player: made.player, name: made.name };
+    }));
+    for (const made of fresh) assert.match(made.name, /^Cat thief [0-9a-f]{4}$/);
+    assert.ok(fresh.some((made) => !made.name.endsWith(made.player.slice(0, 4))), JSON.stringify(fresh));
     await context.close();
     await board.stop();
 

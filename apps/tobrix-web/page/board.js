@@ -41,7 +41,13 @@
       stored.player = Array.prototype.map.call(bytes, function (b) { return (b + 256).toString(16).slice(1); }).join('');
       made = true;
     }
-    if (typeof stored.name !== 'string' || !stored.name) stored.name = 'Cat thief ' + stored.player.slice(0, 4);
+    if (typeof stored.name !== 'string' || !stored.name) {
+      // Its own random digits: the shown name must tell nothing of the secret.
+      var suffix = new Uint8Array(2);
+      crypto.getRandomValues(suffix);
+      stored.name = 'Cat thief ' + Array.prototype.map.call(suffix, function (b) { return (b + 256).toString(16).slice(1); }).join('');
+      made = true;
+    }
     if (!stored.sent) stored.sent = {};
     if (made) keep(stored);  // the same player from now on
     return stored;
