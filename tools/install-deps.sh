@@ -18,6 +18,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
 # The validators of the desktop entry and the AppStream metadata that
 # `cmake --install` puts in place (tests/install).
 $SUDO apt-get install -y -qq --no-install-recommends desktop-file-utils appstream >/dev/null
+# The format leg's Python formatter and shell linter (tools/check-format.sh).
+$SUDO apt-get install -y -qq --no-install-recommends black shellcheck >/dev/null
 # clang with its sanitizer and libFuzzer runtimes: the fuzz targets (tools/fuzz.sh).
 $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev >/dev/null
 
@@ -35,3 +37,7 @@ bash "$root/tools/third-party/fetch-sources.sh" "$root/third_party/src" box2d ||
 
 # The web page's compiler, browser and test runner.
 bash "$root/tools/web/install-deps.sh"
+
+# The format leg's JavaScript formatter, prettier, pinned in
+# tools/format/package-lock.json (node and npm come with the web's packages above).
+(cd "$root/tools/format" && npm ci --no-audit --no-fund --loglevel=error)

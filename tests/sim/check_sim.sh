@@ -28,6 +28,8 @@ fail() { echo "FAIL ($case_file:$lineno): $*"; failures=$((failures + 1)); }
 stdout_lines=() stderr_lines=()
 out_pos=0 err_pos=0 rc=0 pending_stdin="" have_run=0
 
+# Its arrays and positions are read through find_line's namerefs.
+# shellcheck disable=SC2034
 do_run() {
     local args=() a
     for a in "$@"; do
