@@ -82,16 +82,26 @@ def missing_names(root):
 
 def self_test():
     with tempfile.TemporaryDirectory(prefix="tobrix-docs-test-") as root:
-        for folder in ("engine/include/engine", "tests/engine", "tests/box2d", "tests/new", "apps/tobrix-sim",
-                       "apps/tobrix-simple", "engine/platform/web", "engine/platform/quiet"):
+        for folder in (
+            "engine/include/engine",
+            "tests/engine",
+            "tests/box2d",
+            "tests/new",
+            "apps/tobrix-sim",
+            "apps/tobrix-simple",
+            "engine/platform/web",
+            "engine/platform/quiet",
+        ):
             os.makedirs(os.path.join(root, folder))
         for header in ("Ref.h", "Rule.h", "BoundedRecord.h"):
             open(os.path.join(root, "engine/include/engine", header), "w").close()
         with open(os.path.join(root, "README.md"), "w") as f:
             f.write("`Ref.h` and `engine/BoundedRecord.h`; `tests/box2d` compares; see apps/tobrix-sim/.\n")
         with open(os.path.join(root, "ARCHITECTURE.md"), "w") as f:
-            f.write("## The pieces\n\n```\nengine/platform/\n  web/   the page\ntests/   engine/, newer/\n"
-                    "apps/tobrix-sim/   runner\n```\nRules.h and MyRule.h\n")
+            f.write(
+                "## The pieces\n\n```\nengine/platform/\n  web/   the page\ntests/   engine/, newer/\n"
+                "apps/tobrix-sim/   runner\n```\nRules.h and MyRule.h\n"
+            )
         found = missing_names(root)
         expected = ["engine/include/engine/Rule.h", "tests/new/", "apps/tobrix-simple/", "engine/platform/quiet/"]
         if sorted(found) != sorted(expected):

@@ -8,7 +8,14 @@ import { appendFileSync, cpSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import {
-  buttons, launchBrowser, openGame, pageFolder, playToAGame, root, servePage, temporaryFolder,
+  buttons,
+  launchBrowser,
+  openGame,
+  pageFolder,
+  playToAGame,
+  root,
+  servePage,
+  temporaryFolder,
 } from './helpers.mjs';
 
 let browser, context;
@@ -37,7 +44,8 @@ function pngSize(bytes) {
 async function workerReady(game) {
   return game.page.evaluate(async () => {
     const worker = (await navigator.serviceWorker.ready).active;
-    while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+    while (worker.state !== 'activated')
+      await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
     return { state: worker.state, caches: await caches.keys() };
   });
 }
@@ -55,7 +63,10 @@ describe('installing', () => {
     context = await browser.newContext();
     const failed = [];
     context.on('requestfailed', (request) => failed.push(request.url()));
-    context.on('response', (response) => response.status() >= 400 && failed.push(`${response.status()} ${response.url()}`));
+    context.on(
+      'response',
+      (response) => response.status() >= 400 && failed.push(`${response.status()} ${response.url()}`),
+    );
     const game = await openGame(context, server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     const head = await game.page.evaluate(() => ({
@@ -103,7 +114,11 @@ describe('installing', () => {
     assert.equal(pngSize((await fetchBytes(head.appleIcon)).bytes), '180x180');
     assert.equal(pngSize((await fetchBytes(new URL(head.ogImage, server.url).href)).bytes), '512x512');
     const ico = (await fetchBytes(head.favicons.find((href) => href.endsWith('.ico')))).bytes;
-    assert.deepEqual([ico.readUInt16LE(2), ico.readUInt16LE(4), ico[6]], [1, 1, 32], 'an icon file of one 32 px picture');
+    assert.deepEqual(
+      [ico.readUInt16LE(2), ico.readUInt16LE(4), ico[6]],
+      [1, 1, 32],
+      'an icon file of one 32 px picture',
+    );
     assert.equal(pngSize(ico.subarray(ico.readUInt32LE(18))), '32x32');
     // The loading screen's and the notice's pictures load; nothing the page asks for is missing.
     for (const picture of head.pictures) pngSize((await fetchBytes(picture)).bytes);
@@ -141,7 +156,10 @@ describe('installing', () => {
     const [loaded, total] = counts.at(-1);
     assert.equal(loaded, total, 'the bar ends full');
     assert.ok(total > 0 && total <= dataKiB, `${total} KiB of ${dataKiB}`);
-    assert.ok(counts.every(([l, t]) => t === total && l <= t), progress.join('; '));
+    assert.ok(
+      counts.every(([l, t]) => t === total && l <= t),
+      progress.join('; '),
+    );
   });
 });
 
@@ -154,13 +172,16 @@ describe('the title first', () => {
     await server?.close();
   });
 
-  test('the title needs none of the play screen\'s data, and a game started before it arrives waits for it', async () => {
+  test("the title needs none of the play screen's data, and a game started before it arrives waits for it", async () => {
     context = await browser.newContext();
     // The play screen's sheets and the music are held back until the game is waiting.
     let release;
     const held = new Promise((done) => (release = done));
     const sheetsAsked = [];
-    context.on('request', (request) => /game_parts\d\.(png|webp)$/.test(request.url()) && sheetsAsked.push(request.url().split('/').pop()));
+    context.on(
+      'request',
+      (request) => /game_parts\d\.(png|webp)$/.test(request.url()) && sheetsAsked.push(request.url().split('/').pop()),
+    );
     for (const file of ['game_parts1.webp', 'game_parts3.webp', 'game_bgm.mp3']) {
       await context.route(`**/${file}`, async (route) => {
         await held;
@@ -203,12 +224,18 @@ describe('the title first', () => {
     }, shot.toString('base64'));
     assert.ok(dark < 0.2, `${(dark * 100).toFixed(0)} % of the play screen is black`);
     await game.page.waitForFunction(() => window.tobrix.audio.buffers['/resources/sd/game_bgm.mp3'] !== undefined);
-    assert.deepEqual(game.log.filter((line) => /TextureLoader|WebAudio: cannot|not found/.test(line)), []);
-    assert.deepEqual([...new Set(sheetsAsked)].sort(), ['game_parts1.webp', 'game_parts2.webp', 'game_parts3.webp'],
-                     'the sheets came as WebP (the page\'s and the service worker\'s requests)');
+    assert.deepEqual(
+      game.log.filter((line) => /TextureLoader|WebAudio: cannot|not found/.test(line)),
+      [],
+    );
+    assert.deepEqual(
+      [...new Set(sheetsAsked)].sort(),
+      ['game_parts1.webp', 'game_parts2.webp', 'game_parts3.webp'],
+      "the sheets came as WebP (the page's and the service worker's requests)",
+    );
   });
 
-  test('a sheet whose WebP decodes to other pixels than its PNG\'s is fetched as the PNG', async () => {
+  test("a sheet whose WebP decodes to other pixels than its PNG's is fetched as the PNG", async () => {
     context = await browser.newContext();
     // game_parts2's WebP served for game_parts1's: a good picture, but not the one named.
     const stranger = readFileSync(join(pageFolder, 'game_parts2.webp'));
@@ -217,8 +244,13 @@ describe('the title first', () => {
     await game.page.waitForFunction(() => window.tobrix.laterPicturesMs > 0, null, { timeout: 30000 });
     await game.waitForLog('game_parts1.webp: the browser decoded other pixels; fetching game_parts1.png instead');
     await playToAGame(game);
-    assert.deepEqual(game.log.filter((line) => /TextureLoader/.test(line)), []);
-    const bytes = await game.page.evaluate(() => Array.from(FS.readFile('/resources/sd/game_parts1.png').subarray(0, 4)));
+    assert.deepEqual(
+      game.log.filter((line) => /TextureLoader/.test(line)),
+      [],
+    );
+    const bytes = await game.page.evaluate(() =>
+      Array.from(FS.readFile('/resources/sd/game_parts1.png').subarray(0, 4)),
+    );
     assert.deepEqual(bytes, [137, 80, 78, 71]);
   });
 });
@@ -240,7 +272,7 @@ describe('offline and updates', () => {
       assert.equal(ready.state, 'activated');
       assert.equal(ready.caches.filter((name) => name.startsWith('tobrix-')).length, 1);
 
-      await server.close();  // the network is gone: nothing answers on the page's address
+      await server.close(); // the network is gone: nothing answers on the page's address
       await game.load(server.url);
       assert.notEqual(await game.page.evaluate(() => window.tobrix.servingBuild()), null, 'served by the worker');
       await playToAGame(game);
@@ -271,15 +303,19 @@ describe('offline and updates', () => {
 
       // A rebuild on the server: the code changes and the worker is stamped anew.
       appendFileSync(join(folder, 'index.js'), '\nwindow.tobrixTestBuild = "second";\n');
-      execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
-                             '-P', join(root, 'apps/tobrix-web/StampServiceWorker.cmake')]);
+      execFileSync('cmake', [
+        `-DPAGE_DIR=${folder}`,
+        `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
+        '-P',
+        join(root, 'apps/tobrix-web/StampServiceWorker.cmake'),
+      ]);
       await second.page.close();
 
       // The next launch still runs the build it was installed with, whole, while
       // the new one is fetched and waits.
       const third = await openGame(context, server.url);
       assert.equal(await third.page.evaluate(() => window.tobrix.servingBuild()), firstBuild);
-      assert.equal(await third.page.evaluate(() => window.tobrixTestBuild), undefined, 'the old build\'s code');
+      assert.equal(await third.page.evaluate(() => window.tobrixTestBuild), undefined, "the old build's code");
       await third.page.evaluate(async () => {
         const registration = await navigator.serviceWorker.getRegistration();
         await registration.update();
@@ -298,7 +334,7 @@ describe('offline and updates', () => {
         return false;
       };
       while (!(await newActive())) {
-        assert.ok(Date.now() - started < 30000, 'the new worker takes over once the old build\'s page is closed');
+        assert.ok(Date.now() - started < 30000, "the new worker takes over once the old build's page is closed");
         await new Promise((done) => setTimeout(done, 50));
       }
 
@@ -307,9 +343,12 @@ describe('offline and updates', () => {
       const secondBuild = await fourth.page.evaluate(() => window.tobrix.servingBuild());
       assert.match(secondBuild, /^[0-9a-f]{16}$/);
       assert.notEqual(secondBuild, firstBuild);
-      assert.equal(await fourth.page.evaluate(() => window.tobrixTestBuild), 'second', 'the new build\'s code');
+      assert.equal(await fourth.page.evaluate(() => window.tobrixTestBuild), 'second', "the new build's code");
       const names = await fourth.page.evaluate(() => caches.keys());
-      assert.deepEqual(names.filter((name) => name.startsWith('tobrix-')), [`tobrix-${secondBuild}`]);
+      assert.deepEqual(
+        names.filter((name) => name.startsWith('tobrix-')),
+        [`tobrix-${secondBuild}`],
+      );
       await fourth.waitForState('the title of the new build', (s) => s.scene === 'title');
     } finally {
       await server.close();
@@ -317,7 +356,7 @@ describe('offline and updates', () => {
   });
 });
 
-describe('a phone\'s screen', () => {
+describe("a phone's screen", () => {
   let server;
   before(async () => {
     server = await servePage();
@@ -326,7 +365,7 @@ describe('a phone\'s screen', () => {
     await server?.close();
   });
 
-  test('a phone\'s first touch asks for fullscreen, and leaving it changes nothing in the game', async () => {
+  test("a phone's first touch asks for fullscreen, and leaving it changes nothing in the game", async () => {
     context = await browser.browser.newContext(phone);
     const game = await openGame(context, server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
@@ -345,7 +384,7 @@ describe('a phone\'s screen', () => {
     assert.equal(await game.page.evaluate(() => document.fullscreenElement), null, 'asked once, not again');
   });
 
-  test('a desktop browser\'s click asks for no fullscreen', async () => {
+  test("a desktop browser's click asks for no fullscreen", async () => {
     context = await browser.browser.newContext(desktop);
     const game = await openGame(context, server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');

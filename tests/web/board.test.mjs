@@ -15,22 +15,36 @@ const simProgram = join(nativeBuild, 'apps/tobrix-sim/tobrix-sim');
 
 // A board on a fresh SQLite file serving the page; resolves once it listens.
 function startBoard(folder, extra = []) {
-  const child = spawn(boardProgram, ['--db', `sqlite:${join(folder, 'board.sqlite3')}`, '--port', '0',
-                                     '--page', pageFolder, ...extra], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(
+    boardProgram,
+    ['--db', `sqlite:${join(folder, 'board.sqlite3')}`, '--port', '0', '--page', pageFolder, ...extra],
+    { stdio: ['ignore', 'pipe', 'pipe'] },
+  );
   return new Promise((done, fail) => {
     let out = '';
     child.stdout.on('data', (chunk) => {
       out += chunk;
       const found = /listening on (http:\/\/[^\s]+)/.exec(out);
-      if (found) done({ url: found[1], stop: () => new Promise((gone) => { child.once('exit', gone); child.kill(); }) });
+      if (found)
+        done({
+          url: found[1],
+          stop: () =>
+            new Promise((gone) => {
+              child.once('exit', gone);
+              child.kill();
+            }),
+        });
     });
     child.once('exit', (code) => fail(new Error(`tobrix-board ended (${code}) before it listened`)));
   });
 }
 
 async function api(url, path, body) {
-  const response = await fetch(new URL(path, url), { method: body === undefined ? 'GET' : 'POST',
-    headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
+  const response = await fetch(new URL(path, url), {
+    method: body === undefined ? 'GET' : 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
   return { status: response.status, body: await response.json() };
 }
 
@@ -50,21 +64,34 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
   test('RANKING shows the boards with names as text, the player marked; an unreachable board is one line', async () => {
     const board = await startBoard(folder, ['--ticket-seeds-from', '3']);
     // A real game on the board first: a short game from seed 3, recorded by tobrix-sim.
-    writeFileSync(join(folder, 'game.sim'), 'options --platform android --size 320x480\ngame short 3 0\nwait 5\n' +
-                  'down 273 81\ndrag 273 81 273 30 1\nframes 2\nwait 62\n');
-    execFileSync(simProgram, ['--record-game', join(folder, 'game.rec'), join(folder, 'game.sim')], { stdio: 'ignore' });
+    writeFileSync(
+      join(folder, 'game.sim'),
+      'options --platform android --size 320x480\ngame short 3 0\nwait 5\n' +
+        'down 273 81\ndrag 273 81 273 30 1\nframes 2\nwait 62\n',
+    );
+    execFileSync(simProgram, ['--record-game', join(folder, 'game.rec'), join(folder, 'game.sim')], {
+      stdio: 'ignore',
+    });
     const recording = readFileSync(join(folder, 'game.rec'), 'utf8');
     const context = await browser.newContext();
     const game = await openGame(context, board.url);
     const page = game.page;
     // The page knows its board and takes the board's first ticket for its next game.
     await page.waitForFunction(() => window.tobrix.board.present === true && window.tobrix.board.ticket !== null);
-    const { ticket, player } = await page.evaluate(() => ({ ticket: window.tobrix.board.ticket,
-                                                            player: window.tobrix.board.identity().player }));
+    const { ticket, player } = await page.evaluate(() => ({
+      ticket: window.tobrix.board.ticket,
+      player: window.tobrix.board.identity().player,
+    }));
     assert.equal(ticket.seed, 3);
     // The recorded game sent on that ticket as this player, under a name that looks like markup.
-    const sent = await api(board.url, 'api/v1/games', { ticket: ticket.ticket, player, name: '<img src=x>',
-                                                        mode: 'short', score: 1, replay: recording });
+    const sent = await api(board.url, 'api/v1/games', {
+      ticket: ticket.ticket,
+      player,
+      name: '<img src=x>',
+      mode: 'short',
+      score: 1,
+      replay: recording,
+    });
     assert.equal(sent.status, 201, JSON.stringify(sent.body));
 
     await page.evaluate(() => window.tobrix.board.show());
@@ -77,7 +104,9 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
 
     await board.stop();
     await page.click('#tobrix-ranking button[data-board="total"]');
-    await page.waitForFunction(() => /cannot be reached/.test(document.querySelector('#tobrix-ranking .status').textContent));
+    await page.waitForFunction(() =>
+      /cannot be reached/.test(document.querySelector('#tobrix-ranking .status').textContent),
+    );
     await page.click('#tobrix-ranking .close');
     assert.equal(await page.isHidden('#tobrix-ranking'), true);
     await context.close();
@@ -89,7 +118,7 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     const context = await browser.newContext();
     const game = await openGame(context, board.url);
     const page = game.page;
-    await page.waitForFunction(() => window.tobrix.board.armed === 3);  // the next game plays the ticket's seed
+    await page.waitForFunction(() => window.tobrix.board.armed === 3); // the next game plays the ticket's seed
 
     // An endless game: one treat captured, then a flick the cat catches at once.
     await playToAGame(game);
@@ -119,13 +148,18 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     const player = await page.evaluate(() => window.tobrix.board.identity().player);
     assert.equal((await api(board.url, 'api/v1/boards/endless')).body.entries[0].score, 1);
     // A new player's shown name has random digits of its own, never the secret's.
-    const fresh = await page.evaluate(() => [0, 1, 2].map(() => {
-      localStorage.removeItem('tobrix-board');
-      const made = window.tobrix.board.identity();
-      return { player: made.player, name: made.name };
-    }));
+    const fresh = await page.evaluate(() =>
+      [0, 1, 2].map(() => {
+        localStorage.removeItem('tobrix-board');
+        const made = window.tobrix.board.identity();
+        return { player: made.player, name: made.name };
+      }),
+    );
     for (const made of fresh) assert.match(made.name, /^Cat thief [0-9a-f]{4}$/);
-    assert.ok(fresh.some((made) => !made.name.endsWith(made.player.slice(0, 4))), JSON.stringify(fresh));
+    assert.ok(
+      fresh.some((made) => !made.name.endsWith(made.player.slice(0, 4))),
+      JSON.stringify(fresh),
+    );
     await context.close();
     await board.stop();
 
@@ -134,20 +168,38 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     const cases = [
       ['the score changed by one', recording, 2, 0, /^score differs: the replay scores 1/],
       ['a touch moved', recording.replace(firstDown[0], 'down 20 400'), 1, 0, /^(score differs|game not over)/],
-      ['the frame steps changed', recording.replace(/^step (\S+)$/gm, (line, step) => `step ${Number(step) / 4}`), 1, 0,
-       /^(score differs|game not over)/],
+      [
+        'the frame steps changed',
+        recording.replace(/^step (\S+)$/gm, (line, step) => `step ${Number(step) / 4}`),
+        1,
+        0,
+        /^(score differs|game not over)/,
+      ],
       ["another ticket's seed", recording, 1, 1, /^seed differs: the replay plays seed 3, the ticket's is 4/],
     ];
     for (const [what, replay, score, ticketsFirst, reason] of cases) {
       board = await startBoard(boardFolder, ['--ticket-seeds-from', '3']);
       for (let skip = 0; skip < ticketsFirst; ++skip) await api(board.url, 'api/v1/tickets', {});
       const ticket = (await api(board.url, 'api/v1/tickets', {})).body.ticket;
-      const refused = await api(board.url, 'api/v1/games', { ticket, player, name: 'Me', mode: 'endless', score, replay });
+      const refused = await api(board.url, 'api/v1/games', {
+        ticket,
+        player,
+        name: 'Me',
+        mode: 'endless',
+        score,
+        replay,
+      });
       assert.equal(refused.status, 422, `${what}: ${JSON.stringify(refused.body)}`);
       assert.match(refused.body.error, reason, what);
       // The ticket of a refused game is spent: sent again, the untouched game is refused for it.
-      const reused = await api(board.url, 'api/v1/games', { ticket, player, name: 'Me', mode: 'endless', score: 1,
-                                                            replay: recording });
+      const reused = await api(board.url, 'api/v1/games', {
+        ticket,
+        player,
+        name: 'Me',
+        mode: 'endless',
+        score: 1,
+        replay: recording,
+      });
       assert.match(reused.body.error, /^ticket used/, what);
       await board.stop();
     }

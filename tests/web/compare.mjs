@@ -8,15 +8,29 @@ export const comparePixelsInPage = async ({ a, b, threshold }) => {
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context2d = canvas.getContext('2d');
     context2d.drawImage(bitmap, 0, 0);
-    return { width: bitmap.width, height: bitmap.height, data: context2d.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    return {
+      width: bitmap.width,
+      height: bitmap.height,
+      data: context2d.getImageData(0, 0, bitmap.width, bitmap.height).data,
+    };
   };
   const [x, y] = [await pixels(a), await pixels(b)];
   if (x.width !== y.width || x.height !== y.height)
-    return { sameSize: false, sizes: [[x.width, x.height], [y.width, y.height]] };
-  let differing = 0, total = 0;
+    return {
+      sameSize: false,
+      sizes: [
+        [x.width, x.height],
+        [y.width, y.height],
+      ],
+    };
+  let differing = 0,
+    total = 0;
   for (let i = 0; i < x.data.length; i += 4) {
-    const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
-                       Math.abs(x.data[i + 2] - y.data[i + 2]));
+    const d = Math.max(
+      Math.abs(x.data[i] - y.data[i]),
+      Math.abs(x.data[i + 1] - y.data[i + 1]),
+      Math.abs(x.data[i + 2] - y.data[i + 2]),
+    );
     if (d > threshold) differing++;
     total++;
   }
@@ -26,7 +40,11 @@ export const comparePixelsInPage = async ({ a, b, threshold }) => {
 export async function comparePictures(context, pngA, pngB, threshold) {
   const page = await context.newPage();
   try {
-    return await page.evaluate(comparePixelsInPage, { a: pngA.toString('base64'), b: pngB.toString('base64'), threshold });
+    return await page.evaluate(comparePixelsInPage, {
+      a: pngA.toString('base64'),
+      b: pngB.toString('base64'),
+      threshold,
+    });
   } finally {
     await page.close();
   }

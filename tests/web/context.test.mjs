@@ -119,18 +119,21 @@ describe('a lost WebGL context', () => {
     // Lost in the frame that first shows the fade, watched from the page before
     // the tap (from the test's side frames pass between looking and losing,
     // and a loaded machine's frames can end the fade meanwhile).
-    const lostInTheFade = game.page.evaluate(() => new Promise((done, fail) => {
-      let frames = 0;
-      const lose = () => {
-        if (window.tobrix.state().scene === 'transition') {
-          window.loseExtension.loseContext();
-          return done();
-        }
-        if (++frames > 600) return fail(new Error('no cross-fade within 600 frames of the tap'));
-        return requestAnimationFrame(lose);
-      };
-      lose();
-    }));
+    const lostInTheFade = game.page.evaluate(
+      () =>
+        new Promise((done, fail) => {
+          let frames = 0;
+          const lose = () => {
+            if (window.tobrix.state().scene === 'transition') {
+              window.loseExtension.loseContext();
+              return done();
+            }
+            if (++frames > 600) return fail(new Error('no cross-fade within 600 frames of the tap'));
+            return requestAnimationFrame(lose);
+          };
+          lose();
+        }),
+    );
     await game.touch('touchStart', titleStart);
     await game.touch('touchEnd');
     await lostInTheFade;
@@ -185,7 +188,13 @@ describe('the page menu', () => {
         const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 });
         document.querySelector(selector).dispatchEvent(event);
         return [selector, event.defaultPrevented];
-      }));
-    assert.deepEqual(prevented, [['#canvas', true], ['body', true], ['#tobrix-dialog', true], ['#tobrix-dialog button', true]]);
+      }),
+    );
+    assert.deepEqual(prevented, [
+      ['#canvas', true],
+      ['body', true],
+      ['#tobrix-dialog', true],
+      ['#tobrix-dialog button', true],
+    ]);
   });
 });

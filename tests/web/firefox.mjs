@@ -72,11 +72,16 @@ export async function launchFirefox() {
   if (!executable) return { missing: 'no firefox-esr on PATH (set FIREFOX)' };
   if (!existsSync('/usr/bin/Xvfb')) return { missing: 'no Xvfb (Debian package xvfb)' };
   const profile = mkdtempSync(join(tmpdir(), 'tobrix-firefox-'));
-  writeFileSync(join(profile, 'user.js'),
-                Object.entries(preferences).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
+  writeFileSync(
+    join(profile, 'user.js'),
+    Object.entries(preferences)
+      .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`)
+      .join(''),
+  );
   // A display of its own: Xvfb picks a free number and tells it on fd 3.
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
-                     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
   let firefox = null;
   try {
     const display = await lineMatching(xvfb.stdio[3], /^(\d+)\n/, 'Xvfb display');
@@ -183,7 +188,10 @@ export class FirefoxGame {
   async evaluate(fn, arg = null) {
     const expression = `(async () => JSON.stringify(await (${fn.toString()})(${JSON.stringify(arg)})))()`;
     const reply = await this.bidi.send('script.evaluate', {
-      expression, target: { context: this.context }, awaitPromise: true, resultOwnership: 'none',
+      expression,
+      target: { context: this.context },
+      awaitPromise: true,
+      resultOwnership: 'none',
     });
     if (reply.type === 'exception') throw new Error(`in the page: ${reply.exceptionDetails.text}`);
     const value = reply.result.value;
@@ -224,10 +232,14 @@ export class FirefoxGame {
   }
 
   frames(count = 1) {
-    return this.evaluate((n) => new Promise((done) => {
-      const next = () => (n-- <= 0 ? done() : requestAnimationFrame(next));
-      next();
-    }), count);
+    return this.evaluate(
+      (n) =>
+        new Promise((done) => {
+          const next = () => (n-- <= 0 ? done() : requestAnimationFrame(next));
+          next();
+        }),
+      count,
+    );
   }
 
   // Design pixels (origin bottom left) to the tab's CSS pixels on the canvas.
@@ -268,7 +280,8 @@ export class FirefoxGame {
       return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
     });
     const { data } = await this.bidi.send('browsingContext.captureScreenshot', {
-      context: this.context, clip: { type: 'box', ...box },
+      context: this.context,
+      clip: { type: 'box', ...box },
     });
     return Buffer.from(data, 'base64');
   }

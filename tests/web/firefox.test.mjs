@@ -34,8 +34,11 @@ test('Firefox draws the title as the headless run does', async () => {
     nativeSim(['--seed', '1', '--data', folder], `wait 1.5\nshot ${join(folder, 'title.png')}\n`);
     const headless = readFileSync(join(folder, 'title.png'));
     rmSync(folder, { recursive: true, force: true });
-    const difference = await game.evaluate(comparePixelsInPage,
-                                           { a: inBrowser.toString('base64'), b: headless.toString('base64'), threshold: 24 });
+    const difference = await game.evaluate(comparePixelsInPage, {
+      a: inBrowser.toString('base64'),
+      b: headless.toString('base64'),
+      threshold: 24,
+    });
     assert.ok(difference.sameSize, `sizes differ: ${JSON.stringify(difference.sizes)}`);
     assert.ok(difference.differing < 0.04, `${(difference.differing * 100).toFixed(1)}% of the pixels differ`);
   } finally {
@@ -86,7 +89,8 @@ test('Firefox keeps the page for offline play, and asks a desktop for no fullscr
     assert.equal(await game.evaluate(() => 'serviceWorker' in navigator), true);
     await game.evaluate(async () => {
       const worker = (await navigator.serviceWorker.ready).active;
-      while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+      while (worker.state !== 'activated')
+        await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
     });
     await own.close();
     await game.load(own.url);
@@ -105,10 +109,12 @@ test('in Firefox a new build runs from the launch after it was fetched, and the 
   const folder = temporaryFolder();
   cpSync(pageFolder, folder, { recursive: true });
   const own = await servePage(folder);
-  const activated = async (game) => game.evaluate(async () => {
-    const worker = (await navigator.serviceWorker.ready).active;
-    while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
-  });
+  const activated = async (game) =>
+    game.evaluate(async () => {
+      const worker = (await navigator.serviceWorker.ready).active;
+      while (worker.state !== 'activated')
+        await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+    });
   try {
     let game = await firefox.openGame(own.url);
     await activated(game);
@@ -119,8 +125,12 @@ test('in Firefox a new build runs from the launch after it was fetched, and the 
     await game.close();
 
     appendFileSync(join(folder, 'index.js'), '\nwindow.tobrixTestBuild = "second";\n');
-    execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
-                           '-P', join(root, 'apps/tobrix-web/StampServiceWorker.cmake')]);
+    execFileSync('cmake', [
+      `-DPAGE_DIR=${folder}`,
+      `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
+      '-P',
+      join(root, 'apps/tobrix-web/StampServiceWorker.cmake'),
+    ]);
     game = await firefox.openGame(own.url);
     assert.equal(await game.evaluate(() => window.tobrix.servingBuild()), firstBuild, 'the running build, whole');
     assert.equal(await game.evaluate(() => window.tobrixTestBuild ?? null), null);
@@ -138,7 +148,10 @@ test('in Firefox a new build runs from the launch after it was fetched, and the 
     assert.notEqual(secondBuild, firstBuild);
     assert.equal(await game.evaluate(() => window.tobrixTestBuild), 'second');
     const names = await game.evaluate(() => caches.keys());
-    assert.deepEqual(names.filter((name) => name.startsWith('tobrix-')), [`tobrix-${secondBuild}`]);
+    assert.deepEqual(
+      names.filter((name) => name.startsWith('tobrix-')),
+      [`tobrix-${secondBuild}`],
+    );
     await game.close();
   } finally {
     await own.close();

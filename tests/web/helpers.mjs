@@ -33,15 +33,26 @@ export async function launchBrowser(extraArgs = []) {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--autoplay-policy=user-gesture-required', ...extraArgs],
+    args: [
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--autoplay-policy=user-gesture-required',
+      ...extraArgs,
+    ],
   });
   return {
     browser,
-    newContext: () => browser.newContext({
-      viewport: { width: design.width, height: design.height }, deviceScaleFactor: 1, hasTouch: true,
-    }),
+    newContext: () =>
+      browser.newContext({
+        viewport: { width: design.width, height: design.height },
+        deviceScaleFactor: 1,
+        hasTouch: true,
+      }),
     close: () => browser.close(),
   };
 }
@@ -54,10 +65,11 @@ export async function servePage(folder = pageFolder, port = 0) {
   return {
     url,
     port: server.address().port,
-    close: () => new Promise((done) => {
-      server.close(done);
-      server.closeAllConnections();
-    }),
+    close: () =>
+      new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      }),
   };
 }
 
@@ -113,11 +125,13 @@ export class Game {
   // Resolves after `count` of the page's animation frames.
   frames(count = 1) {
     return this.page.evaluate(
-      (n) => new Promise((done) => {
-        const next = () => (n-- <= 0 ? done() : requestAnimationFrame(next));
-        next();
-      }),
-      count);
+      (n) =>
+        new Promise((done) => {
+          const next = () => (n-- <= 0 ? done() : requestAnimationFrame(next));
+          next();
+        }),
+      count,
+    );
   }
 
   // Design pixels (origin bottom left) to page CSS pixels on the canvas.
@@ -151,7 +165,10 @@ export class Game {
     await this.touch('touchStart', from);
     for (let k = 1; k <= steps; ++k) {
       if (framesPerStep > 0) await this.frames(framesPerStep);
-      await this.touch('touchMove', { x: from.x + ((to.x - from.x) * k) / steps, y: from.y + ((to.y - from.y) * k) / steps });
+      await this.touch('touchMove', {
+        x: from.x + ((to.x - from.x) * k) / steps,
+        y: from.y + ((to.y - from.y) * k) / steps,
+      });
     }
     if (framesPerStep > 0) await this.frames(framesPerStep);
     await this.touch('touchEnd');

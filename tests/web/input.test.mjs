@@ -39,7 +39,10 @@ test('a second finger is ignored while the first is down', async () => {
   const send = (type, points) => game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   // Finger 2 lands on the start button and lifts while finger 1 rests on an empty spot: no tap.
   await send('touchStart', [{ ...elsewhere, id: 1 }]);
-  await send('touchStart', [{ ...elsewhere, id: 1 }, { ...start, id: 2 }]);
+  await send('touchStart', [
+    { ...elsewhere, id: 1 },
+    { ...start, id: 2 },
+  ]);
   await game.frames(2);
   await send('touchEnd', [{ ...elsewhere, id: 1 }]);
   await game.frames(30);
@@ -72,7 +75,7 @@ test('sharing from the title opens the share page with the text in a new tab', a
   // No network here: the share page is answered by the test itself.
   await context.route('https://twitter.example/**', (route) => route.fulfill({ body: 'shared' }));
   const opened = context.waitForEvent('page');
-  await game.tap({ x: 283, y: 200 });  // the title's Twitter button
+  await game.tap({ x: 283, y: 200 }); // the title's Twitter button
   const tab = await opened;
   await tab.waitForLoadState();
   const url = decodeURIComponent(tab.url());

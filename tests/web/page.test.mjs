@@ -6,7 +6,13 @@ import { join } from 'node:path';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 import { comparePictures } from './compare.mjs';
 import {
-  launchBrowser, nativeSim, openGame, playToAGame, readFileSync, servePage, temporaryFolder,
+  launchBrowser,
+  nativeSim,
+  openGame,
+  playToAGame,
+  readFileSync,
+  servePage,
+  temporaryFolder,
 } from './helpers.mjs';
 
 let server, browser, context;
@@ -73,9 +79,12 @@ describe('the page', () => {
     state = await game.waitForState('the game over', (s) => s.game.state === 'over');
     assert.equal(state.game.isCaught, true);
     assert.equal(state.game.score, 1);
-    assert.ok(game.log.some((line) => line.startsWith('★スピードが上限を超えました')), 'over the speed limit');
+    assert.ok(
+      game.log.some((line) => line.startsWith('★スピードが上限を超えました')),
+      'over the speed limit',
+    );
     await game.page.waitForFunction(() => window.tobrix.audio.played.some((p) => p.name === 'game_punch.mp3'));
-    await game.waitForLog('WebUtils: showIcon');  // the result screen is shown
+    await game.waitForLog('WebUtils: showIcon'); // the result screen is shown
     assert.ok(game.log.includes('データが保存されました。'), 'the game over saved the record');
     assert.equal(state.manager.endless.highScore, 1);
 
@@ -94,18 +103,28 @@ describe('the page', () => {
   test('a saved document the page cannot use is kept aside in storage, and no copy is overwritten', async () => {
     const game = await openGame(context, server.url);
     const storage = () => game.page.evaluate(() => ({ ...window.localStorage }));
-    const tampered = (plays) => JSON.stringify({
-      app_data: `{"normal_":{"playCount":${plays}}}`, hash_app_data: 'not the marker',
-    });
+    const tampered = (plays) =>
+      JSON.stringify({
+        app_data: `{"normal_":{"playCount":${plays}}}`,
+        hash_app_data: 'not the marker',
+      });
     const soundSwitch = { x: 40, y: 200 };
-    for (const [round, plays] of [[1, 4], [2, 9]]) {
+    for (const [round, plays] of [
+      [1, 4],
+      [2, 9],
+    ]) {
       await game.page.evaluate((text) => window.localStorage.setItem('tobrix/settings.json', text), tampered(plays));
       await game.load(server.url);
       await game.waitForState('the title', (s) => s.scene === 'title');
-      await game.tap(soundSwitch);  // the sound switch saves
-      await game.waitForLog(`UserDefault: the settings file (a saved document of another marker) is kept as /tobrix-data/settings.json.bad-${round}`);
+      await game.tap(soundSwitch); // the sound switch saves
+      await game.waitForLog(
+        `UserDefault: the settings file (a saved document of another marker) is kept as /tobrix-data/settings.json.bad-${round}`,
+      );
       const stored = await storage();
-      assert.equal(stored['tobrix/settings.json.copies'], round === 1 ? 'settings.json.bad-1\n' : 'settings.json.bad-1\nsettings.json.bad-2\n');
+      assert.equal(
+        stored['tobrix/settings.json.copies'],
+        round === 1 ? 'settings.json.bad-1\n' : 'settings.json.bad-1\nsettings.json.bad-2\n',
+      );
       assert.equal(stored['tobrix/settings.json.copy-0'], tampered(4), 'the first copy stays as it was');
       if (round === 2) assert.equal(stored['tobrix/settings.json.copy-1'], tampered(9));
       assert.match(stored['tobrix/settings.json'], /"hash_app_data":"Hq3ZrN8cY1uTf6Js"/, 'the new save');
@@ -143,7 +162,10 @@ describe('the page', () => {
     const setHidden = (hidden) =>
       game.page.evaluate((h) => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+        Object.defineProperty(document, 'visibilityState', {
+          configurable: true,
+          get: () => (h ? 'hidden' : 'visible'),
+        });
         document.dispatchEvent(new Event('visibilitychange'));
       }, hidden);
     await setHidden(true);

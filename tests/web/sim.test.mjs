@@ -39,7 +39,13 @@ function runsOf(caseFile) {
 function withoutShots(script, folder) {
   const copy = join(folder, script);
   const text = readFileSync(join(cases, script), 'utf8');
-  writeFileSync(copy, text.split('\n').map((line) => (/^\s*shot\b/.test(line) ? '' : line)).join('\n'));
+  writeFileSync(
+    copy,
+    text
+      .split('\n')
+      .map((line) => (/^\s*shot\b/.test(line) ? '' : line))
+      .join('\n'),
+  );
   return copy;
 }
 
@@ -50,13 +56,17 @@ function play(command, runs, folder) {
     files.forEach(({ name, text }) => writeFileSync(join(data, name), text));
     const resolved = args.map((a) => (a.endsWith('.sim') ? withoutShots(a, folder) : a));
     const result = spawnSync(command[0], [...command.slice(1), '--data', data, ...resolved], {
-      input: stdin ?? '', encoding: 'utf8', cwd: cases,
+      input: stdin ?? '',
+      encoding: 'utf8',
+      cwd: cases,
     });
     return { args: args.join(' '), status: result.status, stdout: result.stdout, stderr: result.stderr };
   });
 }
 
-for (const name of readdirSync(cases).filter((f) => f.endsWith('.case')).sort()) {
+for (const name of readdirSync(cases)
+  .filter((f) => f.endsWith('.case'))
+  .sort()) {
   test(`tobrix-sim under node plays ${name} as the native build does`, () => {
     assert.ok(existsSync(native[0]), `no native tobrix-sim in ${nativeBuild}`);
     assert.ok(existsSync(wasm[2]), `no WebAssembly tobrix-sim in ${webBuild}`);
@@ -71,8 +81,16 @@ for (const name of readdirSync(cases).filter((f) => f.endsWith('.case')).sort())
       expected.forEach((want, k) => {
         const got = actual[k];
         assert.ok(want.stdout.length > 0 || want.stderr.length > 0, `run ${want.args} printed nothing`);
-        assert.deepEqual(same(got.stdout, 1).split('\n'), same(want.stdout, 0).split('\n'), `stdout of run ${want.args}`);
-        assert.deepEqual(same(got.stderr, 1).split('\n'), same(want.stderr, 0).split('\n'), `stderr of run ${want.args}`);
+        assert.deepEqual(
+          same(got.stdout, 1).split('\n'),
+          same(want.stdout, 0).split('\n'),
+          `stdout of run ${want.args}`,
+        );
+        assert.deepEqual(
+          same(got.stderr, 1).split('\n'),
+          same(want.stderr, 0).split('\n'),
+          `stderr of run ${want.args}`,
+        );
         assert.equal(got.status, want.status, `exit status of run ${want.args}`);
       });
     } finally {

@@ -6,8 +6,11 @@ import { randomBytes } from 'node:crypto';
 import { EventEmitter } from 'node:events';
 import { request } from 'node:http';
 
-const kText = 0x1, kClose = 0x8, kPing = 0x9, kPong = 0xa;
-const kMaxMessage = 64 * 1024 * 1024;  // a reply this big is a fault, not a message
+const kText = 0x1,
+  kClose = 0x8,
+  kPing = 0x9,
+  kPong = 0xa;
+const kMaxMessage = 64 * 1024 * 1024; // a reply this big is a fault, not a message
 
 export class WebSocketClient extends EventEmitter {
   // Resolves once the connection to `url` (ws://host:port/path) is open.
@@ -16,8 +19,15 @@ export class WebSocketClient extends EventEmitter {
     return new Promise((done, fail) => {
       const key = randomBytes(16).toString('base64');
       const upgrade = request({
-        host: target.hostname, port: target.port, path: target.pathname + target.search,
-        headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Version': '13', 'Sec-WebSocket-Key': key },
+        host: target.hostname,
+        port: target.port,
+        path: target.pathname + target.search,
+        headers: {
+          Connection: 'Upgrade',
+          Upgrade: 'websocket',
+          'Sec-WebSocket-Version': '13',
+          'Sec-WebSocket-Key': key,
+        },
       });
       upgrade.once('upgrade', (_response, socket, head) => done(new WebSocketClient(socket, head)));
       upgrade.once('response', (response) => fail(new Error(`${url}: no WebSocket (HTTP ${response.statusCode})`)));
@@ -44,8 +54,10 @@ export class WebSocketClient extends EventEmitter {
   readFrames() {
     for (;;) {
       if (this.buffer.length < 2) return;
-      const fin = (this.buffer[0] & 0x80) !== 0, opcode = this.buffer[0] & 0x0f;
-      let length = this.buffer[1] & 0x7f, at = 2;
+      const fin = (this.buffer[0] & 0x80) !== 0,
+        opcode = this.buffer[0] & 0x0f;
+      let length = this.buffer[1] & 0x7f,
+        at = 2;
       if (length === 126) {
         if (this.buffer.length < 4) return;
         length = this.buffer.readUInt16BE(2);

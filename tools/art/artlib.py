@@ -15,7 +15,7 @@ from xml.sax.saxutils import escape
 import cairo
 import numpy as np
 
-SCALE = 2          # texture pixels per design pixel
+SCALE = 2  # texture pixels per design pixel
 MAX_TEXTURE = 2048
 SCREEN_W, SCREEN_H = 320, 480
 # Screen backgrounds are drawn for the tallest screen the game lays out around
@@ -28,6 +28,7 @@ FONT = "DejaVu Sans"
 
 
 # ---------------------------------------------------------------- drawing
+
 
 class Canvas:
     """A transparent ARGB surface of w x h design pixels, drawn at SCALE."""
@@ -57,13 +58,13 @@ def screen_canvas(h=TALL_H):
     c = Canvas(SCREEN_W, h)
     bleed = (h - SCREEN_H) / 2
     c.ctx.translate(0, bleed)
-    c.top, c.bottom = -bleed, SCREEN_H + bleed   # drawing y of the canvas's edges
+    c.top, c.bottom = -bleed, SCREEN_H + bleed  # drawing y of the canvas's edges
     return c
 
 
 def rgb(hexstr):
     hexstr = hexstr.lstrip("#")
-    return tuple(int(hexstr[i:i + 2], 16) / 255.0 for i in (0, 2, 4))
+    return tuple(int(hexstr[i : i + 2], 16) / 255.0 for i in (0, 2, 4))
 
 
 def ellipse_path(ctx, cx, cy, rx, ry, angle=0.0):
@@ -103,13 +104,11 @@ def fill_stroke(ctx, fill, stroke=OUTLINE, lw=2.0):
 
 
 def set_font(ctx, size, bold=True):
-    ctx.select_font_face(FONT, cairo.FONT_SLANT_NORMAL,
-                         cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
+    ctx.select_font_face(FONT, cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
     ctx.set_font_size(size)
 
 
-def text(ctx, s, cx, cy, size, fill=(1, 1, 1), outline=OUTLINE, lw=None,
-         align="center", bold=True, shadow=False):
+def text(ctx, s, cx, cy, size, fill=(1, 1, 1), outline=OUTLINE, lw=None, align="center", bold=True, shadow=False):
     """Draws s with its ink box centred vertically on cy; align is where cx is
     on the text: "center", "left" or "right". Returns the ink width."""
     set_font(ctx, size, bold)
@@ -163,6 +162,7 @@ def lerp_pt(a, b, t):
 
 # ---------------------------------------------------------------- PNG
 
+
 def write_png(path, rgba):
     """Writes (H, W, 4) uint8 RGBA pixels as they are (the caller's alpha
     convention is kept: our textures are premultiplied)."""
@@ -171,8 +171,7 @@ def write_png(path, rgba):
     up = raw.copy()
     up[1:] -= raw[:-1]
     rows = (up & 0xFF).astype(np.uint8)
-    data = np.concatenate([np.full((h, 1), 2, dtype=np.uint8),
-                           rows.reshape(h, w * 4)], axis=1).tobytes()
+    data = np.concatenate([np.full((h, 1), 2, dtype=np.uint8), rows.reshape(h, w * 4)], axis=1).tobytes()
 
     def chunk(kind, payload):
         c = struct.pack(">I", len(payload)) + kind + payload
@@ -194,9 +193,9 @@ def read_png(path):
     assert blob[:8] == b"\x89PNG\r\n\x1a\n", path
     pos, idat, w = 8, b"", 0
     while pos < len(blob):
-        n, = struct.unpack(">I", blob[pos:pos + 4])
-        kind = blob[pos + 4:pos + 8]
-        payload = blob[pos + 8:pos + 8 + n]
+        (n,) = struct.unpack(">I", blob[pos : pos + 4])
+        kind = blob[pos + 4 : pos + 8]
+        payload = blob[pos + 8 : pos + 8 + n]
         if kind == b"IHDR":
             w, h, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", payload)
             assert depth == 8 and ctype == 6 and interlace == 0, path
@@ -233,6 +232,7 @@ def read_png(path):
 
 # ---------------------------------------------------------------- trimming
 
+
 def trim_box(rgba):
     """(x, y, w, h) of the pixels with any alpha, sized so that the trimmed
     rectangle's centre lies on a whole pixel offset from the image centre."""
@@ -241,7 +241,7 @@ def trim_box(rgba):
     cols = np.nonzero(alpha.any(axis=0))[0]
     rows = np.nonzero(alpha.any(axis=1))[0]
     if len(cols) == 0:
-        return 0, 0, 2 - W % 2, 2 - H % 2   # an empty frame keeps a tiny rect
+        return 0, 0, 2 - W % 2, 2 - H % 2  # an empty frame keeps a tiny rect
     x0, x1 = int(cols[0]), int(cols[-1]) + 1
     y0, y1 = int(rows[0]), int(rows[-1]) + 1
     if (x1 - x0) % 2 != W % 2:
@@ -258,6 +258,7 @@ def trim_box(rgba):
 
 
 # ---------------------------------------------------------------- packing
+
 
 class Skyline:
     """Bottom-left skyline packer for rectangles in a fixed bin."""
@@ -409,8 +410,10 @@ def pack(sizes, max_side=MAX_TEXTURE, step=16):
     as they are clamped and not mipmapped, which sheets never are). Every
     width, packer and order is tried; for each the least height that fits is
     searched by halving. Returns ((TW, TH), [(x, y), ...]) or raises."""
+
     def up(v):
         return -(-v // step) * step
+
     area = sum(w * h for w, h in sizes)
     widest = max(w for w, _ in sizes)
     tallest = max(h for _, h in sizes)
@@ -442,6 +445,7 @@ def pack(sizes, max_side=MAX_TEXTURE, step=16):
 
 # ---------------------------------------------------------------- sheets
 
+
 def fmt(v):
     v = float(v)
     return str(int(v)) if v == int(v) else repr(v)
@@ -452,14 +456,14 @@ def build_sheet(name, frames, out_dir, pad=1):
     removes duplicate pictures, packs with a `pad`-pixel extruded border
     around each picture (so 2*pad pixels between neighbours) and writes
     NAME.png (premultiplied) and NAME.plist. Returns the texture size."""
-    pictures = {}       # hash -> index
-    pics = []           # (pixels, w, h)
-    entries = {}        # frame name -> (pic index, sx, sy, w, h, W, H)
+    pictures = {}  # hash -> index
+    pics = []  # (pixels, w, h)
+    entries = {}  # frame name -> (pic index, sx, sy, w, h, W, H)
     for fname in sorted(frames):
         img = frames[fname]
         H, W = img.shape[:2]
         sx, sy, w, h = trim_box(img)
-        cut = img[sy:sy + h, sx:sx + w]
+        cut = img[sy : sy + h, sx : sx + w]
         key = hashlib.sha1(cut.tobytes() + struct.pack("<II", w, h)).hexdigest()
         if key not in pictures:
             pictures[key] = len(pics)
@@ -472,12 +476,17 @@ def build_sheet(name, frames, out_dir, pad=1):
     for p, (x, y) in zip(pics, places):
         h, w = p.shape[:2]
         ext = np.pad(p, ((pad, pad), (pad, pad), (0, 0)), mode="edge")
-        tex[y:y + h + 2 * pad, x:x + w + 2 * pad] = ext
+        tex[y : y + h + 2 * pad, x : x + w + 2 * pad] = ext
 
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
-             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-             '<plist version="1.0">', "<dict>", "    <key>frames</key>", "    <dict>"]
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
+        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+        '<plist version="1.0">',
+        "<dict>",
+        "    <key>frames</key>",
+        "    <dict>",
+    ]
     for fname in sorted(entries):
         idx, sx, sy, w, h, W, H = entries[fname]
         x, y = places[idx]
@@ -498,13 +507,25 @@ def build_sheet(name, frames, out_dir, pad=1):
             "            <string>{%d,%d}</string>" % (W, H),
             "        </dict>",
         ]
-    lines += ["    </dict>", "    <key>metadata</key>", "    <dict>",
-              "        <key>format</key>", "        <integer>2</integer>",
-              "        <key>realTextureFileName</key>", "        <string>%s.png</string>" % name,
-              "        <key>scale</key>", "        <real>%d</real>" % SCALE,
-              "        <key>size</key>", "        <string>{%d,%d}</string>" % (tw, th),
-              "        <key>textureFileName</key>", "        <string>%s.png</string>" % name,
-              "    </dict>", "</dict>", "</plist>", ""]
+    lines += [
+        "    </dict>",
+        "    <key>metadata</key>",
+        "    <dict>",
+        "        <key>format</key>",
+        "        <integer>2</integer>",
+        "        <key>realTextureFileName</key>",
+        "        <string>%s.png</string>" % name,
+        "        <key>scale</key>",
+        "        <real>%d</real>" % SCALE,
+        "        <key>size</key>",
+        "        <string>{%d,%d}</string>" % (tw, th),
+        "        <key>textureFileName</key>",
+        "        <string>%s.png</string>" % name,
+        "    </dict>",
+        "</dict>",
+        "</plist>",
+        "",
+    ]
     write_png("%s/%s.png" % (out_dir, name), tex)
     with open("%s/%s.plist" % (out_dir, name), "w") as f:
         f.write("\n".join(lines))

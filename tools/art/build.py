@@ -22,13 +22,26 @@ from artlib import build_sheet  # noqa: E402
 # how-to ("front") or the game screen's HUD, pause and result overlays ("game").
 # Those both draw stay in cmm_parts1; the rest go beside their screen's other
 # frames, so neither kind of screen holds the other's pictures.
-FRONT_END_BUTTONS = ("cmm_btn_start", "cmm_btn_rank", "cmm_btn_short", "cmm_btn_endless",
-                     "cmm_icon_sound", "cmm_icon_howto")
+FRONT_END_BUTTONS = (
+    "cmm_btn_start",
+    "cmm_btn_rank",
+    "cmm_btn_short",
+    "cmm_btn_endless",
+    "cmm_icon_sound",
+    "cmm_icon_howto",
+)
 GAME_BUTTONS = ("cmm_btn_back_w", "cmm_btn_retry_w", "cmm_btn_top_w", "cmm_btn_more_games")
 # What the play screen draws from its first frame on, above the treats: the
 # tail and the HUD; with them the fly and the effects, drawn between the two.
-FIRST_FRAME_TOP = ("ps_game_cat_tail", "ps_game_fly", "ps_game_eff_fly", "ps_game_eff_get",
-                   "cmm_icon_pause", "game_time", "game_mode_")
+FIRST_FRAME_TOP = (
+    "ps_game_cat_tail",
+    "ps_game_fly",
+    "ps_game_eff_fly",
+    "ps_game_eff_get",
+    "cmm_icon_pause",
+    "game_time",
+    "game_mode_",
+)
 
 
 def sheet_of(name):
@@ -60,8 +73,7 @@ def sheet_of(name):
 
 def all_frames():
     out = {}
-    for group in (play_art.frames(), ui_art.frames_cmm(), ui_art.frames_hud(),
-                  ui_art.frames_screens()):
+    for group in (play_art.frames(), ui_art.frames_cmm(), ui_art.frames_hud(), ui_art.frames_screens()):
         for name, canvas in group.items():
             assert name not in out, name
             out[name] = canvas
@@ -81,13 +93,16 @@ def main():
         sheets.setdefault(sheet_of(name), {})[name] = canvas.rgba()
     for sheet in ("cmm_parts1", "game_parts1", "game_parts2", "game_parts3", "other_parts1"):
         tw, th, pics = build_sheet(sheet, sheets[sheet], out)
-        print("%-13s %4dx%-4d %3d frames (%3d pictures) %5.1f MiB as RGBA8"
-              % (sheet, tw, th, len(sheets[sheet]), pics, tw * th * 4 / 2.0 ** 20))
+        print(
+            "%-13s %4dx%-4d %3d frames (%3d pictures) %5.1f MiB as RGBA8"
+            % (sheet, tw, th, len(sheets[sheet]), pics, tw * th * 4 / 2.0**20)
+        )
     for name, (w, h) in fonts.build_all(out).items():
         print("%-16s page %dx%d" % (name, w, h))
     shapes.write(os.path.join(out, "ps_ground.plist"))
     if not args.no_sounds:
         import sounds
+
         results = sounds.build_all(out)
         table = sounds.table(results)
         print(table)
@@ -107,7 +122,7 @@ def write_sound_table(table):
     with open(path, encoding="utf-8") as f:
         text = f.read()
     start, end = text.index(SOUND_TABLE_START), text.index(SOUND_TABLE_END)
-    text = text[:start + len(SOUND_TABLE_START)] + "\n" + table + "\n" + text[end:]
+    text = text[: start + len(SOUND_TABLE_START)] + "\n" + table + "\n" + text[end:]
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 

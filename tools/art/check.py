@@ -39,47 +39,87 @@ def frame_names():
     names += seq("ps_game_over%s.png", range(1, 6))
     names += seq("ps_game_crow%s.png", range(1, 4))
     names += seq("ps_game_chicken%s.png", range(1, 5))
-    names += ["ps_game_eff_crow.png", "ps_game_eff_chicken.png", "ps_game_eff_fly.png",
-              "ps_game_eff_get.png", "ps_game_bg_sky.png", "ps_game_bg_cloud01.png",
-              "ps_game_bg_cloud02.png", "ps_game_bg_room.png"]
-    names += ["game_mode_short.png", "game_mode_endless.png", "game_time_bg.png",
-              "game_time.png", "game_time_border.png", "game_bg_black.png"]
-    names += ["game_control_%s.png" % s for s in
-              ("ready", "start", "over", "finish", "timeisup", "30sec", "10sec")]
-    buttons = ["cmm_btn_%s" % b for b in ("start", "rank", "rank_and", "short", "endless",
-                                           "top", "more_games", "retry_w", "back_w", "top_w")]
+    names += [
+        "ps_game_eff_crow.png",
+        "ps_game_eff_chicken.png",
+        "ps_game_eff_fly.png",
+        "ps_game_eff_get.png",
+        "ps_game_bg_sky.png",
+        "ps_game_bg_cloud01.png",
+        "ps_game_bg_cloud02.png",
+        "ps_game_bg_room.png",
+    ]
+    names += [
+        "game_mode_short.png",
+        "game_mode_endless.png",
+        "game_time_bg.png",
+        "game_time.png",
+        "game_time_border.png",
+        "game_bg_black.png",
+    ]
+    names += ["game_control_%s.png" % s for s in ("ready", "start", "over", "finish", "timeisup", "30sec", "10sec")]
+    buttons = [
+        "cmm_btn_%s" % b
+        for b in ("start", "rank", "rank_and", "short", "endless", "top", "more_games", "retry_w", "back_w", "top_w")
+    ]
     buttons += ["cmm_icon_%s" % i for i in ("pause", "sound", "howto", "tw", "fb")]
     for b in buttons:
         names += [b + "_u.png", b + "_d.png"]
     names += ["cmm_icon_sound_on.png", "cmm_icon_sound_off.png"]
-    names += ["top_bg.png", "top_score.png", "mode_bg.png", "howto_bg.png", "result_bg.png",
-              "result_short.png", "result_endless.png", "result_score_update.png",
-              "result_score_sns.png"]
+    names += [
+        "top_bg.png",
+        "top_score.png",
+        "mode_bg.png",
+        "howto_bg.png",
+        "result_bg.png",
+        "result_short.png",
+        "result_endless.png",
+        "result_score_update.png",
+        "result_score_sns.png",
+    ]
     return names
 
 
 # Frames that are drawn on one common centre with the cat, the screen centre.
-FULL_AREA_PREFIXES = ("ps_game_cat_", "ps_game_eff_awake", "ps_game_curtain",
-                      "ps_game_over", "ps_game_crow", "ps_game_chicken")
+FULL_AREA_PREFIXES = (
+    "ps_game_cat_",
+    "ps_game_eff_awake",
+    "ps_game_curtain",
+    "ps_game_over",
+    "ps_game_crow",
+    "ps_game_chicken",
+)
 # Screen backgrounds, also centred there, drawn for the tallest screen (320 x 568),
 # and those of them that must reach all four edges of it.
 TALL_AREA_PREFIXES = ("ps_game_bg_", "top_bg", "mode_bg", "howto_bg", "result_bg", "game_bg_black")
-EDGE_TO_EDGE = ("ps_game_bg_room.png", "top_bg.png", "mode_bg.png", "howto_bg.png",
-                "game_bg_black.png")
+EDGE_TO_EDGE = ("ps_game_bg_room.png", "top_bg.png", "mode_bg.png", "howto_bg.png", "game_bg_black.png")
 FULL_AREA, TALL_AREA = (640, 960), (640, 1136)
 # Full-area frames that must show whole on the 320 x 480 screen: nothing of
 # them may touch the area's edges (where a picture running on past the screen
 # would have been cut off). The tail's sweep (it follows the pusher, which
 # starts past the right edge), the punch (it comes in from the left) and the
 # visitors (they fly in from off stage) are left out.
-INSIDE_SCREEN = re.compile(r"ps_game_cat_(body|mouth|preawake|sleep|awake|foreleg|hindleg|ear|tail\d)"
-                           r"|ps_game_eff_awake|ps_game_curtain")
+INSIDE_SCREEN = re.compile(
+    r"ps_game_cat_(body|mouth|preawake|sleep|awake|foreleg|hindleg|ear|tail\d)" r"|ps_game_eff_awake|ps_game_curtain"
+)
 # The fly reads at a glance: at least this large (design pixels).
 FLY_SMALLEST = (36, 28)
 
-SOUNDS = ["game_bgm", "cmm_click", "game_start", "game_stop", "game_result_score",
-          "game_handclap", "game_get", "game_cat", "game_crow", "game_chicken", "game_fly",
-          "game_tail", "game_punch"]
+SOUNDS = [
+    "game_bgm",
+    "cmm_click",
+    "game_start",
+    "game_stop",
+    "game_result_score",
+    "game_handclap",
+    "game_get",
+    "game_cat",
+    "game_crow",
+    "game_chicken",
+    "game_fly",
+    "game_tail",
+    "game_punch",
+]
 
 FONTS = ["fnt_score", "fnt_total_score", "fnt_version"]
 GLYPHS = "0123456789.- " + "abcdefghijklmnopqrstuvwxyz" + "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -150,8 +190,7 @@ def check_sheets(d):
             if name.startswith(TALL_AREA_PREFIXES) and (W, H) != TALL_AREA:
                 problem("%s: source size %sx%s, expected the tall 640x1136 area" % (name, W, H))
             if INSIDE_SCREEN.match(name) and (sx < 1 or sy < 1 or sx + sw > W - 1 or sy + sh > H - 1):
-                problem("%s: drawn up to the edge of the screen %s, not inside it"
-                        % (name, (sx, sy, sw, sh)))
+                problem("%s: drawn up to the edge of the screen %s, not inside it" % (name, (sx, sy, sw, sh)))
             if name.startswith("ps_game_fly") and (sw / 2 < FLY_SMALLEST[0] or sh / 2 < FLY_SMALLEST[1]):
                 problem("%s: %gx%g design pixels, smaller than %dx%d" % ((name, sw / 2, sh / 2) + FLY_SMALLEST))
             if name in EDGE_TO_EDGE and (sx, sy, sw, sh) != (0, 0) + TALL_AREA:
@@ -159,7 +198,7 @@ def check_sheets(d):
             rects.setdefault((x, y, w, h), []).append(name)
         placed = sorted(rects)
         for i, a in enumerate(placed):
-            for b in placed[i + 1:]:
+            for b in placed[i + 1 :]:
                 if b[0] >= a[0] + a[2]:
                     continue
                 if a[0] < b[0] + b[2] and b[1] < a[1] + a[3] and a[1] < b[1] + b[3]:
@@ -237,8 +276,16 @@ def check_sounds(d):
             problem("%s: %d bytes is too big" % (path, os.path.getsize(path)))
 
 
-FIXTURE_KEYS = ("filter_categoryBits", "filter_maskBits", "filter_groupIndex", "friction",
-                "density", "restitution", "isSensor", "fixture_type")
+FIXTURE_KEYS = (
+    "filter_categoryBits",
+    "filter_maskBits",
+    "filter_groupIndex",
+    "friction",
+    "density",
+    "restitution",
+    "isSensor",
+    "fixture_type",
+)
 
 
 def check_shapes(d):
@@ -262,15 +309,17 @@ def check_shapes(d):
             if fx.get("fixture_type") == "POLYGON":
                 for poly in fx["polygons"]:
                     pts = [nums(p) for p in poly]
-                    area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1)
-                               in zip(pts, pts[1:] + pts[:1]))
+                    area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]))
                     if len(pts) > 8 or len(pts) < 3 or area <= 0:
                         problem("ps_ground: %s polygon %r is not a CCW 3-8 gon" % (body, pts))
 
 
 def main():
-    d = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "sd")
+    d = (
+        sys.argv[1]
+        if len(sys.argv) > 1
+        else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "sd")
+    )
     check_sheets(d)
     check_fonts(d)
     check_sounds(d)
@@ -279,8 +328,7 @@ def main():
         print("PROBLEM:", p)
     if problems:
         sys.exit(1)
-    print("resources OK: %d frames, %d fonts, %d sounds, shape file"
-          % (len(frame_names()), len(FONTS), len(SOUNDS)))
+    print("resources OK: %d frames, %d fonts, %d sounds, shape file" % (len(frame_names()), len(FONTS), len(SOUNDS)))
 
 
 if __name__ == "__main__":

@@ -33,9 +33,14 @@ class Sim:
         self.shots = shots
         self.names = []
         # stdbuf: the sim's output is line-buffered so each answer can be read.
-        self.p = subprocess.Popen(["stdbuf", "-oL", exe, "--seed", str(SEED)] + options,
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.STDOUT, text=True, cwd=shots)
+        self.p = subprocess.Popen(
+            ["stdbuf", "-oL", exe, "--seed", str(SEED)] + options,
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT,
+            text=True,
+            cwd=shots,
+        )
         self.log = []
 
     def send(self, line):
@@ -141,7 +146,7 @@ def play_to_the_fly(exe, size, shots_dir, sim_before):
     sim.send("wait 1")
     sim.send("tap " + at(160, 180))
     sim.send("wait 1")
-    sim.send("tap " + at(160, 87))   # the how-to screen again: a fresh data folder
+    sim.send("tap " + at(160, 87))  # the how-to screen again: a fresh data folder
     sim.send("wait 5")
     while True:
         state = careful_capture(sim, bottom, 80)
@@ -150,7 +155,7 @@ def play_to_the_fly(exe, size, shots_dir, sim_before):
         if state["game"]["level"] >= 6:
             break
         sim.send("wait 0.2")
-    sim.send("wait 1.9")   # shown a second after the level began, it lands two seconds later
+    sim.send("wait 1.9")  # shown a second after the level began, it lands two seconds later
     sim.shot("fly", "the fly (level 6)")
     sim.wait_for("playEffect game_fly")
     sim.send("frames 6")
@@ -231,11 +236,11 @@ def play(exe, size, shots_dir):
     sim.send("wait 4")
     sim.shot("result", "result")
     # Back to the title for a short game: its timer joins the HUD.
-    sim.send("tap " + at(90, 28))   # TITLE
+    sim.send("tap " + at(90, 28))  # TITLE
     sim.send("wait 1")
     sim.send("tap " + at(160, 138))
     sim.send("wait 1")
-    sim.send("tap " + at(160, 262))   # SHORT (the how-to screen is not shown again)
+    sim.send("tap " + at(160, 262))  # SHORT (the how-to screen is not shown again)
     sim.send("wait 5.5")
     sim.shot("short", "short game")
     sim.close()
@@ -305,10 +310,28 @@ def desktop(player, shots_dir):
         f.write(DESKTOP_SCRIPT)
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     for screen in ("1366x768", "1920x1080"):
-        log = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 %sx24" % screen, player, "--seed", "7",
-                              "--data", os.path.join(out.shots, "data-" + screen), "--opener", "true",
-                              "--script", "run.script"],
-                             cwd=out.shots, env=env, capture_output=True, text=True, check=True).stdout
+        log = subprocess.run(
+            [
+                "xvfb-run",
+                "-a",
+                "-s",
+                "-screen 0 %sx24" % screen,
+                player,
+                "--seed",
+                "7",
+                "--data",
+                os.path.join(out.shots, "data-" + screen),
+                "--opener",
+                "true",
+                "--script",
+                "run.script",
+            ],
+            cwd=out.shots,
+            env=env,
+            capture_output=True,
+            text=True,
+            check=True,
+        ).stdout
         size = [ln for ln in log.splitlines() if ln.startswith("DesktopPlatform: window ")]
         size = size[0].split()[2] if size else "?"
         for shot, what in (("title-share", "share notice"), ("game", "a game")):

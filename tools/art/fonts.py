@@ -9,9 +9,7 @@ import numpy as np
 
 from artlib import FONT, OUTLINE, pack, write_png
 
-CHARSET = (" 0123456789.-:/+"
-           "abcdefghijklmnopqrstuvwxyz"
-           "ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+CHARSET = " 0123456789.-:/+" "abcdefghijklmnopqrstuvwxyz" "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 
 # name -> (pixel size of the font, outline width in pixels)
 FONTS = {
@@ -71,28 +69,30 @@ def build_font(name, out_dir):
     page = np.zeros((height, width, 4), dtype=np.uint8)
     for ch, img in images:
         x, y = places[ch]
-        page[y:y + img.shape[0], x:x + img.shape[1]] = img
+        page[y : y + img.shape[0], x : x + img.shape[1]] = img
     write_png("%s/%s.png" % (out_dir, name), page)
 
-    lines = ['info face="DejaVu Sans Bold" size=%d bold=1 italic=0 charset="" unicode=1 '
-             'stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=%d'
-             % (size, int(round(outline / 2))),
-             "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0"
-             % (line_height, base, width, height),
-             'page id=0 file="%s.png"' % name,
-             "chars count=%d" % len(CHARSET)]
+    lines = [
+        'info face="DejaVu Sans Bold" size=%d bold=1 italic=0 charset="" unicode=1 '
+        "stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2 outline=%d" % (size, int(round(outline / 2))),
+        "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0" % (line_height, base, width, height),
+        'page id=0 file="%s.png"' % name,
+        "chars count=%d" % len(CHARSET),
+    ]
     extra = int(round(outline * 0.4))
     for ch in CHARSET:
         img, xoff, top, xa = glyphs[ch]
         adv = int(round(xa)) + extra
         if img is None:
-            lines.append("char id=%d x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
-                         "xadvance=%d page=0 chnl=15" % (ord(ch), adv))
+            lines.append(
+                "char id=%d x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 " "xadvance=%d page=0 chnl=15" % (ord(ch), adv)
+            )
             continue
         x, y = places[ch]
-        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d "
-                     "xadvance=%d page=0 chnl=15"
-                     % (ord(ch), x, y, img.shape[1], img.shape[0], xoff, base + top, adv))
+        lines.append(
+            "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d "
+            "xadvance=%d page=0 chnl=15" % (ord(ch), x, y, img.shape[1], img.shape[0], xoff, base + top, adv)
+        )
     with open("%s/%s.fnt" % (out_dir, name), "w") as f:
         f.write("\n".join(lines) + "\n")
     return width, height

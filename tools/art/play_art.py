@@ -11,9 +11,24 @@ reach the edges of a taller screen; its 480 middle rows are the 320 x 480 pictur
 
 import math
 
-from artlib import (OUTLINE, SCALE, SCREEN_H, SCREEN_W, TALL_H, Canvas,
-                    bezier_points, ellipse_path, fill_stroke, lerp, lerp_pt,
-                    rgb, rounded_rect_path, screen_canvas, set_font, text)
+from artlib import (
+    OUTLINE,
+    SCALE,
+    SCREEN_H,
+    SCREEN_W,
+    TALL_H,
+    Canvas,
+    bezier_points,
+    ellipse_path,
+    fill_stroke,
+    lerp,
+    lerp_pt,
+    rgb,
+    rounded_rect_path,
+    screen_canvas,
+    set_font,
+    text,
+)
 
 CAT = rgb("f4a55a")
 CAT_DARK = rgb("d47a36")
@@ -24,13 +39,13 @@ WHITE = (1, 1, 1)
 # The layout every play frame agrees on (design pixels, y down).
 # The window sits low and wide so that the HUD (score, badge, pause button and
 # timer, y 8..112 on the tall screen and the short one) hangs on bare wall.
-WINDOW = (52, 128, 268, 226)         # x0, y0, x1, y1 of the see-through opening
-ROD_Y = 117                          # the curtain rod's centre line
+WINDOW = (52, 128, 268, 226)  # x0, y0, x1, y1 of the see-through opening
+ROD_Y = 117  # the curtain rod's centre line
 TAIL_ROOT = (242, 272)
-PLATE = (258, 368, 80, 40)           # cx, cy, rx, ry of the oval the ground's walls follow
+PLATE = (258, 368, 80, 40)  # cx, cy, rx, ry of the oval the ground's walls follow
 # The platter and its mat as drawn: round the treats' oval but shifted left
 # and narrower, so that both end inside the 320 px screen.
-PLATTER = (244, 368, 68, 40)         # cx, cy, rx, ry of the well (the rim is 6 px wider)
+PLATTER = (244, 368, 68, 40)  # cx, cy, rx, ry of the well (the rim is 6 px wider)
 MAT = (240, 374, 78, 53)
 # Where the treats' pictures lie on a full plate (the oval of their centres,
 # shapes.py, widened by a treat's half size): the resting tail keeps off it.
@@ -47,12 +62,14 @@ def screen_y(y_up):
 
 # ---------------------------------------------------------------- scenery
 
+
 def sky(h=TALL_H):
     c = screen_canvas(h)
     ctx = c.ctx
     x0, y0, x1, y1 = WINDOW
     x0, y0, x1, y1 = x0 - 8, y0 - 8, x1 + 8, y1 + 14
     import cairo
+
     g = cairo.LinearGradient(0, y0, 0, y1)
     g.add_color_stop_rgb(0, *rgb("6fbdf0"))
     g.add_color_stop_rgb(1, *rgb("d8f1fb"))
@@ -109,9 +126,10 @@ def cloud(index, h=TALL_H):
 
 def curtain_cloth(ctx, x0, x1, top, bottom, swing, colour, fold):
     """A hanging curtain whose hem is pushed sideways by `swing` pixels."""
+
     def shift(y):
         t = (y - top) / (bottom - top)
-        return swing * t ** 1.7
+        return swing * t**1.7
 
     steps = 24
     ctx.move_to(x0, top)
@@ -155,13 +173,13 @@ def curtain(k):
     t = (k - 1) / 29.0
     swing = 30 * math.sin(math.pi * t) + 6 * math.sin(3 * math.pi * t)
     c = full()
-    curtain_cloth(c.ctx, 30, 84, CURTAIN_TOP, CURTAIN_BOTTOM, round(swing, 1),
-                  CURTAIN_COLOUR, CURTAIN_FOLD)
+    curtain_cloth(c.ctx, 30, 84, CURTAIN_TOP, CURTAIN_BOTTOM, round(swing, 1), CURTAIN_COLOUR, CURTAIN_FOLD)
     return c
 
 
 def room(h=TALL_H, with_plate=True):
     import cairo
+
     c = screen_canvas(h)
     ctx = c.ctx
     top, bottom = c.top, c.bottom
@@ -306,6 +324,7 @@ def plate_and_mat(ctx):
 
 # ---------------------------------------------------------------- the cat
 
+
 def outlined_shapes(ctx, shapes, fill, lw=2.0):
     """Draws several overlapping shapes as one silhouette: all outlines
     first, then all fills, so no seams show inside."""
@@ -359,9 +378,15 @@ HEAD = (96, 240, 43, 35)
 
 def head(ctx):
     cx, cy, rx, ry = HEAD
-    outlined_shapes(ctx, [lambda x: ellipse_path(x, cx, cy, rx, ry),
-                          lambda x: ellipse_path(x, cx - 30, cy + 10, 16, 14),
-                          lambda x: ellipse_path(x, cx + 30, cy + 10, 16, 14)], CAT)
+    outlined_shapes(
+        ctx,
+        [
+            lambda x: ellipse_path(x, cx, cy, rx, ry),
+            lambda x: ellipse_path(x, cx - 30, cy + 10, 16, 14),
+            lambda x: ellipse_path(x, cx + 30, cy + 10, 16, 14),
+        ],
+        CAT,
+    )
     ctx.set_source_rgb(*CAT_DARK)
     ctx.set_line_width(4)
     for dx in (-10, 0, 10):
@@ -514,8 +539,7 @@ def ear_shape(ctx, base_a, tip, base_b, inner=True):
 def rotate_about(p, centre, deg):
     a = math.radians(deg)
     x, y = p[0] - centre[0], p[1] - centre[1]
-    return (centre[0] + x * math.cos(a) - y * math.sin(a),
-            centre[1] + x * math.sin(a) + y * math.cos(a))
+    return (centre[0] + x * math.cos(a) - y * math.sin(a), centre[1] + x * math.sin(a) + y * math.cos(a))
 
 
 def cat_ear(k):
@@ -538,8 +562,9 @@ def draw_ears(ctx, k=1):
         ctx.set_line_width(2)
         side = -1 if flick > 0 else 1
         for i in range(2):
-            ctx.arc(tip[0], tip[1] + 4, 9 + 5 * i, math.radians(-90 + side * 40 - 25),
-                    math.radians(-90 + side * 40 + 25))
+            ctx.arc(
+                tip[0], tip[1] + 4, 9 + 5 * i, math.radians(-90 + side * 40 - 25), math.radians(-90 + side * 40 + 25)
+            )
             ctx.stroke()
 
 
@@ -624,6 +649,7 @@ def cat_awake_effect():
 
 # ---------------------------------------------------------------- the tail
 
+
 def pusher_line(t):
     """The tail pusher's working edge at sweep progress t (0..1), in design
     y-down coordinates: (near end, far end). Matches the "tail_add" shape and
@@ -632,8 +658,7 @@ def pusher_line(t):
     a = math.radians(lerp(80, 3, t))
 
     def world(lx, ly):
-        return (px + lx * math.cos(a) - ly * math.sin(a),
-                screen_y(py + lx * math.sin(a) + ly * math.cos(a)))
+        return (px + lx * math.cos(a) - ly * math.sin(a), screen_y(py + lx * math.sin(a) + ly * math.cos(a)))
 
     return world(25, 10), world(25, -60)
 
@@ -671,11 +696,10 @@ def draw_tail(pose):
     side = (d[1], -d[0]) if d[0] >= 0 else (-d[1], d[0])
     for i in range(1, 6):
         a = i / 5
-        pts.append((tip[0] + d[0] * 7 * a + side[0] * 5 * a * a,
-                    tip[1] + d[1] * 7 * a + side[1] * 5 * a * a))
+        pts.append((tip[0] + d[0] * 7 * a + side[0] * 5 * a * a, tip[1] + d[1] * 7 * a + side[1] * 5 * a * a))
     n = len(pts)
     widths = [lerp(15, 9, (i / (n - 1)) ** 1.2) for i in range(n)]
-    start = 5   # the first points melt into the hip: no outline there
+    start = 5  # the first points melt into the hip: no outline there
     for i in range(start, n - 1):
         ctx.move_to(*pts[i])
         ctx.line_to(*pts[i + 1])
@@ -719,8 +743,8 @@ def tail_in(k):
 
 # ---------------------------------------------------------------- treats
 
-TREAT_BOX = 44                  # each treat is drawn in a 44 x 44 box
-TREAT_PAD = 7                   # room round it for its shadow
+TREAT_BOX = 44  # each treat is drawn in a 44 x 44 box
+TREAT_PAD = 7  # room round it for its shadow
 TREAT_SHADOW = (2.0, 5.0, 0.45)  # the shadow's offset (design px, y down) and opacity
 
 
@@ -745,16 +769,14 @@ def treat(k):
     dx, dy, alpha = TREAT_SHADOW
     c.ctx.save()
     c.ctx.identity_matrix()
-    for spread, share in ((0.0, 0.5), (0.8, 0.3), (1.6, 0.2)):   # soft edges, three layers
+    for spread, share in ((0.0, 0.5), (0.8, 0.3), (1.6, 0.2)):  # soft edges, three layers
         for ox, oy in ((-spread, 0), (spread, 0), (0, -spread), (0, spread)):
             c.ctx.set_source_rgba(0.2, 0.1, 0.05, alpha * share / 4)
-            c.ctx.mask_surface(picture.surface, (TREAT_PAD + dx + ox) * SCALE,
-                               (TREAT_PAD + dy + oy) * SCALE)
+            c.ctx.mask_surface(picture.surface, (TREAT_PAD + dx + ox) * SCALE, (TREAT_PAD + dy + oy) * SCALE)
     c.ctx.set_source_surface(picture.surface, TREAT_PAD * SCALE, TREAT_PAD * SCALE)
     c.ctx.paint()
     c.ctx.restore()
     return c
-
 
 
 def t_fish(ctx):
@@ -957,10 +979,19 @@ def t_tuna(ctx):
     ctx.stroke()
 
 
-TREATS = [t_fish, t_sausage, t_shrimp, t_cheese, t_dumpling,
-          t_riceball, t_drumstick, t_sushi, t_fishcake, t_tuna]
-TREAT_NAMES = ["fish", "sausage", "shrimp", "cheese", "dumpling",
-               "rice ball", "drumstick", "sushi", "fish cake", "tuna can"]
+TREATS = [t_fish, t_sausage, t_shrimp, t_cheese, t_dumpling, t_riceball, t_drumstick, t_sushi, t_fishcake, t_tuna]
+TREAT_NAMES = [
+    "fish",
+    "sausage",
+    "shrimp",
+    "cheese",
+    "dumpling",
+    "rice ball",
+    "drumstick",
+    "sushi",
+    "fish cake",
+    "tuna can",
+]
 
 
 # ---------------------------------------------------------------- visitors
@@ -1029,8 +1060,7 @@ def chicken(k):
     ellipse_path(ctx, x, y - 28, 28, 24)
     fill_stroke(ctx, white)
     # head position per frame: upright, dipping, pecking, calling
-    hx, hy = {1: (x + 18, y - 58), 2: (x + 24, y - 46), 3: (x + 28, y - 32),
-              4: (x + 16, y - 64)}[k]
+    hx, hy = {1: (x + 18, y - 58), 2: (x + 24, y - 46), 3: (x + 28, y - 32), 4: (x + 16, y - 64)}[k]
     ctx.move_to(x + 10, y - 40)
     ctx.line_to(hx, hy)
     ctx.set_source_rgb(*OUTLINE)
@@ -1097,8 +1127,8 @@ def shout(text_s, cx, cy, angle, fill):
     return c
 
 
-FLY_SCALE = 1.5     # the fly drawn larger than life, so that it reads at a glance
-FLY_HALO = 2.2      # width of the light rim round its outline, in the fly's own units
+FLY_SCALE = 1.5  # the fly drawn larger than life, so that it reads at a glance
+FLY_HALO = 2.2  # width of the light rim round its outline, in the fly's own units
 
 
 def fly_shapes(ctx, k, halo):
@@ -1139,7 +1169,7 @@ def fly_shapes(ctx, k, halo):
         ctx.arc(5.5, 11.5, 2, 0, 2 * math.pi)
         ctx.set_source_rgb(*rgb("e04a3a"))
         ctx.fill()
-        ellipse_path(ctx, 14, 12, 3, 1.4, -0.2)    # a glint on its back
+        ellipse_path(ctx, 14, 12, 3, 1.4, -0.2)  # a glint on its back
         ctx.set_source_rgba(1, 1, 1, 0.55)
         ctx.fill()
 
@@ -1174,6 +1204,7 @@ def fly_effect():
 def get_effect():
     """The capture burst: a glow, a two-tone star, sparkles and "+1"."""
     import cairo
+
     size = 92
     c = Canvas(size, size)
     ctx = c.ctx
@@ -1217,8 +1248,13 @@ def get_effect():
 # leaves the frame there, above the bottom of even the short screen): the paw
 # grows along the same line from frame to frame as it comes at the player.
 PUNCH_ROOT = (-110, 430)
-PUNCH_FRAMES = {1: (84, 293, 30), 2: (111, 274, 58), 3: (138, 255, 92),
-                4: (160, 240, 128), 5: (160, 240, 122)}   # paw centre x, y and radius
+PUNCH_FRAMES = {
+    1: (84, 293, 30),
+    2: (111, 274, 58),
+    3: (138, 255, 92),
+    4: (160, 240, 128),
+    5: (160, 240, 122),
+}  # paw centre x, y and radius
 
 
 def punch_arm(ctx, cx, cy, r):
@@ -1246,15 +1282,20 @@ def punch_arm(ctx, cx, cy, r):
     ctx.clip()
     ctx.set_source_rgb(*CAT_DARK)
     ctx.set_line_width(max(3.0, r * 0.14))
-    gap = 0.3 * r + 14                    # tabby stripes from the paw's rim up the arm
+    gap = 0.3 * r + 14  # tabby stripes from the paw's rim up the arm
     d = r + 0.4 * gap
     while d < length:
         px, py = cx + ux * d, cy + uy * d
         w = lerp(near, far, min(1.0, d / length)) * 1.1
         ctx.move_to(px + nx * w, py + ny * w)
-        ctx.curve_to(px + nx * w * 0.3 - ux * r * 0.22, py + ny * w * 0.3 - uy * r * 0.22,
-                     px - nx * w * 0.3 - ux * r * 0.22, py - ny * w * 0.3 - uy * r * 0.22,
-                     px - nx * w, py - ny * w)
+        ctx.curve_to(
+            px + nx * w * 0.3 - ux * r * 0.22,
+            py + ny * w * 0.3 - uy * r * 0.22,
+            px - nx * w * 0.3 - ux * r * 0.22,
+            py - ny * w * 0.3 - uy * r * 0.22,
+            px - nx * w,
+            py - ny * w,
+        )
         ctx.stroke()
         d += gap
     ctx.restore()
@@ -1327,6 +1368,7 @@ def game_over(k):
 
 
 # ---------------------------------------------------------------- catalogue
+
 
 def frames():
     """Every play-screen frame: name -> Canvas."""

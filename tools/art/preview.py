@@ -36,8 +36,7 @@ class Atlas:
             tex = read_png(os.path.join(RES, pl["metadata"]["textureFileName"])).astype(np.float32) / 255
             self.textures[sheet] = tex
             for name, fr in pl["frames"].items():
-                self.frames[name] = (sheet, nums(fr["frame"]), nums(fr["sourceColorRect"]),
-                                     nums(fr["sourceSize"]))
+                self.frames[name] = (sheet, nums(fr["frame"]), nums(fr["sourceColorRect"]), nums(fr["sourceSize"]))
         self.fonts = {}
 
     def font(self, name):
@@ -70,7 +69,7 @@ class Screen:
         xb, yb = min(W * K, x0 + w), min(H * K, y0 + h)
         if xa >= xb or ya >= yb:
             return
-        src = img[ya - y0:yb - y0, xa - x0:xb - x0].copy()
+        src = img[ya - y0 : yb - y0, xa - x0 : xb - x0].copy()
         src[:, :, :3] *= np.array(tint, dtype=np.float32)
         src *= opacity
         dst = self.px[ya:yb, xa:xb]
@@ -78,7 +77,7 @@ class Screen:
 
     def sprite(self, name, pos, anchor=(0.5, 0.5), flip=False):
         sheet, (x, y, w, h), (sx, sy, _, _), (sw, sh) = self.a.frames[name]
-        img = self.a.textures[sheet][int(y):int(y + h), int(x):int(x + w)]
+        img = self.a.textures[sheet][int(y) : int(y + h), int(x) : int(x + w)]
         left = K * pos[0] - anchor[0] * sw
         top = K * (H - pos[1]) - (1 - anchor[1]) * sh
         if flip:
@@ -97,7 +96,7 @@ class Screen:
         for ch in text:
             g = chars[ord(ch)]
             if g["width"]:
-                img = page[g["y"]:g["y"] + g["height"], g["x"]:g["x"] + g["width"]]
+                img = page[g["y"] : g["y"] + g["height"], g["x"] : g["x"] + g["width"]]
                 self.blit(img, pen + g["xoffset"], top + g["yoffset"], tint)
             pen += g["xadvance"]
 
@@ -111,8 +110,15 @@ def rel(dx, dy):
     return (C[0] + dx, C[1] + dy)
 
 
-def play(a, extra=None, tail="ps_game_cat_tail01.png", hud=True, face="ps_game_cat_sleep.png",
-         visitors=True, curtain="ps_game_curtain01.png"):
+def play(
+    a,
+    extra=None,
+    tail="ps_game_cat_tail01.png",
+    hud=True,
+    face="ps_game_cat_sleep.png",
+    visitors=True,
+    curtain="ps_game_curtain01.png",
+):
     s = Screen(a)
     s.sprite("ps_game_bg_sky.png", C)
     s.sprite("ps_game_bg_cloud01.png", (120, C[1]))
@@ -123,14 +129,19 @@ def play(a, extra=None, tail="ps_game_cat_tail01.png", hud=True, face="ps_game_c
     s.sprite(curtain, C)
     if visitors:
         s.sprite("ps_game_eff_chicken.png", rel(30, -10))
-    for part in ("ps_game_cat_body20.png", face, "ps_game_cat_mouth20.png",
-                 "ps_game_cat_foreleg01.png", "ps_game_cat_hindleg01.png", "ps_game_cat_ear01.png"):
+    for part in (
+        "ps_game_cat_body20.png",
+        face,
+        "ps_game_cat_mouth20.png",
+        "ps_game_cat_foreleg01.png",
+        "ps_game_cat_hindleg01.png",
+        "ps_game_cat_ear01.png",
+    ):
         s.sprite(part, C)
     if face == "ps_game_cat_awake.png":
         s.sprite("ps_game_eff_awake.png", C)
     # where nine treats come to rest after three tail sweeps (Box2D run)
-    pile = [(299, 77), (213, 77), (238, 145), (242, 77), (276, 145), (215, 115),
-            (270, 77), (297, 114), (257, 112)]
+    pile = [(299, 77), (213, 77), (238, 145), (242, 77), (276, 145), (215, 115), (270, 77), (297, 114), (257, 112)]
     for i, p in enumerate(sorted(pile, key=lambda q: -q[1])):
         s.sprite("ps_game_item%02d.png" % (i + 1), p)
     s.sprite(tail, C)
@@ -144,8 +155,7 @@ def play(a, extra=None, tail="ps_game_cat_tail01.png", hud=True, face="ps_game_c
         s.sprite("game_mode_short.png", (C[0] + 139, H - 52), anchor=(1, 1))
         g = (C[0] - 71, H - 84)
         s.sprite("game_time_bg.png", g)
-        s.blit(s_tinted(a, "game_time.png", (192 / 255, 176 / 255, 1)),
-               *corner(a, "game_time.png", g))
+        s.blit(s_tinted(a, "game_time.png", (192 / 255, 176 / 255, 1)), *corner(a, "game_time.png", g))
         s.sprite("game_time_border.png", g)
         s.label("fnt_total_score", "30", (g[0], g[1] + 2))
         s.sprite("cmm_icon_pause_u.png", (10, H - 60), anchor=(0, 1))
@@ -156,7 +166,7 @@ def play(a, extra=None, tail="ps_game_cat_tail01.png", hud=True, face="ps_game_c
 
 def s_tinted(a, name, tint):
     sheet, (x, y, w, h), _, _ = a.frames[name]
-    img = a.textures[sheet][int(y):int(y + h), int(x):int(x + w)].copy()
+    img = a.textures[sheet][int(y) : int(y + h), int(x) : int(x + w)].copy()
     img[:, :, :3] *= np.array(tint, dtype=np.float32)
     return img
 
@@ -239,19 +249,20 @@ def small(s, text, pos, tint):
     for ch in text:
         g = chars[ord(ch)]
         if g["width"]:
-            img = half[g["y"] // 2:(g["y"] + g["height"]) // 2, g["x"] // 2:(g["x"] + g["width"]) // 2]
+            img = half[g["y"] // 2 : (g["y"] + g["height"]) // 2, g["x"] // 2 : (g["x"] + g["width"]) // 2]
             s.blit(img, pen + g["xoffset"] / 2, top + g["yoffset"] / 2, tint)
         pen += g["xadvance"] / 2
 
 
 def tail_strip(a):
     """The tail cycle: out 04, in 01..07, and the rest pose, side by side."""
-    names = (["ps_game_cat_tail_out%02d.png" % k for k in (2, 4)] +
-             ["ps_game_cat_tail_in%02d.png" % k for k in (1, 3, 5, 7, 11, 15)])
+    names = ["ps_game_cat_tail_out%02d.png" % k for k in (2, 4)] + [
+        "ps_game_cat_tail_in%02d.png" % k for k in (1, 3, 5, 7, 11, 15)
+    ]
     tiles = []
     for n in names:
         s = play(a, tail=n, hud=False, visitors=False)
-        crop = s.px[K * 200:K * 480, K * 150:K * 320]
+        crop = s.px[K * 200 : K * 480, K * 150 : K * 320]
         tiles.append(crop)
     strip = np.concatenate(tiles, axis=1)
     out = Screen(a)
@@ -265,8 +276,7 @@ def main():
     a = Atlas()
     shots = {
         "play": play(a),
-        "play_awake": play(a, face="ps_game_cat_awake.png", visitors=False,
-                           curtain="ps_game_curtain12.png"),
+        "play_awake": play(a, face="ps_game_cat_awake.png", visitors=False, curtain="ps_game_curtain12.png"),
         "play_over": play(a, extra=lambda s: s.sprite("ps_game_over05.png", C), visitors=False),
         "pause": play(a, extra=pause_overlay, visitors=False),
         "result": play(a, extra=result_overlay, visitors=False),

@@ -16,13 +16,13 @@ import math
 
 GROUND_ORIGIN_Y = -44
 PTM = 32
-TREAT_RADIUS = 19.2      # the treats' circle bodies (0.6 m)
+TREAT_RADIUS = 19.2  # the treats' circle bodies (0.6 m)
 
 # Where treat centres may rest: centre x, centre y, radius x, radius y (screen, y up).
 PILE = (258, 111, 64, 33)
-WALL_SEGMENTS = 28       # straight pieces around the whole oval
+WALL_SEGMENTS = 28  # straight pieces around the whole oval
 WALL_THICKNESS = 14
-RIGHT_WALL_X = 318       # past the screen's right edge the oval gives way to a straight wall
+RIGHT_WALL_X = 318  # past the screen's right edge the oval gives way to a straight wall
 
 
 def pile_wall_polygons():
@@ -107,32 +107,36 @@ def distance_to_polygon(p, poly):
 
 
 def fixture(polys, friction, density):
-    parts = ["            <dict>",
-             "                <key>density</key><real>%g</real>" % density,
-             "                <key>filter_categoryBits</key><integer>1</integer>",
-             "                <key>filter_groupIndex</key><integer>0</integer>",
-             "                <key>filter_maskBits</key><integer>65535</integer>",
-             "                <key>fixture_type</key><string>POLYGON</string>",
-             "                <key>friction</key><real>%g</real>" % friction,
-             "                <key>isSensor</key><integer>0</integer>",
-             "                <key>polygons</key>",
-             "                <array>"]
+    parts = [
+        "            <dict>",
+        "                <key>density</key><real>%g</real>" % density,
+        "                <key>filter_categoryBits</key><integer>1</integer>",
+        "                <key>filter_groupIndex</key><integer>0</integer>",
+        "                <key>filter_maskBits</key><integer>65535</integer>",
+        "                <key>fixture_type</key><string>POLYGON</string>",
+        "                <key>friction</key><real>%g</real>" % friction,
+        "                <key>isSensor</key><integer>0</integer>",
+        "                <key>polygons</key>",
+        "                <array>",
+    ]
     for poly in polys:
         assert len(poly) <= 8 and is_convex(poly) and signed_area(poly) > 0, poly
         parts.append("                    <array>")
         for x, y in poly:
             parts.append("                        <string>{%g,%g}</string>" % (x, y))
         parts.append("                    </array>")
-    parts += ["                </array>",
-              "                <key>restitution</key><real>0</real>",
-              "            </dict>"]
+    parts += ["                </array>", "                <key>restitution</key><real>0</real>", "            </dict>"]
     return parts
 
 
 def body(name, fixtures):
-    out = ["        <key>%s</key>" % name, "        <dict>",
-           "            <key>anchorpoint</key><string>{0,0}</string>",
-           "            <key>fixtures</key>", "            <array>"]
+    out = [
+        "        <key>%s</key>" % name,
+        "        <dict>",
+        "            <key>anchorpoint</key><string>{0,0}</string>",
+        "            <key>fixtures</key>",
+        "            <array>",
+    ]
     for f in fixtures:
         out += ["    " + line for line in f]
     out += ["            </array>", "        </dict>"]
@@ -141,20 +145,31 @@ def body(name, fixtures):
 
 def ground_polygons():
     """The ground polygons relative to the ground body (file coordinates)."""
-    return [ccw([(round(x, 2), round(y - GROUND_ORIGIN_Y, 2)) for x, y in poly])
-            for poly in GROUND_SCREEN]
+    return [ccw([(round(x, 2), round(y - GROUND_ORIGIN_Y, 2)) for x, y in poly]) for poly in GROUND_SCREEN]
 
 
 def write(path):
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
-             '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
-             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
-             '<plist version="1.0">', "<dict>", "    <key>bodies</key>", "    <dict>"]
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
+        '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+        '<plist version="1.0">',
+        "<dict>",
+        "    <key>bodies</key>",
+        "    <dict>",
+    ]
     lines += body("ground", [fixture(ground_polygons(), friction=0.6, density=0)])
     lines += body("tail_add", [fixture([ccw(TAIL_ADD)], friction=0.4, density=8)])
-    lines += ["    </dict>", "    <key>metadata</key>", "    <dict>",
-              "        <key>format</key><integer>1</integer>",
-              "        <key>ptm_ratio</key><real>%d</real>" % PTM,
-              "    </dict>", "</dict>", "</plist>", ""]
+    lines += [
+        "    </dict>",
+        "    <key>metadata</key>",
+        "    <dict>",
+        "        <key>format</key><integer>1</integer>",
+        "        <key>ptm_ratio</key><real>%d</real>" % PTM,
+        "    </dict>",
+        "</dict>",
+        "</plist>",
+        "",
+    ]
     with open(path, "w") as f:
         f.write("\n".join(lines))

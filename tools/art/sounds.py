@@ -22,20 +22,28 @@ import numpy as np
 RATE = 44100
 rng = np.random.default_rng(20240601)
 
-FRAME = 1152                 # samples in an MPEG-1 Layer III frame
-ENCODER_DELAY = 576 + 529    # lame's look-ahead plus the decoder's filter bank delay
-EFFECTS_VOLUME = 0.8         # the game's effects volume (the music plays at 1.0)
-EFFECT_PEAK = 0.72           # -2.9 dBFS
-MUSIC_RMS_DB = -25.0         # about 8 dB under the effects as the game plays them
-MUSIC_PEAK = 0.24            # -12.4 dBFS: 0.24 + 0.8 * 0.72 = 0.816 (-1.8 dBFS)
+FRAME = 1152  # samples in an MPEG-1 Layer III frame
+ENCODER_DELAY = 576 + 529  # lame's look-ahead plus the decoder's filter bank delay
+EFFECTS_VOLUME = 0.8  # the game's effects volume (the music plays at 1.0)
+EFFECT_PEAK = 0.72  # -2.9 dBFS
+MUSIC_RMS_DB = -25.0  # about 8 dB under the effects as the game plays them
+MUSIC_PEAK = 0.24  # -12.4 dBFS: 0.24 + 0.8 * 0.72 = 0.816 (-1.8 dBFS)
 MIX_LIMIT_DB = -1.0
 # The effects a player hears over the music, and how far above it (in-game
 # loudness against the music's) each must sound; the capture, heard most,
 # the clearest of them all.
 OVER_MUSIC_DB = 6.0
 CAPTURE_OVER_MUSIC_DB = 9.0
-HEARD_OVER_MUSIC = ("cmm_click", "game_get", "game_cat", "game_crow", "game_chicken",
-                    "game_fly", "game_tail", "game_punch")
+HEARD_OVER_MUSIC = (
+    "cmm_click",
+    "game_get",
+    "game_cat",
+    "game_crow",
+    "game_chicken",
+    "game_fly",
+    "game_tail",
+    "game_punch",
+)
 # Silence at the loop's seam: 1 ms blocks this far under the music's level
 # count as silent; more than SEAM_SILENCE_MS of them in a row across the
 # seam is a gap a player hears.
@@ -59,7 +67,7 @@ def env_adsr(n, a=0.005, d=0.05, s=0.6, r=0.1):
     ia, idd, ir = int(a * RATE), int(d * RATE), int(r * RATE)
     ia = max(ia, 1)
     e[:ia] = np.linspace(0, 1, ia)
-    e[ia:ia + idd] = np.linspace(1, s, len(e[ia:ia + idd]))
+    e[ia : ia + idd] = np.linspace(1, s, len(e[ia : ia + idd]))
     if ir > 0:
         e[-ir:] *= np.linspace(1, 0, min(ir, n))
     return e
@@ -105,7 +113,7 @@ def bell(freq, seconds, tau=0.25, partials=((1, 1), (2.0, 0.4), (3.0, 0.2), (4.2
     t = t_axis(seconds)
     out = np.zeros_like(t)
     for mult, amp in partials:
-        out += amp * np.sin(2 * np.pi * freq * mult * t) * np.exp(-t / (tau / mult ** 0.5))
+        out += amp * np.sin(2 * np.pi * freq * mult * t) * np.exp(-t / (tau / mult**0.5))
     attack = np.minimum(1, t / 0.003)
     return out * attack
 
@@ -131,6 +139,7 @@ def fade(x, fade_in=0.002, fade_out=0.01):
 
 
 # ---------------------------------------------------------------- effects
+
 
 def s_click():
     n = int(0.06 * RATE)
@@ -167,7 +176,7 @@ def clap(brightness):
     n = int(0.09 * RATE)
     noise = rng.standard_normal(n)
     burst = np.zeros(n)
-    for k in range(3):   # a clap is a few quick slaps
+    for k in range(3):  # a clap is a few quick slaps
         i = int(k * 0.008 * RATE)
         burst[i:] += noise[: n - i] * decay(n - i, 0.006 if k < 2 else 0.02)
     return bandpass(burst, brightness, q=1.6)
@@ -199,7 +208,7 @@ def voice(pitch, formants, seconds, vibrato=(0, 0), rough=0.0):
     f = pitch(t) if callable(pitch) else np.full(n, pitch)
     f = f * (1 + vibrato[1] * np.sin(2 * np.pi * vibrato[0] * t))
     phase = np.cumsum(f) / RATE
-    src = 2 * (phase % 1.0) - 1.0          # sawtooth
+    src = 2 * (phase % 1.0) - 1.0  # sawtooth
     if rough:
         src += rough * rng.standard_normal(n)
     out = np.zeros(n)
@@ -215,8 +224,7 @@ def s_cat():
         x = t / secs
         return 430 + 520 * np.sin(np.pi * np.minimum(1, x * 1.25)) ** 0.8 - 120 * x
 
-    v = voice(pitch, ((900, 5, 1.0), (1700, 6, 0.7), (3000, 8, 0.3)), secs,
-              vibrato=(11, 0.03), rough=0.35)
+    v = voice(pitch, ((900, 5, 1.0), (1700, 6, 0.7), (3000, 8, 0.3)), secs, vibrato=(11, 0.03), rough=0.35)
     n = len(v)
     e = np.minimum(1, np.arange(n) / (0.04 * RATE)) * np.minimum(1, (n - np.arange(n)) / (0.2 * RATE))
     hiss = bandpass(rng.standard_normal(n), 4500, q=1.5) * 0.25 * decay(n, 0.3)
@@ -231,8 +239,7 @@ def s_crow():
         def pitch(t, p=p, secs=secs):
             return p + 140 * np.sin(np.pi * t / secs) - 90 * (t / secs)
 
-        v = voice(pitch, ((1100, 3, 1.0), (1900, 4, 0.8), (2900, 5, 0.4)), secs,
-                  vibrato=(38, 0.05), rough=0.9)
+        v = voice(pitch, ((1100, 3, 1.0), (1900, 4, 0.8), (2900, 5, 0.4)), secs, vibrato=(38, 0.05), rough=0.9)
         e = np.minimum(1, np.arange(n) / (0.02 * RATE)) * np.minimum(1, (n - np.arange(n)) / (0.08 * RATE))
         place(out, v * e, at)
     return out
@@ -240,15 +247,13 @@ def s_crow():
 
 def s_chicken():
     out = np.zeros(int(1.1 * RATE))
-    for at, secs, p, g in ((0.0, 0.12, 620, 0.8), (0.16, 0.11, 660, 0.8),
-                           (0.34, 0.5, 700, 1.0)):
+    for at, secs, p, g in ((0.0, 0.12, 620, 0.8), (0.16, 0.11, 660, 0.8), (0.34, 0.5, 700, 1.0)):
         n = int(secs * RATE)
 
         def pitch(t, p=p, secs=secs):
             return p + 380 * np.sin(np.pi * np.minimum(1, t / secs * 1.6)) * (t < secs)
 
-        v = voice(pitch, ((850, 4, 1.0), (1500, 5, 0.6), (2600, 6, 0.3)), secs,
-                  vibrato=(24, 0.04), rough=0.4)
+        v = voice(pitch, ((850, 4, 1.0), (1500, 5, 0.6), (2600, 6, 0.3)), secs, vibrato=(24, 0.04), rough=0.4)
         e = np.minimum(1, np.arange(n) / (0.01 * RATE)) * np.minimum(1, (n - np.arange(n)) / (0.05 * RATE))
         place(out, v * e * g, at)
     return out
@@ -286,12 +291,15 @@ def s_punch():
 
 # ---------------------------------------------------------------- music
 
+
 def pluck(freq, seconds, bright=1.0):
     """A soft plucked string / marimba mix."""
     t = t_axis(seconds)
-    tone = (np.sin(2 * np.pi * freq * t) * np.exp(-t / 0.35)
-            + 0.35 * bright * np.sin(2 * np.pi * 2 * freq * t) * np.exp(-t / 0.12)
-            + 0.12 * bright * np.sin(2 * np.pi * 4 * freq * t) * np.exp(-t / 0.05))
+    tone = (
+        np.sin(2 * np.pi * freq * t) * np.exp(-t / 0.35)
+        + 0.35 * bright * np.sin(2 * np.pi * 2 * freq * t) * np.exp(-t / 0.12)
+        + 0.12 * bright * np.sin(2 * np.pi * 4 * freq * t) * np.exp(-t / 0.05)
+    )
     return tone * np.minimum(1, t / 0.004)
 
 
@@ -316,29 +324,78 @@ def note_freq(name):
 
 
 # Roots (bass) and the off-beat chord of each harmony.
-HARMONY = {"F": ("F2", ("A3", "C4", "F4")), "C": ("C3", ("G3", "C4", "E4")),
-           "Bb": ("Bb2", ("Bb3", "D4", "F4")), "Dm": ("D3", ("A3", "D4", "F4")),
-           "Am": ("A2", ("A3", "C4", "E4")), "Gm": ("G2", ("G3", "Bb3", "D4"))}
+HARMONY = {
+    "F": ("F2", ("A3", "C4", "F4")),
+    "C": ("C3", ("G3", "C4", "E4")),
+    "Bb": ("Bb2", ("Bb3", "D4", "F4")),
+    "Dm": ("D3", ("A3", "D4", "F4")),
+    "Am": ("A2", ("A3", "C4", "E4")),
+    "Gm": ("G2", ("G3", "Bb3", "D4")),
+}
 
 # Four sections of eight bars: the tune, a minor-key answer, the tune again
 # with a second voice and busier hat, and a sparse bridge that turns back to
 # F. Melody in eighth notes, "." holds; one harmony per bar.
 SECTIONS = [
-    ("tune", "F C F F Bb C C F", [
-        "F5 . A5 . C6 . A5 .", "G5 . . . E5 . . .", "F5 . A5 . C6 . D6 .", "C6 . . . . . . .",
-        "Bb5 . A5 . G5 . F5 .", "G5 . A5 . G5 . . .", "E5 . F5 . G5 . C5 .", "F5 . . . . . . ."]),
-    ("answer", "Dm Am Bb C Dm Am Bb C", [
-        "D5 E5 F5 . A5 . F5 .", "E5 . C5 . E5 . . .", "D5 . F5 . Bb5 . A5 .", "G5 . . . C5 . . .",
-        "D5 E5 F5 . A5 . D6 .", "C6 . A5 . E5 . . .", "F5 . G5 . A5 . Bb5 .", "C6 . . . G5 . E5 ."]),
-    ("tune2", "F C F F Bb C C F", [
-        "F5 . A5 . C6 . A5 .", "G5 . . . E5 . . .", "F5 . A5 . C6 . D6 .", "C6 . D6 C6 A5 . F5 .",
-        "Bb5 . A5 . G5 . F5 .", "G5 . A5 . Bb5 . G5 .", "E5 . F5 . G5 . C5 .", "F5 . . . . . . ."]),
-    ("bridge", "Bb C Am Dm Gm C F C", [
-        "D6 . . . C6 . . .", "Bb5 . . . A5 . G5 .", "A5 . . . E5 . . .", "F5 . . . . . . .",
-        "G5 . Bb5 . D6 . Bb5 .", "C6 . . . E5 . G5 .", "F5 . A5 . C6 . A5 .", "G5 . . . C5 . E5 ."]),
+    (
+        "tune",
+        "F C F F Bb C C F",
+        [
+            "F5 . A5 . C6 . A5 .",
+            "G5 . . . E5 . . .",
+            "F5 . A5 . C6 . D6 .",
+            "C6 . . . . . . .",
+            "Bb5 . A5 . G5 . F5 .",
+            "G5 . A5 . G5 . . .",
+            "E5 . F5 . G5 . C5 .",
+            "F5 . . . . . . .",
+        ],
+    ),
+    (
+        "answer",
+        "Dm Am Bb C Dm Am Bb C",
+        [
+            "D5 E5 F5 . A5 . F5 .",
+            "E5 . C5 . E5 . . .",
+            "D5 . F5 . Bb5 . A5 .",
+            "G5 . . . C5 . . .",
+            "D5 E5 F5 . A5 . D6 .",
+            "C6 . A5 . E5 . . .",
+            "F5 . G5 . A5 . Bb5 .",
+            "C6 . . . G5 . E5 .",
+        ],
+    ),
+    (
+        "tune2",
+        "F C F F Bb C C F",
+        [
+            "F5 . A5 . C6 . A5 .",
+            "G5 . . . E5 . . .",
+            "F5 . A5 . C6 . D6 .",
+            "C6 . D6 C6 A5 . F5 .",
+            "Bb5 . A5 . G5 . F5 .",
+            "G5 . A5 . Bb5 . G5 .",
+            "E5 . F5 . G5 . C5 .",
+            "F5 . . . . . . .",
+        ],
+    ),
+    (
+        "bridge",
+        "Bb C Am Dm Gm C F C",
+        [
+            "D6 . . . C6 . . .",
+            "Bb5 . . . A5 . G5 .",
+            "A5 . . . E5 . . .",
+            "F5 . . . . . . .",
+            "G5 . Bb5 . D6 . Bb5 .",
+            "C6 . . . E5 . G5 .",
+            "F5 . A5 . C6 . A5 .",
+            "G5 . . . C5 . E5 .",
+        ],
+    ),
 ]
-BEAT = 0.6                  # 100 beats a minute
-BGM_BARS = 32               # 76.8 s
+BEAT = 0.6  # 100 beats a minute
+BGM_BARS = 32  # 76.8 s
 
 
 F_MAJOR = ("F", "G", "A", "Bb", "C", "D", "E")
@@ -381,7 +438,7 @@ def s_bgm():
                 f = note_freq(tok)
                 place(out, pluck(f, 1.2) * 0.32, at(bar, k / 2))
                 place(out, pluck(f * 2, 0.5, 0.5) * 0.05, at(bar, k / 2) + 0.01)
-                if kind == "tune2":      # a second voice a sixth below, in the key
+                if kind == "tune2":  # a second voice a sixth below, in the key
                     place(out, pluck(sixth_below(tok), 0.9, 0.6) * 0.13, at(bar, k / 2) + 0.015)
             root, triad = HARMONY[chord]
             rf = note_freq(root)
@@ -448,7 +505,7 @@ def master_effect(x, drive=1.0):
     EFFECT_PEAK, ends in a raised-cosine fade to zero and is padded with
     silence to a frame-aligned length."""
     floor = np.max(np.abs(x)) * 10 ** (-50 / 20)
-    x = x[int(np.argmax(np.abs(x) > floor)):].copy()
+    x = x[int(np.argmax(np.abs(x) > floor)) :].copy()
     x = normalise(saturate(x, drive), EFFECT_PEAK)
     n_in = 32
     x[:n_in] *= np.linspace(0, 1, n_in)
@@ -456,14 +513,14 @@ def master_effect(x, drive=1.0):
     x[-n_out:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, n_out))
     # at least 64 samples of silence at the end: libmad may stop a little early
     out = np.zeros(loop_samples((len(x) + 64) / RATE))
-    out[:len(x)] = x
+    out[: len(x)] = x
     return out
 
 
 def master_music(x):
     """Level to MUSIC_RMS_DB, then a soft knee holding the peaks under
     MUSIC_PEAK (memoryless, so the loop stays seamless)."""
-    x = x * (10 ** (MUSIC_RMS_DB / 20) / np.sqrt(np.mean(x ** 2)))
+    x = x * (10 ** (MUSIC_RMS_DB / 20) / np.sqrt(np.mean(x**2)))
     knee = 0.7 * MUSIC_PEAK
     over = np.abs(x) > knee
     room = MUSIC_PEAK - knee
@@ -508,24 +565,24 @@ def lag(src, decoded, most=2 * FRAME + ENCODER_DELAY + 64):
     least from the decoded ones."""
     n = min(8192, len(src))
     piece = src[:n]
-    window = decoded[:n + most]
+    window = decoded[: n + most]
     if len(window) < n:
         return 0
     cross = np.correlate(window, piece, "valid")
-    energy = np.concatenate([[0.0], np.cumsum(window ** 2)])
-    err = (energy[n:] - energy[:-n])[:len(cross)] - 2 * cross
+    energy = np.concatenate([[0.0], np.cumsum(window**2)])
+    err = (energy[n:] - energy[:-n])[: len(cross)] - 2 * cross
     return int(np.argmin(err))
 
 
 def measure(src, mp3, tmp):
     m, s = decode(mp3, tmp)
     loud = np.nonzero(np.abs(m) > 1e-3)[0]
-    active = m[loud[0]:loud[-1] + 1] if len(loud) else m
+    active = m[loud[0] : loud[-1] + 1] if len(loud) else m
     return {
         "seconds": len(src) / RATE,
         "bytes": os.path.getsize(mp3),
         "peak": db(np.max(np.abs(m))),
-        "rms": db(np.sqrt(np.mean(active ** 2))),
+        "rms": db(np.sqrt(np.mean(active**2))),
         "mpg123_lead_ms": lag(src, m) * 1000 / RATE,
         "mpg123_extra": len(m) - len(src),
         "sox_lead_ms": lag(src, s) * 1000 / RATE,
@@ -546,7 +603,7 @@ def seam_silence_ms(loop, level_db):
 
     def quiet_run(x):
         n = len(x) // block
-        rms = np.sqrt(np.mean(x[:n * block].reshape(n, block) ** 2, axis=1))
+        rms = np.sqrt(np.mean(x[: n * block].reshape(n, block) ** 2, axis=1))
         loud = np.nonzero(rms > floor)[0]
         return int(loud[0]) if len(loud) else n
 
@@ -557,14 +614,16 @@ def seam(loop, m, s):
     """The seam's silence in the source, as mpg123 plays the file (gapless)
     and as libmad through sox decodes it once the lead a decoder ignoring the
     tag puts first (the tag frame and the encoder delay) is skipped."""
-    level = db(np.sqrt(np.mean(loop ** 2)))
+    level = db(np.sqrt(np.mean(loop**2)))
     lead = lag(loop, s)
-    return {"seam_source_ms": seam_silence_ms(loop, level),
-            "seam_mpg123_ms": seam_silence_ms(m, level),
-            "seam_sox_ms": seam_silence_ms(s[lead:lead + len(loop)], level),
-            "sox_gap_ms": (len(s) - len(loop)) * 1000 / RATE,
-            "sox_lead_ms": lead * 1000 / RATE,
-            "sox_kept_all": len(s) - lead >= len(loop)}
+    return {
+        "seam_source_ms": seam_silence_ms(loop, level),
+        "seam_mpg123_ms": seam_silence_ms(m, level),
+        "seam_sox_ms": seam_silence_ms(s[lead : lead + len(loop)], level),
+        "sox_gap_ms": (len(s) - len(loop)) * 1000 / RATE,
+        "sox_lead_ms": lead * 1000 / RATE,
+        "sox_kept_all": len(s) - lead >= len(loop),
+    }
 
 
 def build_all(out_dir):
@@ -581,15 +640,19 @@ def build_all(out_dir):
             wav = os.path.join(tmp, name + ".wav")
             write_wav(wav, x)
             mp3 = os.path.join(out_dir, name + ".mp3")
-            subprocess.run(["lame", "--quiet", "-m", "m", "-b", bitrate,
-                            "--resample", "44.1", "--noreplaygain", wav, mp3], check=True)
+            subprocess.run(
+                ["lame", "--quiet", "-m", "m", "-b", bitrate, "--resample", "44.1", "--noreplaygain", wav, mp3],
+                check=True,
+            )
             results[name] = measure(x, mp3, tmp)
             if name != "game_bgm" and results[name]["peak_linear"] > EFFECT_PEAK * 1.01:
                 # the codec overshoots on hard-edged sounds: bring the decoded peak down
                 x = x * (EFFECT_PEAK / results[name]["peak_linear"])
                 write_wav(wav, x)
-                subprocess.run(["lame", "--quiet", "-m", "m", "-b", bitrate,
-                                "--resample", "44.1", "--noreplaygain", wav, mp3], check=True)
+                subprocess.run(
+                    ["lame", "--quiet", "-m", "m", "-b", bitrate, "--resample", "44.1", "--noreplaygain", wav, mp3],
+                    check=True,
+                )
                 results[name] = measure(x, mp3, tmp)
             if name == "game_bgm":
                 results[name].update(seam(x, results[name]["mpg123"], results[name]["sox"]))
@@ -599,16 +662,14 @@ def build_all(out_dir):
 def mix_peaks(results):
     """name -> dBFS of the music's peak plus the effect's at the effects volume."""
     music = results["game_bgm"]["peak_linear"]
-    return {name: db(music + EFFECTS_VOLUME * r["peak_linear"])
-            for name, r in results.items() if name != "game_bgm"}
+    return {name: db(music + EFFECTS_VOLUME * r["peak_linear"]) for name, r in results.items() if name != "game_bgm"}
 
 
 def over_music(results):
     """name -> how many dB louder than the music each effect heard over it
     sounds in the game (RMS over its audible span, at the effects volume)."""
     music = results["game_bgm"]["rms"]
-    return {name: results[name]["rms"] + db(EFFECTS_VOLUME) - music
-            for name in HEARD_OVER_MUSIC if name in results}
+    return {name: results[name]["rms"] + db(EFFECTS_VOLUME) - music for name in HEARD_OVER_MUSIC if name in results}
 
 
 def table(results):
@@ -619,32 +680,59 @@ def table(results):
     median = in_game[len(in_game) // 2]
     mix = mix_peaks(results)
     over = over_music(results)
-    rows = ["| Sound | Length | Size | Peak | Loudness (RMS) | In the game | Over the music "
-            "| Music + it, peak | mpg123: lead, extra samples | libmad/sox: lead, extra samples |",
-            "|---|---|---|---|---|---|---|---|---|---|"]
+    rows = [
+        "| Sound | Length | Size | Peak | Loudness (RMS) | In the game | Over the music "
+        "| Music + it, peak | mpg123: lead, extra samples | libmad/sox: lead, extra samples |",
+        "|---|---|---|---|---|---|---|---|---|---|",
+    ]
     for name, r in results.items():
         gain = 1.0 if name == "game_bgm" else EFFECTS_VOLUME
         heard = "%+.1f dB" % over[name] if name in over else ""
-        rows.append("| %s | %.2f s | %.1f KB | %.1f dBFS | %.1f dBFS | %.1f dB | %s | %s "
-                    "| %.1f ms, %d | %.1f ms, %d |"
-                    % (name + ".mp3", r["seconds"], r["bytes"] / 1000.0, r["peak"], r["rms"],
-                       r["rms"] + db(gain), heard,
-                       "" if name == "game_bgm" else "%.1f dBFS" % mix[name],
-                       r["mpg123_lead_ms"], r["mpg123_extra"], r["sox_lead_ms"], r["sox_extra"]))
+        rows.append(
+            "| %s | %.2f s | %.1f KB | %.1f dBFS | %.1f dBFS | %.1f dB | %s | %s "
+            "| %.1f ms, %d | %.1f ms, %d |"
+            % (
+                name + ".mp3",
+                r["seconds"],
+                r["bytes"] / 1000.0,
+                r["peak"],
+                r["rms"],
+                r["rms"] + db(gain),
+                heard,
+                "" if name == "game_bgm" else "%.1f dBFS" % mix[name],
+                r["mpg123_lead_ms"],
+                r["mpg123_extra"],
+                r["sox_lead_ms"],
+                r["sox_extra"],
+            )
+        )
     rows.append("")
-    rows.append("Music %.1f dB below the effects' median loudness in the game (%.1f dB); "
-                "every effect heard over the music at least %.1f dB above it (the capture "
-                "%.1f dB); the loudest music + effect peak is %.1f dBFS (limit %.1f). Loop "
-                "seam: %.0f ms of silence in the source, %.0f ms as mpg123 plays it (gapless, "
-                "%d extra samples), %.0f ms as libmad/sox decodes it past its %.1f ms lead "
-                "(the tag frame and the encoder delay, %d + %d samples, which a player that "
-                "ignores the tag must skip), which %s (limit %.0f ms)."
-                % (median - music["rms"], median, min(over.values()), over["game_get"],
-                   max(mix.values()), MIX_LIMIT_DB, music["seam_source_ms"],
-                   music["seam_mpg123_ms"], music["mpg123_extra"], music["seam_sox_ms"],
-                   music["sox_lead_ms"], FRAME, ENCODER_DELAY,
-                   "drops none of the end" if music["sox_kept_all"] else "drops part of the end",
-                   SEAM_SILENCE_MS))
+    rows.append(
+        "Music %.1f dB below the effects' median loudness in the game (%.1f dB); "
+        "every effect heard over the music at least %.1f dB above it (the capture "
+        "%.1f dB); the loudest music + effect peak is %.1f dBFS (limit %.1f). Loop "
+        "seam: %.0f ms of silence in the source, %.0f ms as mpg123 plays it (gapless, "
+        "%d extra samples), %.0f ms as libmad/sox decodes it past its %.1f ms lead "
+        "(the tag frame and the encoder delay, %d + %d samples, which a player that "
+        "ignores the tag must skip), which %s (limit %.0f ms)."
+        % (
+            median - music["rms"],
+            median,
+            min(over.values()),
+            over["game_get"],
+            max(mix.values()),
+            MIX_LIMIT_DB,
+            music["seam_source_ms"],
+            music["seam_mpg123_ms"],
+            music["mpg123_extra"],
+            music["seam_sox_ms"],
+            music["sox_lead_ms"],
+            FRAME,
+            ENCODER_DELAY,
+            "drops none of the end" if music["sox_kept_all"] else "drops part of the end",
+            SEAM_SILENCE_MS,
+        )
+    )
     return "\n".join(rows)
 
 
@@ -660,20 +748,16 @@ def check_goals(results):
     music = results["game_bgm"]
     if music["mpg123_extra"] != 0:
         problems.append("game_bgm: mpg123 does not decode the loop to its exact length")
-    for key, decoder in (("seam_source_ms", "the source"), ("seam_mpg123_ms", "mpg123"),
-                         ("seam_sox_ms", "libmad/sox")):
+    for key, decoder in (("seam_source_ms", "the source"), ("seam_mpg123_ms", "mpg123"), ("seam_sox_ms", "libmad/sox")):
         if music.get(key, 0.0) > SEAM_SILENCE_MS:
-            problems.append("game_bgm: %.0f ms of silence at the loop's seam in %s"
-                            % (music[key], decoder))
+            problems.append("game_bgm: %.0f ms of silence at the loop's seam in %s" % (music[key], decoder))
     if "rms" in music:
         over = over_music(results)
         for name, level in over.items():
             goal = CAPTURE_OVER_MUSIC_DB if name == "game_get" else OVER_MUSIC_DB
             if level < goal:
-                problems.append("%s: %.1f dB over the music in the game (goal %.1f)"
-                                % (name, level, goal))
+                problems.append("%s: %.1f dB over the music in the game (goal %.1f)" % (name, level, goal))
         louder = [n for n in over if "game_get" in over and over[n] > over["game_get"]]
         if louder:
-            problems.append("game_get: not the clearest effect over the music (%s louder)"
-                            % ", ".join(sorted(louder)))
+            problems.append("game_get: not the clearest effect over the music (%s louder)" % ", ".join(sorted(louder)))
     return problems

@@ -21,7 +21,7 @@ def image(w, h, box):
     """A w x h transparent image with an opaque block at box (x, y, bw, bh)."""
     img = np.zeros((h, w, 4), dtype=np.uint8)
     x, y, bw, bh = box
-    img[y:y + bh, x:x + bw] = (200, 100, 50, 255)
+    img[y : y + bh, x : x + bw] = (200, 100, 50, 255)
     return img
 
 
@@ -30,9 +30,9 @@ class TrimTest(unittest.TestCase):
         # (source size, opaque block) -> expected trimmed rect
         cases = [
             ((10, 10), (2, 3, 4, 4), (2, 3, 4, 4)),
-            ((10, 10), (2, 3, 3, 5), (2, 3, 4, 6)),   # odd sizes grow by one
-            ((9, 9), (7, 0, 2, 2), (6, 0, 3, 3)),     # grows left at the right edge
-            ((8, 8), (0, 0, 0, 0), (0, 0, 2, 2)),     # empty frame keeps a tiny rect
+            ((10, 10), (2, 3, 3, 5), (2, 3, 4, 6)),  # odd sizes grow by one
+            ((9, 9), (7, 0, 2, 2), (6, 0, 3, 3)),  # grows left at the right edge
+            ((8, 8), (0, 0, 0, 0), (0, 0, 2, 2)),  # empty frame keeps a tiny rect
         ]
         for (w, h), box, want in cases:
             with self.subTest(size=(w, h), box=box):
@@ -47,9 +47,8 @@ def assert_apart_inside(test, boxes, tw, th):
     for x, y, w, h in boxes:
         test.assertTrue(0 <= x and x + w <= tw and 0 <= y and y + h <= th, (x, y, w, h))
     for i, a in enumerate(boxes):
-        for b in boxes[i + 1:]:
-            apart = (a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or
-                     a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1])
+        for b in boxes[i + 1 :]:
+            apart = a[0] + a[2] <= b[0] or b[0] + b[2] <= a[0] or a[1] + a[3] <= b[1] or b[1] + b[3] <= a[1]
             test.assertTrue(apart, (a, b))
 
 
@@ -70,8 +69,7 @@ class PackTest(unittest.TestCase):
                 with self.subTest(packer=packer, order=order):
                     places = artlib.pack_into(1024, 1024, sizes, packer, order)
                     self.assertIsNotNone(places)
-                    assert_apart_inside(self, [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)],
-                                        1024, 1024)
+                    assert_apart_inside(self, [(x, y, w, h) for (x, y), (w, h) in zip(places, sizes)], 1024, 1024)
 
     def test_a_full_bin_is_filled_exactly(self):
         # four quarters and sixteen sixteenths of 256 x 256 leave no room to spare
@@ -90,9 +88,11 @@ class PackTest(unittest.TestCase):
 
 class SheetTest(unittest.TestCase):
     def test_sheet_offsets_and_shared_pictures(self):
-        frames = {"a.png": image(20, 30, (2, 2, 6, 6)),
-                  "b.png": image(20, 30, (2, 2, 6, 6)),      # same picture as a
-                  "c.png": image(20, 30, (12, 20, 8, 10))}
+        frames = {
+            "a.png": image(20, 30, (2, 2, 6, 6)),
+            "b.png": image(20, 30, (2, 2, 6, 6)),  # same picture as a
+            "c.png": image(20, 30, (12, 20, 8, 10)),
+        }
         with tempfile.TemporaryDirectory() as d:
             tw, th, pics = artlib.build_sheet("t", frames, d)
             self.assertEqual(pics, 2)
@@ -102,10 +102,10 @@ class SheetTest(unittest.TestCase):
         self.assertEqual(tex.shape[:2], (th, tw))
         fr = pl["frames"]
         self.assertEqual(fr["a.png"]["frame"], fr["b.png"]["frame"])
-        self.assertEqual(fr["c.png"]["offset"], "{6,-10}")       # y points up
+        self.assertEqual(fr["c.png"]["offset"], "{6,-10}")  # y points up
         self.assertEqual(fr["c.png"]["sourceSize"], "{20,30}")
         x, y, w, h = [int(v) for v in re.findall(r"\d+", fr["c.png"]["frame"])]
-        self.assertTrue((tex[y:y + h, x:x + w] == (200, 100, 50, 255)).all())
+        self.assertTrue((tex[y : y + h, x : x + w] == (200, 100, 50, 255)).all())
         self.assertEqual(pl["metadata"]["scale"], artlib.SCALE)
 
 
@@ -150,7 +150,7 @@ class TallBackgroundTest(unittest.TestCase):
                 self.assertEqual(usual.shape, (artlib.SCREEN_H * s, artlib.SCREEN_W * s, 4))
                 self.assertEqual(tall.shape, (artlib.TALL_H * s, artlib.SCREEN_W * s, 4))
                 # nothing drawn for the taller screen reaches into the usual one
-                self.assertTrue(np.array_equal(tall[pad:pad + usual.shape[0]], usual))
+                self.assertTrue(np.array_equal(tall[pad : pad + usual.shape[0]], usual))
                 if opaque:
                     bands = np.concatenate([tall[:pad], tall[-pad:]])
                     self.assertEqual(bands[..., 3].min(), usual[..., 3].max())
@@ -179,8 +179,10 @@ class ShapeTest(unittest.TestCase):
     def pile_points(self, scale):
         """Points round the pile's oval scaled by `scale`, left of where the right wall takes over."""
         cx, cy, a, b = shapes.PILE
-        pts = [(cx + scale * a * math.cos(t), cy + scale * b * math.sin(t))
-               for t in (2 * math.pi * k / 180 for k in range(180))]
+        pts = [
+            (cx + scale * a * math.cos(t), cy + scale * b * math.sin(t))
+            for t in (2 * math.pi * k / 180 for k in range(180))
+        ]
         return [p for p in pts if p[0] <= shapes.RIGHT_WALL_X - shapes.TREAT_RADIUS]
 
     def test_pile_lies_on_the_plate(self):

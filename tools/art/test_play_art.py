@@ -16,7 +16,7 @@ def ellipse_mask(shape, cx, cy, rx, ry):
     """Pixels of a (H, W) design-at-SCALE picture inside an ellipse given in design pixels."""
     h, w = shape
     y, x = np.mgrid[0:h, 0:w]
-    return ((x + 0.5) / SCALE - cx) ** 2 / rx ** 2 + ((y + 0.5) / SCALE - cy) ** 2 / ry ** 2 <= 1
+    return ((x + 0.5) / SCALE - cx) ** 2 / rx**2 + ((y + 0.5) / SCALE - cy) ** 2 / ry**2 <= 1
 
 
 class PlateTest(unittest.TestCase):
@@ -35,7 +35,7 @@ class PlateTest(unittest.TestCase):
         room = play_art.room(SCREEN_H).rgba()
         bare = play_art.room(SCREEN_H, with_plate=False).rgba()
         oval = ellipse_mask(room.shape[:2], 258, SCREEN_H - 111, 64, 33)
-        oval[:, 299 * SCALE:] = False
+        oval[:, 299 * SCALE :] = False
         self.assertTrue(np.all(np.any(room != bare, axis=2)[oval]))
 
 
@@ -83,12 +83,17 @@ class TreatShadowTest(unittest.TestCase):
             bare = play_art.treat_picture(k).rgba()[..., 3]
             framed = play_art.treat(k).rgba()
             pad = play_art.TREAT_PAD * SCALE
-            self.assertTrue(np.array_equal(framed[pad:pad + bare.shape[0], pad:pad + bare.shape[1], 3] >= bare,
-                                           np.ones_like(bare, dtype=bool)), k)
+            self.assertTrue(
+                np.array_equal(
+                    framed[pad : pad + bare.shape[0], pad : pad + bare.shape[1], 3] >= bare,
+                    np.ones_like(bare, dtype=bool),
+                ),
+                k,
+            )
             rows = np.nonzero(bare.any(axis=1))[0]
-            below = framed[pad + rows[-1] + 2:, :, 3]           # under the picture's lowest row
+            below = framed[pad + rows[-1] + 2 :, :, 3]  # under the picture's lowest row
             self.assertGreater(below.max(), 20, k)
-            self.assertLess(below.max(), 160, k)                 # a shadow, not a second treat
+            self.assertLess(below.max(), 160, k)  # a shadow, not a second treat
 
 
 if __name__ == "__main__":

@@ -10,9 +10,19 @@ import math
 import cairo
 
 import play_art as P
-from artlib import (OUTLINE, SCREEN_H, SCREEN_W, TALL_H, Canvas,
-                    ellipse_path, fill_stroke, rgb, rounded_rect_path,
-                    screen_canvas, text)
+from artlib import (
+    OUTLINE,
+    SCREEN_H,
+    SCREEN_W,
+    TALL_H,
+    Canvas,
+    ellipse_path,
+    fill_stroke,
+    rgb,
+    rounded_rect_path,
+    screen_canvas,
+    text,
+)
 
 WHITE = (1, 1, 1)
 
@@ -153,6 +163,7 @@ def speaker(on):
 
 # ---------------------------------------------------------------- HUD
 
+
 def mode_badge(label, colours):
     """A slim pill hung from the top right corner (the sprite's anchor): the
     HUD's score label's letters reach to about 13 px below that corner, so
@@ -217,6 +228,7 @@ def control_label(label, fill, size=46, sub=None):
 
 # ---------------------------------------------------------------- screens
 
+
 def paper_bg(c, colour=rgb("fbe9c8"), dots=rgb("f3d9aa")):
     """Paw-print paper over the whole of a screen canvas; the rows keep their
     20 px pitch above and below the 480 rows of the usual screen."""
@@ -240,12 +252,12 @@ def paw_print(ctx, x, y, s):
         ctx.fill()
 
 
-SNORES = ((-6, -40, 12), (6, -54, 15), (20, -70, 18))   # the Zz: offset x, y and size, unscaled
+SNORES = ((-6, -40, 12), (6, -54, 15), (20, -70, 18))  # the Zz: offset x, y and size, unscaled
 LOW_SNORES = ((4, -30, 11), (16, -39, 13), (30, -47, 15))  # for a cat with text close above it
 
 
 _GAME_CAT = []
-GAME_CAT_CENTRE = (158, 248)   # the middle of the play screen's cat, in its frames
+GAME_CAT_CENTRE = (158, 248)  # the middle of the play screen's cat, in its frames
 
 
 def game_cat_surface():
@@ -276,12 +288,11 @@ def game_cat_surface():
         ctx.stroke()
         ctx.set_source_rgb(*P.CAT_DARK)
         ctx.set_line_width(4)
-        for px, py in (P.bezier_points(*tail, 9)[2:8]):
+        for px, py in P.bezier_points(*tail, 9)[2:8]:
             ctx.move_to(px - 1, py - 6)
             ctx.line_to(px + 1, py + 6)
             ctx.stroke()
-        for canvas in (P.cat_hindleg(1), P.cat_foreleg(1), P.cat_face("sleep"), P.cat_mouth(1),
-                       P.cat_ear(1)):
+        for canvas in (P.cat_hindleg(1), P.cat_foreleg(1), P.cat_face("sleep"), P.cat_mouth(1), P.cat_ear(1)):
             part(canvas)
         _GAME_CAT.append(c.surface)
     return _GAME_CAT[0]
@@ -297,8 +308,8 @@ def sleeping_cat(ctx, x, y, s, snores=SNORES):
     ctx.restore()
     # Scaled on a surface of its own first, then copied at whole device pixels,
     # so that the cat's pixels do not depend on the canvas it lands on.
-    k = 0.5 * s   # the game's cat is about twice the size of the menus' one
-    box = (40, 176, 300, 334)   # the cat's design area in its frames: x0, y0, x1, y1
+    k = 0.5 * s  # the game's cat is about twice the size of the menus' one
+    box = (40, 176, 300, 334)  # the cat's design area in its frames: x0, y0, x1, y1
     w, h = int(math.ceil((box[2] - box[0]) * 2 * k)), int(math.ceil((box[3] - box[1]) * 2 * k))
     small = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
     sc = cairo.Context(small)
@@ -323,6 +334,7 @@ def title_logo(ctx, cx, cy, size):
     colours = ("ff8c42", "ffb347", "f6c93d", "8fdc6a", "6cc3f5", "c49af2")
     word = "TOBRIX"
     from artlib import set_font
+
     set_font(ctx, size)
     widths = [ctx.text_extents(ch)[4] for ch in word]
     total = sum(widths) + (len(word) - 1) * size * 0.02
@@ -362,10 +374,9 @@ def top_bg(h=TALL_H):
     rounded_rect_path(ctx, 262, 116, 53, 18, 9)
     fill_stroke(ctx, rgb("fff7e6"), lw=1.8)
     title_logo(ctx, 160, 48, 54)
-    text(ctx, "steal the treats, don't wake the cat!", 160, 84, 10,
-         fill=rgb("5a3d2b"), outline=None)
+    text(ctx, "steal the treats, don't wake the cat!", 160, 84, 10, fill=rgb("5a3d2b"), outline=None)
     # the sleeping cat with a little heap of treats
-    sleeping_cat(ctx, 120, 128, 0.75, LOW_SNORES)   # the Zz stay below the motto
+    sleeping_cat(ctx, 120, 128, 0.75, LOW_SNORES)  # the Zz stay below the motto
     for i, (x, y) in enumerate(((208, 134), (232, 136), (220, 120))):
         t = P.treat((i * 3) % 10 + 1)
         ctx.save()
@@ -392,9 +403,11 @@ def top_score():
     ctx.stroke()
     left = 14
     # rows: screen y of each value's bottom is 278, 255, 232 (board top at 320)
-    for label, y_bottom, col in (("TOTAL", 278, rgb("ffe15a")),
-                                 ("SHORT BEST", 255, rgb("8fdc6a")),
-                                 ("ENDLESS BEST", 232, rgb("c49af2"))):
+    for label, y_bottom, col in (
+        ("TOTAL", 278, rgb("ffe15a")),
+        ("SHORT BEST", 255, rgb("8fdc6a")),
+        ("ENDLESS BEST", 232, rgb("c49af2")),
+    ):
         row_centre = (320 - y_bottom) - 11
         paw = Canvas  # noqa: F841 (keeps the drawing code below readable)
         ctx.set_source_rgb(*col)
@@ -416,7 +429,7 @@ def mode_bg(h=TALL_H):
     fill_stroke(ctx, rgb("fff7e6"), lw=3)
     text(ctx, "SELECT MODE", 160, 66, 24, fill=rgb("ff8c42"), lw=4.5)
     text(ctx, "which game will you play?", 160, 91, 10, fill=rgb("5a3d2b"), outline=None)
-    sleeping_cat(ctx, 234, 452, 0.55, LOW_SNORES)   # low, clear of the TITLE button above
+    sleeping_cat(ctx, 234, 452, 0.55, LOW_SNORES)  # low, clear of the TITLE button above
     return c
 
 
@@ -478,7 +491,7 @@ def pic_slow(ctx, x, y):
     ctx.translate(-96, -240)
     P.head(ctx)
     P.draw_ears(ctx, 2)
-    P.draw_face(ctx, "preawake", 9)   # the play screen's stirring face and ear flick
+    P.draw_face(ctx, "preawake", 9)  # the play screen's stirring face and ear flick
     ctx.restore()
     # speed lines with a cross
     ctx.set_source_rgb(*OUTLINE)
@@ -525,16 +538,19 @@ def howto_bg(h=TALL_H):
     ctx = c.ctx
     paper_bg(c)
     text(ctx, "HOW TO PLAY", 160, 34, 26, fill=rgb("ff8c42"), lw=5, shadow=True)
-    howto_panel(ctx, 56, 1, "Drag a treat down",
-                ["Touch a treat beside", "the cat and pull it", "down onto the rug."], pic_drag)
-    howto_panel(ctx, 160, 2, "Slowly does it!",
-                ["Moving fast wakes", "the cat. Too fast and", "you are caught!"], pic_slow)
-    howto_panel(ctx, 264, 3, "Awake? Let go!",
-                ["Crows, chickens and", "flies wake the cat:", "let go at once!"], pic_letgo)
+    howto_panel(
+        ctx, 56, 1, "Drag a treat down", ["Touch a treat beside", "the cat and pull it", "down onto the rug."], pic_drag
+    )
+    howto_panel(
+        ctx, 160, 2, "Slowly does it!", ["Moving fast wakes", "the cat. Too fast and", "you are caught!"], pic_slow
+    )
+    howto_panel(
+        ctx, 264, 3, "Awake? Let go!", ["Crows, chickens and", "flies wake the cat:", "let go at once!"], pic_letgo
+    )
     return c
 
 
-PANEL = (12, 20, 308, 320)   # result panel, y down: screen y 460 .. 160
+PANEL = (12, 20, 308, 320)  # result panel, y down: screen y 460 .. 160
 
 
 def result_bg(h=TALL_H):
@@ -548,9 +564,11 @@ def result_bg(h=TALL_H):
     ctx.set_line_width(2)
     ctx.stroke()
     # score rows: the values are printed right-aligned at x = 290
-    rows = (("SCORE", 480 - 312 - 16, 20, rgb("e8608e")),
-            ("BEST", 480 - 284 - 8, 13, rgb("7a5a44")),
-            ("TOTAL", 480 - 262 - 8, 13, rgb("7a5a44")))
+    rows = (
+        ("SCORE", 480 - 312 - 16, 20, rgb("e8608e")),
+        ("BEST", 480 - 284 - 8, 13, rgb("7a5a44")),
+        ("TOTAL", 480 - 262 - 8, 13, rgb("7a5a44")),
+    )
     rounded_rect_path(ctx, 24, 118, 272, 110, 10)
     ctx.set_source_rgba(*rgb("f6dfb8"), 1)
     ctx.fill()
@@ -568,7 +586,7 @@ def result_bg(h=TALL_H):
 def result_title(label, colours):
     c = Canvas(SCREEN_W, SCREEN_H)
     ctx = c.ctx
-    y = 36     # screen y 444
+    y = 36  # screen y 444
     ctx.move_to(60, y - 18)
     ctx.line_to(260, y - 18)
     ctx.line_to(272, y)
@@ -604,7 +622,7 @@ def new_best():
 
 
 def share_hint():
-    """"Share!" bubble; its top-right corner hangs under the share button."""
+    """ "Share!" bubble; its top-right corner hangs under the share button."""
     w, h = 70, 30
     c = Canvas(w, h)
     ctx = c.ctx
@@ -691,5 +709,4 @@ def frames_hud():
 
 
 def frames_screens():
-    return {"top_bg.png": top_bg(), "top_score.png": top_score(),
-            "mode_bg.png": mode_bg(), "howto_bg.png": howto_bg()}
+    return {"top_bg.png": top_bg(), "top_score.png": top_score(), "mode_bg.png": mode_bg(), "howto_bg.png": howto_bg()}

@@ -31,7 +31,7 @@ from artlib import OUTLINE, ellipse_path, fill_stroke, rgb, rounded_rect_path, t
 # The page's colours are the title screen's: its paper and its sky band.
 PAPER = U.paper_bg.__defaults__[0]
 PAPER_DOTS = U.paper_bg.__defaults__[1]
-SKY_TOP, SKY_BOTTOM = rgb("8fd3f7"), rgb("d8f1fb")   # ui_art.top_bg's sunny band
+SKY_TOP, SKY_BOTTOM = rgb("8fd3f7"), rgb("d8f1fb")  # ui_art.top_bg's sunny band
 
 APP_NAME = "tobrix: steal the treats"
 SHORT_NAME = "tobrix"
@@ -74,7 +74,7 @@ def paint_scaled(ctx, source, x, y, scale):
 
 # The sleeping cat's head and front in the play screen's frames (design pixels):
 # what an icon shows of it.
-ICON_CROP = (36, 178, 196, 338)   # x0, y0, x1, y1: a square round the head and paws
+ICON_CROP = (36, 178, 196, 338)  # x0, y0, x1, y1: a square round the head and paws
 
 
 def icon(size, maskable=False, corner=0.22):
@@ -99,16 +99,17 @@ def icon(size, maskable=False, corner=0.22):
     # what shows of the cat: the whole square, or the safe circle's square
     inner = 66 if maskable else 92
     left = (100 - inner) / 2
-    cat = U.game_cat_surface()   # 640 x 960, drawn at 2x
+    cat = U.game_cat_surface()  # 640 x 960, drawn at 2x
     x0, y0, x1, _ = ICON_CROP
     scale = inner / (x1 - x0) / 2
     paint_scaled(ctx, cat, left - x0 * 2 * scale, left + 6 - y0 * 2 * scale, scale)
-    treat = P.treat_picture(3).surface   # kept inside the safe circle of a maskable icon
+    treat = P.treat_picture(3).surface  # kept inside the safe circle of a maskable icon
     at, treat_scale = (0.58, 0.42) if maskable else (0.64, 0.55)
     paint_scaled(ctx, treat, left + inner * at, left + inner * at, inner / 100 * treat_scale)
     for dx, dy, sz in ((0.60, 0.20, 9), (0.72, 0.10, 11), (0.84, 0.01, 13)):
-        text(ctx, "z", left + inner * dx, left + inner * dy + 6, sz * inner / 92, fill=rgb("6f8fd8"),
-             lw=1.8 * inner / 92)
+        text(
+            ctx, "z", left + inner * dx, left + inner * dy + 6, sz * inner / 92, fill=rgb("6f8fd8"), lw=1.8 * inner / 92
+        )
     return straight_rgba(surface)
 
 
@@ -164,8 +165,8 @@ def turn_phone():
     w, h = 160, 120
     surface, ctx = surface_of(w * 2, h * 2)
     ctx.scale(2, 2)
-    phone(ctx, 46, 62, 76, 44, 0)             # sideways: the way it is held
-    phone(ctx, 124, 60, 44, 76, 0)            # upright: the way to hold it
+    phone(ctx, 46, 62, 76, 44, 0)  # sideways: the way it is held
+    phone(ctx, 124, 60, 44, 76, 0)  # upright: the way to hold it
     U.sleeping_cat(ctx, 124, 66, 0.22, ())
     # the turning arrow, from the sideways phone over to the upright one
     ctx.new_path()
@@ -216,7 +217,7 @@ PICTURES = {
     "icon-192.png": lambda: icon(192),
     "icon-512.png": lambda: icon(512),
     "icon-maskable-512.png": lambda: icon(512, maskable=True),
-    "apple-touch-icon.png": lambda: icon(180, maskable=True),   # the phone rounds it itself
+    "apple-touch-icon.png": lambda: icon(180, maskable=True),  # the phone rounds it itself
     "favicon-32.png": lambda: icon(32, corner=0.15),
     "loading.png": logo_and_cat,
     "turn-phone.png": turn_phone,

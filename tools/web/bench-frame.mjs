@@ -20,7 +20,10 @@ import { fileURLToPath } from 'node:url';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const webBuild = join(root, process.env.WEB_BUILD_DIR ?? 'build-web');
-const nativeBuild = join(root, process.env.BUILD_DIR ?? (existsSync(join(root, 'build-release')) ? 'build-release' : 'build'));
+const nativeBuild = join(
+  root,
+  process.env.BUILD_DIR ?? (existsSync(join(root, 'build-release')) ? 'build-release' : 'build'),
+);
 const runs = Number(process.argv[2] ?? 15);
 const busyFrames = 3600;
 
@@ -54,11 +57,15 @@ function leadIn(script) {
 function play(command, script, data) {
   const start = process.hrtime.bigint();
   const result = spawnSync(command[0], [...command.slice(1), '--data', data, script], {
-    encoding: 'utf8', maxBuffer: 64 << 20,
+    encoding: 'utf8',
+    maxBuffer: 64 << 20,
   });
   const ms = Number(process.hrtime.bigint() - start) / 1e6;
   if (result.status !== 0) throw new Error(`${command.join(' ')} ${script}: exit ${result.status}\n${result.stderr}`);
-  const state = result.stdout.split('\n').filter((line) => line.startsWith('state: ')).pop();
+  const state = result.stdout
+    .split('\n')
+    .filter((line) => line.startsWith('state: '))
+    .pop();
   return { ms, state };
 }
 
@@ -71,7 +78,10 @@ try {
   const best = { native: [Infinity, Infinity], wasm: [Infinity, Infinity] };
   const states = {};
   for (let i = 0; i < runs; ++i) {
-    for (const [name, command] of [['native', native], ['wasm', wasm]]) {
+    for (const [name, command] of [
+      ['native', native],
+      ['wasm', wasm],
+    ]) {
       [full, cut].forEach((script, k) => {
         const { ms, state } = play(command, script, join(folder, `data-${name}`));
         best[name][k] = Math.min(best[name][k], ms);
@@ -81,15 +91,21 @@ try {
   }
   const level = (state) => /"level":(\d+)/.exec(state ?? '')?.[1];
   if (level(states.native) !== level(states.wasm)) {
-    console.error(`bench-frame: the builds ended at levels ${level(states.native)} and ${level(states.wasm)}: not the same busy state`);
+    console.error(
+      `bench-frame: the builds ended at levels ${level(states.native)} and ${level(states.wasm)}: not the same busy state`,
+    );
     process.exit(1);
   }
   const perFrame = (name) => ((best[name][0] - best[name][1]) * 1000) / busyFrames;
-  console.log(`C++ frame in the busiest state (bench/busiest.sim: the last ${busyFrames} of ${total} frames, ` +
-    `update only, no drawing; best of ${runs}):`);
+  console.log(
+    `C++ frame in the busiest state (bench/busiest.sim: the last ${busyFrames} of ${total} frames, ` +
+      `update only, no drawing; best of ${runs}):`,
+  );
   console.log(`  native tobrix-sim:               ${perFrame('native').toFixed(1)} µs per frame`);
   console.log(`  WebAssembly tobrix-sim (node ${process.versions.node}): ${perFrame('wasm').toFixed(1)} µs per frame`);
-  console.log(`  WebAssembly / native:            ${(perFrame('wasm') / perFrame('native')).toFixed(2)}x (goal ≤ 1.25x)`);
+  console.log(
+    `  WebAssembly / native:            ${(perFrame('wasm') / perFrame('native')).toFixed(2)}x (goal ≤ 1.25x)`,
+  );
   if (states.native !== states.wasm)
     console.log(`  (the final states differ in the treats' positions; both at level ${level(states.native)})`);
 } finally {

@@ -30,10 +30,13 @@ const goals = { title: 3000, game: 6000, repeat: 500 };
 // The pixels of an 8-bit RGBA, non-interlaced PNG (what the art writes and
 // pack-resources.sh keeps), as one byte array.
 function pngPixels(bytes) {
-  let at = 8, width = 0, height = 0;
+  let at = 8,
+    width = 0,
+    height = 0;
   const data = [];
   while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at), kind = bytes.toString('latin1', at + 4, at + 8);
+    const length = bytes.readUInt32BE(at),
+      kind = bytes.toString('latin1', at + 4, at + 8);
     const chunk = bytes.subarray(at + 8, at + 8 + length);
     if (kind === 'IHDR') {
       width = chunk.readUInt32BE(0);
@@ -44,18 +47,25 @@ function pngPixels(bytes) {
     }
     at += 12 + length;
   }
-  const raw = inflateSync(Buffer.concat(data)), stride = width * 4, out = Buffer.alloc(stride * height);
+  const raw = inflateSync(Buffer.concat(data)),
+    stride = width * 4,
+    out = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const filter = raw[y * (stride + 1)],
+      line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
-      const a = x >= 4 ? out[y * stride + x - 4] : 0, b = y > 0 ? out[(y - 1) * stride + x] : 0;
+      const a = x >= 4 ? out[y * stride + x - 4] : 0,
+        b = y > 0 ? out[(y - 1) * stride + x] : 0;
       const c = x >= 4 && y > 0 ? out[(y - 1) * stride + x - 4] : 0;
       let predicted = 0;
       if (filter === 1) predicted = a;
       else if (filter === 2) predicted = b;
       else if (filter === 3) predicted = (a + b) >> 1;
       else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const p = a + b - c,
+          pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
       out[y * stride + x] = (line[x] + predicted) & 0xff;
@@ -65,14 +75,19 @@ function pngPixels(bytes) {
 }
 
 function comparePacked() {
-  const source = resolve(root, 'resources/sd'), packed = join(webBuild, 'packed-resources');
-  let before = 0, after = 0, differing = 0;
+  const source = resolve(root, 'resources/sd'),
+    packed = join(webBuild, 'packed-resources');
+  let before = 0,
+    after = 0,
+    differing = 0;
   for (const name of readdirSync(source).filter((file) => file.endsWith('.png'))) {
     const part = existsSync(join(packed, 'sd', name)) ? 'sd' : 'later';
-    const a = readFileSync(join(source, name)), b = readFileSync(join(packed, part, name));
+    const a = readFileSync(join(source, name)),
+      b = readFileSync(join(packed, part, name));
     before += a.length;
     after += b.length;
-    const x = pngPixels(a), y = pngPixels(b);
+    const x = pngPixels(a),
+      y = pngPixels(b);
     if (x.width !== y.width || x.height !== y.height || !x.pixels.equals(y.pixels)) differing++;
   }
   return { before, after, differing };
@@ -81,30 +96,50 @@ function comparePacked() {
 const png = comparePacked();
 const code = gzipped('index.wasm') + gzipped('index.js');
 const dataSize = statSync(join(pageFolder, 'index.data')).size;
-console.log(`download: index.wasm + index.js ${kib(code)} gzipped ` +
-            `(${kib(statSync(join(pageFolder, 'index.wasm')).size + statSync(join(pageFolder, 'index.js')).size)} raw), ` +
-            `index.data ${kib(dataSize)} (${kib(gzipped('index.data'))} gzipped), ` +
-            `index.html ${kib(statSync(join(pageFolder, 'index.html')).size)}`);
+console.log(
+  `download: index.wasm + index.js ${kib(code)} gzipped ` +
+    `(${kib(statSync(join(pageFolder, 'index.wasm')).size + statSync(join(pageFolder, 'index.js')).size)} raw), ` +
+    `index.data ${kib(dataSize)} (${kib(gzipped('index.data'))} gzipped), ` +
+    `index.html ${kib(statSync(join(pageFolder, 'index.html')).size)}`,
+);
 // What the page fetches besides index.data, as later-files.js lists it.
 const listed = {};
 new Function('window', readFileSync(join(pageFolder, 'later-files.js'), 'utf8'))(listed);
 const sum = (files, key) => files.reduce((total, file) => total + (file[key] ?? file.size), 0);
-console.log(`the title's pictures: ${kib(sum(listed.tobrixFrontFiles, 'webpSize'))} as WebP ` +
-            `(${kib(sum(listed.tobrixFrontFiles, 'size'))} as PNG); after the title is up: ` +
-            `${kib(sum(listed.tobrixLaterFiles.filter((f) => f.webp), 'webpSize'))} of play sheets as WebP, ` +
-            `${kib(sum(listed.tobrixLaterFiles.filter((f) => !f.webp), 'size'))} of sounds`);
-console.log(`PNGs re-packed for the page: ${kib(png.after)} instead of ${kib(png.before)} ` +
-            `(${(100 - (100 * png.after) / png.before).toFixed(0)} % smaller); ` +
-            `pictures differing from the art's: ${png.differing}`);
+console.log(
+  `the title's pictures: ${kib(sum(listed.tobrixFrontFiles, 'webpSize'))} as WebP ` +
+    `(${kib(sum(listed.tobrixFrontFiles, 'size'))} as PNG); after the title is up: ` +
+    `${kib(
+      sum(
+        listed.tobrixLaterFiles.filter((f) => f.webp),
+        'webpSize',
+      ),
+    )} of play sheets as WebP, ` +
+    `${kib(
+      sum(
+        listed.tobrixLaterFiles.filter((f) => !f.webp),
+        'size',
+      ),
+    )} of sounds`,
+);
+console.log(
+  `PNGs re-packed for the page: ${kib(png.after)} instead of ${kib(png.before)} ` +
+    `(${(100 - (100 * png.after) / png.before).toFixed(0)} % smaller); ` +
+    `pictures differing from the art's: ${png.differing}`,
+);
 
 const server = await servePage();
 const browser = await launchBrowser();
 const report = (what, times, goal) =>
-  console.log(`${what}: median ${median(times).toFixed(0)} ms of ${times.length} (${times.map((t) => t.toFixed(0)).join(', ')}), ` +
-              `goal ${goal} ms: ${median(times) <= goal ? 'met' : 'NOT met'}`);
+  console.log(
+    `${what}: median ${median(times).toFixed(0)} ms of ${times.length} (${times.map((t) => t.toFixed(0)).join(', ')}), ` +
+      `goal ${goal} ms: ${median(times) <= goal ? 'met' : 'NOT met'}`,
+  );
 try {
   // A new player on a phone network: nothing cached.
-  const titles = [], games = [], repeats = [];
+  const titles = [],
+    games = [],
+    repeats = [];
   let waterfall = null;
   for (let i = 0; i < 3; ++i) {
     const context = await browser.newContext();
@@ -126,8 +161,14 @@ try {
       waterfall = await page.evaluate(() => ({
         page: performance.getEntriesByType('navigation')[0],
         requests: performance.getEntriesByType('resource').map((r) => ({
-          name: r.name.replace(/^.*\//, ''), start: r.startTime, end: r.responseEnd, bytes: r.transferSize })),
-        title: window.tobrix.firstFrameMs, pictures: window.tobrix.frontPicturesMs, later: window.tobrix.laterPicturesMs,
+          name: r.name.replace(/^.*\//, ''),
+          start: r.startTime,
+          end: r.responseEnd,
+          bytes: r.transferSize,
+        })),
+        title: window.tobrix.firstFrameMs,
+        pictures: window.tobrix.frontPicturesMs,
+        later: window.tobrix.laterPicturesMs,
       }));
       waterfall.game = games.at(-1);
     }
@@ -135,7 +176,8 @@ try {
     // The same player comes back: the service worker has the whole build.
     await page.evaluate(async () => {
       const worker = (await navigator.serviceWorker.ready).active;
-      while (worker.state !== 'activated') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+      while (worker.state !== 'activated')
+        await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
     });
     await game.load(server.url);
     repeats.push(await page.evaluate(() => window.tobrix.firstFrameMs));
@@ -145,16 +187,22 @@ try {
   report('  title drawn and touchable, first visit', titles, goals.title);
   report('  first game playable, first visit', games, goals.game);
   report('  title on a repeat visit, from the service worker', repeats, goals.repeat);
-  console.log('  the first player\'s requests (ms after navigation, KiB on the wire):');
-  console.log(`    ${'index.html'.padEnd(24)} ${'0'.padStart(5)} to ${waterfall.page.responseEnd.toFixed(0).padStart(5)}` +
-              ` ${(waterfall.page.transferSize / 1024).toFixed(1).padStart(6)}`);
+  console.log("  the first player's requests (ms after navigation, KiB on the wire):");
+  console.log(
+    `    ${'index.html'.padEnd(24)} ${'0'.padStart(5)} to ${waterfall.page.responseEnd.toFixed(0).padStart(5)}` +
+      ` ${(waterfall.page.transferSize / 1024).toFixed(1).padStart(6)}`,
+  );
   for (const r of waterfall.requests) {
-    console.log(`    ${r.name.padEnd(24)} ${r.start.toFixed(0).padStart(5)} to ${r.end.toFixed(0).padStart(5)} ${(r.bytes / 1024).toFixed(1).padStart(6)}`);
+    console.log(
+      `    ${r.name.padEnd(24)} ${r.start.toFixed(0).padStart(5)} to ${r.end.toFixed(0).padStart(5)} ${(r.bytes / 1024).toFixed(1).padStart(6)}`,
+    );
   }
   const onWire = waterfall.requests.reduce((sum, r) => sum + r.bytes, waterfall.page.transferSize);
-  console.log(`    in all ${(onWire / 1024).toFixed(0)} KiB; the title's pictures in at ${waterfall.pictures?.toFixed(0)} ms, ` +
-              `the title at ${waterfall.title.toFixed(0)}, the play sheets in at ${waterfall.later?.toFixed(0)}, ` +
-              `the game taking drags at ${waterfall.game.toFixed(0)}`);
+  console.log(
+    `    in all ${(onWire / 1024).toFixed(0)} KiB; the title's pictures in at ${waterfall.pictures?.toFixed(0)} ms, ` +
+      `the title at ${waterfall.title.toFixed(0)}, the play sheets in at ${waterfall.later?.toFixed(0)}, ` +
+      `the game taking drags at ${waterfall.game.toFixed(0)}`,
+  );
 
   const firsts = [];
   for (let i = 0; i < 5; ++i) {
@@ -163,12 +211,14 @@ try {
     firsts.push(await game.page.evaluate(() => window.tobrix.firstFrameMs));
     await context.close();
   }
-  console.log(`first title frame after navigation, this machine's network: median ${median(firsts).toFixed(0)} ms of 5 loads ` +
-              `(${firsts.map((t) => t.toFixed(0)).join(', ')})`);
+  console.log(
+    `first title frame after navigation, this machine's network: median ${median(firsts).toFixed(0)} ms of 5 loads ` +
+      `(${firsts.map((t) => t.toFixed(0)).join(', ')})`,
+  );
 
   const context = await browser.newContext();
   const game = await openGame(context, server.url);
-  await game.page.setViewportSize({ width: 640, height: 960 });  // the desktop window's frame
+  await game.page.setViewportSize({ width: 640, height: 960 }); // the desktop window's frame
   await game.waitForState('the title', (s) => s.scene === 'title');
   await game.tap(buttons.titleStart);
   await game.waitForState('the mode select', (s) => s.scene === 'mode');
@@ -185,8 +235,10 @@ try {
     await game.drag(top, { x: top.x, y: top.y + 30 }, 15, 2);
   }
   const times = await game.page.evaluate(() => window.tobrix.frameTimes());
-  console.log(`C++ time per frame in play (640 x 960): median ${(median(times) * 1000).toFixed(0)} us ` +
-              `over ${times.length} frames`);
+  console.log(
+    `C++ time per frame in play (640 x 960): median ${(median(times) * 1000).toFixed(0)} us ` +
+      `over ${times.length} frames`,
+  );
   await context.close();
 } finally {
   await browser.close();

@@ -30,7 +30,7 @@ const compressible = new Set(['.html', '.js', '.wasm', '.data', '.css', '.webman
 
 export function startServer(folder, port = 0) {
   const base = resolve(folder);
-  const gzipped = new Map();  // file -> { mtimeMs, size, body }
+  const gzipped = new Map(); // file -> { mtimeMs, size, body }
   const compressed = async (file, body) => {
     const { mtimeMs, size } = await stat(file);
     const kept = gzipped.get(file);
@@ -51,8 +51,12 @@ export function startServer(folder, port = 0) {
       const { mtimeMs, size } = await stat(file);
       const gzip = compressible.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
       const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
-      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-                        Vary: 'Accept-Encoding', ETag: tag };
+      const headers = {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache',
+        Vary: 'Accept-Encoding',
+        ETag: tag,
+      };
       if (request.headers['if-none-match'] === tag) {
         response.writeHead(304, headers).end();
         return;

@@ -36,13 +36,17 @@
   // the game and shows the loading screen if the play screen comes first) and
   // its sound is loaded when it arrives.
   var laterFolder = '/resources/sd/';
-  var laterFiles = window.tobrixLaterFiles || [];  // [{ name, size }]
-  var arriving = {};  // full path -> true while on its way
-  var waiters = {};   // full path -> call-backs for its arrival
-  var laterLoaded = {};  // name -> bytes so far
-  var laterTotal = laterFiles.reduce(function (sum, file) { return sum + (file.webp ? file.webpSize : file.size); }, 0);
+  var laterFiles = window.tobrixLaterFiles || []; // [{ name, size }]
+  var arriving = {}; // full path -> true while on its way
+  var waiters = {}; // full path -> call-backs for its arrival
+  var laterLoaded = {}; // name -> bytes so far
+  var laterTotal = laterFiles.reduce(function (sum, file) {
+    return sum + (file.webp ? file.webpSize : file.size);
+  }, 0);
   var waitingShown = false;
-  laterFiles.forEach(function (file) { arriving[laterFolder + file.name] = true; });
+  laterFiles.forEach(function (file) {
+    arriving[laterFolder + file.name] = true;
+  });
 
   function laterProgress() {
     if (!waitingShown) return;
@@ -54,14 +58,23 @@
     var path = laterFolder + file.name;
     FS.writeFile(path, bytes);
     delete arriving[path];
-    (waiters[path] || []).forEach(function (callback) { callback(); });
+    (waiters[path] || []).forEach(function (callback) {
+      callback();
+    });
     delete waiters[path];
     // The game waits for pictures only; sounds join it as they come.
     var waiting = Object.keys(arriving);
-    if (!waiting.some(function (p) { return /\.png$/.test(p); }) && !tobrix.laterPicturesMs) {
+    if (
+      !waiting.some(function (p) {
+        return /\.png$/.test(p);
+      }) &&
+      !tobrix.laterPicturesMs
+    ) {
       tobrix.laterPicturesMs = performance.now();
       Module._tobrix_web_data_arrived();
-      afterSheets.splice(0).forEach(function (next) { next(); });
+      afterSheets.splice(0).forEach(function (next) {
+        next();
+      });
     }
     if (waiting.length === 0) {
       tobrix.laterArrivedMs = performance.now();
@@ -76,13 +89,22 @@
     counts[key] = 0;
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error('HTTP ' + response.status);
-      if (!response.body || !response.body.getReader) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
-      var reader = response.body.getReader(), parts = [], length = 0;
+      if (!response.body || !response.body.getReader)
+        return response.arrayBuffer().then(function (b) {
+          return new Uint8Array(b);
+        });
+      var reader = response.body.getReader(),
+        parts = [],
+        length = 0;
       var next = function () {
         return reader.read().then(function (step) {
           if (step.done) {
-            var bytes = new Uint8Array(length), at = 0;
-            parts.forEach(function (part) { bytes.set(part, at); at += part.length; });
+            var bytes = new Uint8Array(length),
+              at = 0;
+            parts.forEach(function (part) {
+              bytes.set(part, at);
+              at += part.length;
+            });
             return bytes;
           }
           parts.push(step.value);
@@ -111,14 +133,21 @@
   }
   // A later file; a failed download is tried again a little later.
   function fetchLater(file, done) {
-    fetchPicture(file, laterLoaded, laterProgress, function (more) { laterTotal += more; }).then(function (bytes) {
-      laterProgress();
-      arrived(file, bytes);
-      done();
-    }, function (error) {
-      console.warn('tobrix: ' + file.name + ' did not arrive (' + error.message + '); trying again in 3 s');
-      setTimeout(function () { fetchLater(file, done); }, 3000);
-    });
+    fetchPicture(file, laterLoaded, laterProgress, function (more) {
+      laterTotal += more;
+    }).then(
+      function (bytes) {
+        laterProgress();
+        arrived(file, bytes);
+        done();
+      },
+      function (error) {
+        console.warn('tobrix: ' + file.name + ' did not arrive (' + error.message + '); trying again in 3 s');
+        setTimeout(function () {
+          fetchLater(file, done);
+        }, 3000);
+      },
+    );
   }
   // In the order they are wanted: the small sounds (a tap's click), then the
   // play sheets, and the music only once the sheets are in, so that it takes
@@ -127,9 +156,14 @@
   // at a time left a phone's line idle for a second of them.
   var afterSheets = [];
   function fetchLaterInTurn() {
-    var big = 32 * 1024, slots = 6;
-    var rank = function (file) { return file.size < big ? 0 : file.webp || /\.png$/.test(file.name) ? 1 : 2; };
-    var queue = laterFiles.slice().sort(function (a, b) { return rank(a) - rank(b) || a.name.localeCompare(b.name); });
+    var big = 32 * 1024,
+      slots = 6;
+    var rank = function (file) {
+      return file.size < big ? 0 : file.webp || /\.png$/.test(file.name) ? 1 : 2;
+    };
+    var queue = laterFiles.slice().sort(function (a, b) {
+      return rank(a) - rank(b) || a.name.localeCompare(b.name);
+    });
     var next = function () {
       if (queue.length && rank(queue[0]) === 2 && !tobrix.laterPicturesMs) return afterSheets.push(next);
       var file = queue.shift();
@@ -144,7 +178,9 @@
   // The bar counts their bytes with index.data's.
   var frontFiles = window.tobrixFrontFiles || [];
   var frontLoaded = {};
-  var frontTotal = frontFiles.reduce(function (sum, file) { return sum + (file.webp ? file.webpSize : file.size); }, 0);
+  var frontTotal = frontFiles.reduce(function (sum, file) {
+    return sum + (file.webp ? file.webpSize : file.size);
+  }, 0);
   var dataBytes = { loaded: 0, total: 0 };
   function frontProgress() {
     if (!dataBytes.total || waitingShown) return;
@@ -157,30 +193,44 @@
     frontProgress();
   };
   function fetchFront(file) {
-    return fetchPicture(file, frontLoaded, frontProgress, function (more) { frontTotal += more; }).catch(function (error) {
+    return fetchPicture(file, frontLoaded, frontProgress, function (more) {
+      frontTotal += more;
+    }).catch(function (error) {
       console.warn('tobrix: ' + file.name + ' did not arrive (' + error.message + '); trying again in 3 s');
-      return new Promise(function (done) { setTimeout(done, 3000); }).then(function () { return fetchFront(file); });
+      return new Promise(function (done) {
+        setTimeout(done, 3000);
+      }).then(function () {
+        return fetchFront(file);
+      });
     });
   }
-  var front = Promise.all(frontFiles.map(function (file) {
-    return fetchFront(file).then(function (bytes) { return { name: file.name, bytes: bytes }; });
-  }));
+  var front = Promise.all(
+    frontFiles.map(function (file) {
+      return fetchFront(file).then(function (bytes) {
+        return { name: file.name, bytes: bytes };
+      });
+    }),
+  );
   tobrix.front = {
     // Before the game starts: it waits until the title's pictures are in place.
     place: function () {
       if (!frontFiles.length) return;
-      Module.addRunDependency('tobrix: the title\'s pictures');
+      Module.addRunDependency("tobrix: the title's pictures");
       front.then(function (files) {
         FS.mkdirTree(laterFolder);
-        files.forEach(function (file) { FS.writeFile(laterFolder + file.name, file.bytes); });
+        files.forEach(function (file) {
+          FS.writeFile(laterFolder + file.name, file.bytes);
+        });
         tobrix.frontPicturesMs = performance.now();
-        Module.removeRunDependency('tobrix: the title\'s pictures');
+        Module.removeRunDependency("tobrix: the title's pictures");
       });
     },
   };
 
   tobrix.later = {
-    isArriving: function (path) { return arriving[path] === true; },
+    isArriving: function (path) {
+      return arriving[path] === true;
+    },
     whenArrived: function (path, callback) {
       if (!arriving[path]) return callback();
       (waiters[path] = waiters[path] || []).push(callback);
@@ -216,7 +266,8 @@
       function (error) {
         tobrix.offline = 'failed';
         console.warn('tobrix: the page cannot be kept for offline play: ' + error.message);
-      });
+      },
+    );
   }
   // The build serving this page from the worker's cache (null when the network did).
   tobrix.servingBuild = function () {
@@ -251,10 +302,14 @@
       // refused: the game plays in the tab as it is
     }
   }
-  window.addEventListener('pointerup', function firstTouch() {
-    window.removeEventListener('pointerup', firstTouch, true);
-    askFullscreen();
-  }, true);
+  window.addEventListener(
+    'pointerup',
+    function firstTouch() {
+      window.removeEventListener('pointerup', firstTouch, true);
+      askFullscreen();
+    },
+    true,
+  );
 
   // --- Held sideways: the notice, and the game waits.
   function gameReady() {

@@ -17,14 +17,18 @@
   var tobrix = (window.tobrix = window.tobrix || {});
   var API = 'api/v1/';
   var KEY = 'tobrix-board';
-  var BOARDS = [['endless', 'Endless'], ['short', 'Short'], ['total', 'Total']];
+  var BOARDS = [
+    ['endless', 'Endless'],
+    ['short', 'Short'],
+    ['total', 'Total'],
+  ];
 
   var board = (tobrix.board = {
-    ticket: null,     // { ticket, seed } taken for the next game, its seed armed
-    playing: null,    // the ticket of the game in progress, once it began from its seed
-    sent: [],         // answers to games sent: { status, body } (tests read them)
-    reachable: null,  // null until the first ticket was asked for
-    present: null,    // whether the page came from its board; null until known
+    ticket: null, // { ticket, seed } taken for the next game, its seed armed
+    playing: null, // the ticket of the game in progress, once it began from its seed
+    sent: [], // answers to games sent: { status, body } (tests read them)
+    reachable: null, // null until the first ticket was asked for
+    present: null, // whether the page came from its board; null until known
   });
 
   function identity() {
@@ -38,25 +42,35 @@
     if (typeof stored.player !== 'string' || !/^[0-9a-f]{32}$/.test(stored.player)) {
       var bytes = new Uint8Array(16);
       crypto.getRandomValues(bytes);
-      stored.player = Array.prototype.map.call(bytes, function (b) { return (b + 256).toString(16).slice(1); }).join('');
+      stored.player = Array.prototype.map
+        .call(bytes, function (b) {
+          return (b + 256).toString(16).slice(1);
+        })
+        .join('');
       made = true;
     }
     if (typeof stored.name !== 'string' || !stored.name) {
       // Its own random digits: the shown name must tell nothing of the secret.
       var suffix = new Uint8Array(2);
       crypto.getRandomValues(suffix);
-      stored.name = 'Cat thief ' + Array.prototype.map.call(suffix, function (b) { return (b + 256).toString(16).slice(1); }).join('');
+      stored.name =
+        'Cat thief ' +
+        Array.prototype.map
+          .call(suffix, function (b) {
+            return (b + 256).toString(16).slice(1);
+          })
+          .join('');
       made = true;
     }
     if (!stored.sent) stored.sent = {};
-    if (made) keep(stored);  // the same player from now on
+    if (made) keep(stored); // the same player from now on
     return stored;
   }
   function keep(stored) {
     try {
       localStorage.setItem(KEY, JSON.stringify(stored));
     } catch (e) {
-      console.warn('board: the player\'s name could not be kept: ' + e);
+      console.warn("board: the player's name could not be kept: " + e);
     }
   }
   board.identity = identity;
@@ -86,7 +100,10 @@
       tobrix.setNextGameSeed(seed);
       board.armed = seed;
     } catch (e) {
-      if (tries < 120) setTimeout(function () { arm(seed, tries + 1); }, 250);
+      if (tries < 120)
+        setTimeout(function () {
+          arm(seed, tries + 1);
+        }, 250);
     }
   }
 
@@ -160,7 +177,9 @@
     var began = beginning(recording);
     var state = tobrix.state ? tobrix.state() : {};
     var game = state.game || {};
-    function itsTicket(ticket) { return ticket && began && began.seed === ticket.seed && began.skipped === 0; }
+    function itsTicket(ticket) {
+      return ticket && began && began.seed === ticket.seed && began.skipped === 0;
+    }
     // The game's ticket: seen as it began, or (a game shorter than a look) still the armed one.
     var ticket = itsTicket(board.playing) ? board.playing : itsTicket(board.ticket) ? board.ticket : null;
     if (ticket === board.ticket) board.ticket = null;
@@ -193,7 +212,7 @@
   function element(tag, className, text) {
     var node = document.createElement(tag);
     if (className) node.className = className;
-    if (text !== undefined) node.textContent = text;  // names are text, never markup
+    if (text !== undefined) node.textContent = text; // names are text, never markup
     return node;
   }
 
@@ -210,7 +229,9 @@
     BOARDS.forEach(function (pair) {
       var tab = element('button', 'tobrix-font', pair[1]);
       tab.dataset.board = pair[0];
-      tab.addEventListener('click', function () { board.showBoard(pair[0]); });
+      tab.addEventListener('click', function () {
+        board.showBoard(pair[0]);
+      });
       tabs.appendChild(tab);
     });
     panel.appendChild(tabs);
@@ -265,7 +286,12 @@
           line.appendChild(element('span', 'score', String(entry.score)));
           list.appendChild(line);
         });
-        if (you && !entries.some(function (e) { return e.rank === you.rank && e.name === you.name; })) {
+        if (
+          you &&
+          !entries.some(function (e) {
+            return e.rank === you.rank && e.name === you.name;
+          })
+        ) {
           var mine = element('li', 'mine');
           mine.appendChild(element('span', 'rank', String(you.rank)));
           mine.appendChild(element('span', 'name', you.name));

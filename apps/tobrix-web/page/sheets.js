@@ -9,9 +9,12 @@
   'use strict';
 
   function decodeExact(bytes) {
-    if (!window.createImageBitmap || !window.WebGLRenderingContext) return Promise.reject(new Error('no image decoder'));
-    return createImageBitmap(new Blob([bytes], { type: 'image/webp' }),
-                             { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bitmap) {
+    if (!window.createImageBitmap || !window.WebGLRenderingContext)
+      return Promise.reject(new Error('no image decoder'));
+    return createImageBitmap(new Blob([bytes], { type: 'image/webp' }), {
+      premultiplyAlpha: 'none',
+      colorSpaceConversion: 'none',
+    }).then(function (bitmap) {
       var canvas = document.createElement('canvas');
       var gl = canvas.getContext('webgl', { premultipliedAlpha: false, antialias: false, depth: false });
       if (!gl) throw new Error('no WebGL to read the picture back');
@@ -25,20 +28,23 @@
         var framebuffer = gl.createFramebuffer();
         gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
         gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
-        if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) !== gl.FRAMEBUFFER_COMPLETE) throw new Error('cannot read the picture back');
+        if (gl.checkFramebufferStatus(gl.FRAMEBUFFER) !== gl.FRAMEBUFFER_COMPLETE)
+          throw new Error('cannot read the picture back');
         var pixels = new Uint8Array(bitmap.width * bitmap.height * 4);
         gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
         return { width: bitmap.width, height: bitmap.height, pixels: pixels };
       } finally {
         var lose = gl.getExtension('WEBGL_lose_context');
-        if (lose) lose.loseContext();  // the context's memory goes now, not at the next collection
+        if (lose) lose.loseContext(); // the context's memory goes now, not at the next collection
         if (bitmap.close) bitmap.close();
       }
     });
   }
 
   function hex(buffer) {
-    return Array.from(new Uint8Array(buffer), function (b) { return b.toString(16).padStart(2, '0'); }).join('');
+    return Array.from(new Uint8Array(buffer), function (b) {
+      return b.toString(16).padStart(2, '0');
+    }).join('');
   }
 
   var crcTable = null;
@@ -58,7 +64,9 @@
 
   // An 8-bit RGBA PNG of `pixels` (rows top first), its image data in stored deflate blocks.
   function storedPng(width, height, pixels) {
-    var row = width * 4 + 1, raw = row * height, blocks = Math.max(1, Math.ceil(raw / 65535));
+    var row = width * 4 + 1,
+      raw = row * height,
+      blocks = Math.max(1, Math.ceil(raw / 65535));
     var zlib = 2 + raw + 5 * blocks + 4;
     var png = new Uint8Array(8 + 25 + 12 + zlib + 12);
     var view = new DataView(png.buffer);
@@ -80,9 +88,11 @@
     // Adler-32, and the stored blocks that carry them.
     var data = new Uint8Array(raw);
     for (var y = 0; y < height; ++y) data.set(pixels.subarray(y * width * 4, (y + 1) * width * 4), y * row + 1);
-    var a = 1, b = 0;
+    var a = 1,
+      b = 0;
     for (var i = 0; i < raw;) {
-      for (var end = Math.min(raw, i + 5552); i < end; ++i) {  // zlib's run between reductions
+      for (var end = Math.min(raw, i + 5552); i < end; ++i) {
+        // zlib's run between reductions
         a += data[i];
         b += a;
       }
@@ -95,7 +105,7 @@
       var out = p + 2;
       for (var from = 0; from < raw; from += 65535) {
         var size = Math.min(65535, raw - from);
-        png[out] = from + size >= raw ? 1 : 0;  // the last block
+        png[out] = from + size >= raw ? 1 : 0; // the last block
         view.setUint16(out + 1, size, true);
         view.setUint16(out + 3, ~size & 0xffff, true);
         png.set(data.subarray(from, from + size), out + 5);

@@ -3,8 +3,12 @@
 
 mergeInto(LibraryManager.library, {
   $TobrixPage: {
-    canvas: function () { return document.getElementById('canvas'); },
-    page: function () { return (window.tobrix = window.tobrix || {}); },
+    canvas: function () {
+      return document.getElementById('canvas');
+    },
+    page: function () {
+      return (window.tobrix = window.tobrix || {});
+    },
     // 2 when a tab opened (the game's page keeps no handle on it), 0 when blocked.
     openTab: function (url) {
       var tab = window.open(url, '_blank');
@@ -33,7 +37,10 @@ mergeInto(LibraryManager.library, {
       buttons.forEach(function (button) {
         var element = document.createElement('button');
         element.textContent = button[0];
-        element.addEventListener('click', function () { box.remove(); button[1](); });
+        element.addEventListener('click', function () {
+          box.remove();
+          button[1]();
+        });
         body.appendChild(element);
       });
       box.appendChild(body);
@@ -76,7 +83,14 @@ mergeInto(LibraryManager.library, {
   tobrix_page_closed__deps: ['$TobrixPage'],
   tobrix_page_closed: function () {
     TobrixPage.page().closed = true;
-    TobrixPage.dialog('', 'tobrix has ended.', [['Play again', function () { location.reload(); }]]);
+    TobrixPage.dialog('', 'tobrix has ended.', [
+      [
+        'Play again',
+        function () {
+          location.reload();
+        },
+      ],
+    ]);
   },
 
   // A lost context normally comes back within a moment; past this the page
@@ -92,15 +106,19 @@ mergeInto(LibraryManager.library, {
       var notice = document.createElement('div');
       notice.id = 'tobrix-context-lost';
       notice.setAttribute('role', 'alert');
-      notice.style.cssText = 'position: fixed; inset: 0; display: flex; flex-direction: column; ' +
+      notice.style.cssText =
+        'position: fixed; inset: 0; display: flex; flex-direction: column; ' +
         'align-items: center; justify-content: center; padding: 2em; text-align: center; ' +
         'background: rgba(0, 0, 0, 0.85); color: #eee;';
       var text = document.createElement('p');
-      text.textContent = 'The browser has taken the game\'s drawing away and not given it back yet. ' +
+      text.textContent =
+        "The browser has taken the game's drawing away and not given it back yet. " +
         'The game is paused where it was. Reloading the page starts tobrix again; your scores are kept.';
       var reload = document.createElement('button');
       reload.textContent = 'Reload';
-      reload.addEventListener('click', function () { location.reload(); });
+      reload.addEventListener('click', function () {
+        location.reload();
+      });
       notice.appendChild(text);
       notice.appendChild(reload);
       document.body.appendChild(notice);
@@ -136,8 +154,18 @@ mergeInto(LibraryManager.library, {
   tobrix_page_ask_quit__deps: ['$TobrixPage'],
   tobrix_page_ask_quit: function (question, stay, quit) {
     TobrixPage.dialog('', UTF8ToString(question), [
-      [UTF8ToString(stay), function () { Module['_tobrix_web_quit_answered'](0); }],
-      [UTF8ToString(quit), function () { Module['_tobrix_web_quit_answered'](1); }],
+      [
+        UTF8ToString(stay),
+        function () {
+          Module['_tobrix_web_quit_answered'](0);
+        },
+      ],
+      [
+        UTF8ToString(quit),
+        function () {
+          Module['_tobrix_web_quit_answered'](1);
+        },
+      ],
     ]);
   },
 
@@ -175,20 +203,27 @@ mergeInto(LibraryManager.library, {
   },
 
   tobrix_page_open__deps: ['$TobrixPage'],
-  tobrix_page_open: function (url) { return TobrixPage.openTab(UTF8ToString(url)); },
+  tobrix_page_open: function (url) {
+    return TobrixPage.openTab(UTF8ToString(url));
+  },
 
   // The page's leaderboard (page/board.js), after the frame that asked: 1 when the page has one.
   tobrix_page_board_rank_data: function (id, score) {
     var board = window.tobrix && window.tobrix.board;
     if (!board) return 0;
-    var which = UTF8ToString(id), value = Number(UTF8ToString(score));
-    setTimeout(function () { board.rankData(which, value); }, 0);
+    var which = UTF8ToString(id),
+      value = Number(UTF8ToString(score));
+    setTimeout(function () {
+      board.rankData(which, value);
+    }, 0);
     return 1;
   },
   tobrix_page_board_show: function () {
     var board = window.tobrix && window.tobrix.board;
     if (!board) return 0;
-    setTimeout(function () { board.show(); }, 0);
+    setTimeout(function () {
+      board.show();
+    }, 0);
     return 1;
   },
 
@@ -196,16 +231,16 @@ mergeInto(LibraryManager.library, {
   $TobrixAudio__deps: ['$TobrixPage'],
   $TobrixAudio: {
     context: null,
-    effects: null,     // gain node of the effects volume
-    buffers: {},       // path -> AudioBuffer, once decoded
-    pending: {},       // path -> decode promise
-    deferred: {},      // path -> true while its file is still arriving
-    loops: {},         // path -> [loopStart, loopEnd] seconds, the music's sound without padding
-    music: null,       // { path, loop, source, startedAt, offset, paused }
-    gesture: false,    // a touch, click or key has let audio start
+    effects: null, // gain node of the effects volume
+    buffers: {}, // path -> AudioBuffer, once decoded
+    pending: {}, // path -> decode promise
+    deferred: {}, // path -> true while its file is still arriving
+    loops: {}, // path -> [loopStart, loopEnd] seconds, the music's sound without padding
+    music: null, // { path, loop, source, startedAt, offset, paused }
+    gesture: false, // a touch, click or key has let audio start
     decoded: 0,
     failed: [],
-    played: [],        // { name, at } of effects that reached the speakers' graph (tests)
+    played: [], // { name, at } of effects that reached the speakers' graph (tests)
     init: function () {
       if (TobrixAudio.context) return TobrixAudio.context;
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -215,7 +250,9 @@ mergeInto(LibraryManager.library, {
       TobrixAudio.effects.connect(TobrixAudio.context.destination);
       var unlock = function () {
         TobrixAudio.gesture = true;
-        TobrixAudio.context.resume().then(function () { TobrixAudio.startWaitingMusic(); });
+        TobrixAudio.context.resume().then(function () {
+          TobrixAudio.startWaitingMusic();
+        });
         ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
           window.removeEventListener(type, unlock, true);
         });
@@ -226,22 +263,29 @@ mergeInto(LibraryManager.library, {
       TobrixPage.page().audio = TobrixAudio;
       return TobrixAudio.context;
     },
-    name: function (path) { return path.substring(path.lastIndexOf('/') + 1); },
+    name: function (path) {
+      return path.substring(path.lastIndexOf('/') + 1);
+    },
     // Encoder delay and padding from an MP3's LAME tag, in samples; null without one.
     padding: function (bytes) {
       for (var i = 0; i + 4 < Math.min(bytes.length, 4096); ++i) {
         var tag = String.fromCharCode(bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]);
         if (tag !== 'Xing' && tag !== 'Info') continue;
-        var flags = bytes[i + 7], at = i + 8, frames = 0;
-        if (flags & 1) { frames = (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; at += 4; }
+        var flags = bytes[i + 7],
+          at = i + 8,
+          frames = 0;
+        if (flags & 1) {
+          frames = (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+          at += 4;
+        }
         if (flags & 2) at += 4;
         if (flags & 4) at += 100;
         if (flags & 8) at += 4;
-        at += 21;  // the LAME tag's version string and fields before the delays
+        at += 21; // the LAME tag's version string and fields before the delays
         if (at + 3 > bytes.length) return null;
         var delay = (bytes[at] << 4) | (bytes[at + 1] >> 4);
         var pad = ((bytes[at + 1] & 15) << 8) | bytes[at + 2];
-        return { frames: frames, delay: delay + 529, pad: Math.max(0, pad - 529) };  // + the decoder's own delay
+        return { frames: frames, delay: delay + 529, pad: Math.max(0, pad - 529) }; // + the decoder's own delay
       }
       return null;
     },
@@ -249,8 +293,12 @@ mergeInto(LibraryManager.library, {
       var context = TobrixAudio.init();
       if (!context || TobrixAudio.buffers[path] || TobrixAudio.pending[path]) return;
       var later = window.tobrix && window.tobrix.later;
-      if (later && later.isArriving(path)) {  // loaded when its file is there
-        if (!TobrixAudio.deferred[path]) later.whenArrived(path, function () { TobrixAudio.load(path); });
+      if (later && later.isArriving(path)) {
+        // loaded when its file is there
+        if (!TobrixAudio.deferred[path])
+          later.whenArrived(path, function () {
+            TobrixAudio.load(path);
+          });
         TobrixAudio.deferred[path] = true;
         return;
       }
@@ -264,31 +312,39 @@ mergeInto(LibraryManager.library, {
       }
       var padding = TobrixAudio.padding(bytes);
       var copy = bytes.slice().buffer;
-      TobrixAudio.pending[path] = context.decodeAudioData(copy).then(function (buffer) {
-        TobrixAudio.buffers[path] = buffer;
-        delete TobrixAudio.pending[path];
-        TobrixAudio.decoded++;
-        var start = 0, end = buffer.duration;
-        if (padding && padding.frames) {
-          var total = padding.frames * 1152;
-          // A decoder that kept the padding gives every frame's samples.
-          if (Math.abs(buffer.length - total) < 1152) {
-            start = padding.delay / buffer.sampleRate;
-            end = (total - padding.pad) / buffer.sampleRate;
+      TobrixAudio.pending[path] = context.decodeAudioData(copy).then(
+        function (buffer) {
+          TobrixAudio.buffers[path] = buffer;
+          delete TobrixAudio.pending[path];
+          TobrixAudio.decoded++;
+          var start = 0,
+            end = buffer.duration;
+          if (padding && padding.frames) {
+            var total = padding.frames * 1152;
+            // A decoder that kept the padding gives every frame's samples.
+            if (Math.abs(buffer.length - total) < 1152) {
+              start = padding.delay / buffer.sampleRate;
+              end = (total - padding.pad) / buffer.sampleRate;
+            }
           }
-        }
-        TobrixAudio.loops[path] = [start, end];
-        TobrixAudio.startWaitingMusic();
-      }, function () {
-        delete TobrixAudio.pending[path];
-        TobrixAudio.failed.push(TobrixAudio.name(path));
-        err('WebAudio: cannot decode ' + path);
-      });
+          TobrixAudio.loops[path] = [start, end];
+          TobrixAudio.startWaitingMusic();
+        },
+        function () {
+          delete TobrixAudio.pending[path];
+          TobrixAudio.failed.push(TobrixAudio.name(path));
+          err('WebAudio: cannot decode ' + path);
+        },
+      );
     },
-    running: function () { return TobrixAudio.context && TobrixAudio.gesture; },
+    running: function () {
+      return TobrixAudio.context && TobrixAudio.gesture;
+    },
     startMusic: function () {
-      var music = TobrixAudio.music, buffer = TobrixAudio.buffers[music.path];
-      var context = TobrixAudio.context, loop = TobrixAudio.loops[music.path];
+      var music = TobrixAudio.music,
+        buffer = TobrixAudio.buffers[music.path];
+      var context = TobrixAudio.context,
+        loop = TobrixAudio.loops[music.path];
       var source = context.createBufferSource();
       source.buffer = buffer;
       source.loop = music.loop;
@@ -307,7 +363,8 @@ mergeInto(LibraryManager.library, {
     stopMusicSource: function () {
       var music = TobrixAudio.music;
       if (!music || !music.source) return;
-      var loop = TobrixAudio.loops[music.path], length = loop[1] - loop[0];
+      var loop = TobrixAudio.loops[music.path],
+        length = loop[1] - loop[0];
       var played = TobrixAudio.context.currentTime - music.startedAt;
       music.offset = music.loop && length > 0 ? played % length : Math.min(played, length);
       music.source.stop();
@@ -317,7 +374,9 @@ mergeInto(LibraryManager.library, {
   },
 
   tobrix_audio_preload__deps: ['$TobrixAudio'],
-  tobrix_audio_preload: function (path) { TobrixAudio.load(UTF8ToString(path)); },
+  tobrix_audio_preload: function (path) {
+    TobrixAudio.load(UTF8ToString(path));
+  },
 
   tobrix_audio_unload__deps: ['$TobrixAudio'],
   tobrix_audio_unload: function (path) {
@@ -328,8 +387,9 @@ mergeInto(LibraryManager.library, {
 
   tobrix_audio_play_effect__deps: ['$TobrixAudio'],
   tobrix_audio_play_effect: function (path, loop) {
-    var name = UTF8ToString(path), buffer = TobrixAudio.buffers[name];
-    if (!TobrixAudio.running()) return;  // before the first gesture: dropped
+    var name = UTF8ToString(path),
+      buffer = TobrixAudio.buffers[name];
+    if (!TobrixAudio.running()) return; // before the first gesture: dropped
     if (!buffer) {
       TobrixAudio.load(name);
       return;
