@@ -2,7 +2,8 @@
 # The game's resources as the web page downloads them, in two parts:
 #   DEST/sd     what the title needs, packed into index.data (the first download)
 #   DEST/later  what only the play screen needs, fetched file by file once the
-#               title is up: the play sheets (game_parts*.png) and the sounds
+#               title is up: the play sheets (game_parts*.png), the score's
+#               font (fnt_score.png: the play and result screens) and the sounds
 #               (the first sound plays after the first touch), with
 #               later-files.js naming them and their sizes for the page;
 #               the title's own pictures (its sheet and the fonts) beside them
@@ -28,7 +29,7 @@ rm -rf "$dest.new"
 mkdir -p "$dest.new/sd" "$dest.new/later"
 cp -L "$source"/* "$dest.new/sd"/
 find "$dest.new/sd" -name '*.png' -print0 | xargs -0 -n 1 -P "${JOBS:-4}" optipng -quiet -o2 -nx -strip all
-mv "$dest.new/sd"/game_parts*.png "$dest.new/sd"/*.mp3 "$dest.new/later"/
+mv "$dest.new/sd"/game_parts*.png "$dest.new/sd"/fnt_score.png "$dest.new/sd"/*.mp3 "$dest.new/later"/
 # The title's pictures: as WebP through the browser's decoder, as the play sheets.
 front=$(cd "$dest.new/sd" && ls *.png)
 mv "$dest.new/sd"/*.png "$dest.new/later"/
