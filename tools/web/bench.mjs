@@ -114,7 +114,7 @@ console.log(
         listed.tobrixLaterFiles.filter((f) => f.webp),
         'webpSize',
       ),
-    )} of play sheets as WebP, ` +
+    )} of play sheets and the score's font as WebP, ` +
     `${kib(
       sum(
         listed.tobrixLaterFiles.filter((f) => !f.webp),
