@@ -1,5 +1,6 @@
 #include "Utils/ZVNUtils.h"
 
+#include "PortableMath.h"
 #include "engine/Director.h"
 
 #include <cmath>
@@ -28,5 +29,5 @@ float ZVNUtils::getRotationByPoint(const eng::Point& a, const eng::Point& b)
 {
     const float dy = a.y - b.y;
     const float dx = a.x - b.x;
-    return static_cast<float>(180.0 - std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / M_PI);
+    return static_cast<float>(180.0 - tobrix_atan2(static_cast<double>(dy), static_cast<double>(dx)) * 180.0 / M_PI);
 }
