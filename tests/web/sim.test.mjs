@@ -98,3 +98,44 @@ for (const name of readdirSync(cases)
     }
   });
 }
+
+// A long busy game (bench/busiest.sim: some 6400 frames of drags through a
+// full pile) with the bodies' hash printed after every stretch of frames: a
+// last-bit difference anywhere in the physics (a C library function giving
+// another float, a compiler flag) grows in the pile until a hash differs,
+// long after the short cases above have ended. The first differing line
+// names the stretch where the two builds part.
+test('tobrix-sim under node plays a long busy game body for body as the native build does', () => {
+  assert.ok(existsSync(native[0]), `no native tobrix-sim in ${nativeBuild}`);
+  assert.ok(existsSync(wasm[2]), `no WebAssembly tobrix-sim in ${webBuild}`);
+  const folder = temporaryFolder();
+  try {
+    const script = join(folder, 'busiest-hashed.sim');
+    const lines = readFileSync(join(root, 'bench/busiest.sim'), 'utf8').split('\n');
+    writeFileSync(script, lines.flatMap((line) => (/^frames /.test(line) ? [line, 'hash'] : [line])).join('\n'));
+    const run = (command, name) => {
+      const data = join(folder, `data-${name}`);
+      mkdirSync(data, { recursive: true });
+      const result = spawnSync(command[0], [...command.slice(1), '--data', data, script], { encoding: 'utf8' });
+      assert.equal(result.status, 0, `${command.join(' ')}: ${result.stderr}`);
+      return result.stdout.split('\n').filter((line) => line.startsWith('hash: ') || line.startsWith('state: '));
+    };
+    const expected = run(native, 'native');
+    const actual = run(wasm, 'wasm');
+    // The game is under way for most of the script: thousands of hashes of a pile.
+    assert.ok(expected.filter((line) => /^hash: \d+ bodies/.test(line)).length > 3000, 'too few hashes of a game');
+    assert.ok(
+      expected.some((line) => /^hash: 1\d bodies/.test(line)),
+      'never ten bodies or more',
+    );
+    const first = expected.findIndex((line, i) => line !== actual[i]);
+    assert.equal(
+      first,
+      -1,
+      `line ${first} of ${expected.length} differs: native "${expected[first]}", wasm "${actual[first]}"`,
+    );
+    assert.equal(actual.length, expected.length);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
