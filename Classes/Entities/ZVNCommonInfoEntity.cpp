@@ -29,13 +29,9 @@ picojson::object ZVNCommonInfoEntity::getJsonObject()
 
 void ZVNCommonInfoEntity::setJsonValue(picojson::value value)
 {
-    skippedMembers_ = 0;
-    if (value.is<picojson::null>()) return;  // a missing record: nothing stored, nothing lost
-    if (!value.is<picojson::object>()) {
-        skippedMembers_ = 1;
-        return;
-    }
-    const picojson::object& object = value.get<picojson::object>();
+    const picojson::object* members = membersToRead(value);
+    if (!members) return;
+    const picojson::object& object = *members;
     for (auto [key, field] : {std::pair<const char*, bool&>{DEFAULTS_KEY_IS_SOUND, isSound_},
                               {DEFAULTS_KEY_IS_EXPLAIN, isExplain_},
                               {DEFAULTS_KEY_IS_SNS_POSTED, isSnsPosted_},

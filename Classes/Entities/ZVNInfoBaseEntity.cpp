@@ -61,3 +61,14 @@ std::string ZVNInfoBaseEntity::getNameWithPrefix(const std::string& name)
     eng::log("%s", text.c_str());
     return text;
 }
+
+const picojson::object* ZVNInfoBaseEntity::membersToRead(const picojson::value& value)
+{
+    skippedMembers_ = 0;
+    if (value.is<picojson::null>()) return nullptr;  // a missing record: nothing stored, nothing lost
+    if (!value.is<picojson::object>()) {
+        skippedMembers_ = 1;
+        return nullptr;
+    }
+    return &value.get<picojson::object>();
+}

@@ -40,6 +40,11 @@ public:
     int getSkippedMembers() const { return skippedMembers_; }
 
 protected:
+    // The start of a setJsonValue: clears the skipped count and gives the
+    // members of `value` to read, or nullptr when there are none (a missing
+    // record; or a value that is no object, which counts as one skipped).
+    const picojson::object* membersToRead(const picojson::value& value);
+
     std::string prefix_;
     std::string unit_;
     int decimals_ = 0;

@@ -106,13 +106,9 @@ picojson::object ZVNScoreInfoEntity::getJsonObject()
 
 void ZVNScoreInfoEntity::setJsonValue(picojson::value value)
 {
-    skippedMembers_ = 0;
-    if (value.is<picojson::null>()) return;  // a missing record: nothing stored, nothing lost
-    if (!value.is<picojson::object>()) {
-        skippedMembers_ = 1;
-        return;
-    }
-    const picojson::object& object = value.get<picojson::object>();
+    const picojson::object* members = membersToRead(value);
+    if (!members) return;
+    const picojson::object& object = *members;
     auto take = [this, &object](const char* key, const NumberRange& range, double current) {
         double number = current;
         const Read read = readNumber(object, key, range, current, number);
