@@ -184,8 +184,7 @@ std::size_t GLES2Renderer::submit(const DrawList& list)
     if (list.commands().empty()) return 0;
     upload(list);
     // Textures this frame meets for the first time decode side by side.
-    for (const DrawCommand& command : list.commands())
-        if (command.indexCount != 0 && command.texture) textures_.decodeAhead(command.texture);
+    textures_.decodeAhead(list);
 
     std::size_t drawCalls = 0;
     bool haveBlend = false;
