@@ -43,12 +43,16 @@ class Canvas:
 
     def rgba(self):
         """Premultiplied RGBA pixels as a (H, W, 4) uint8 array."""
-        self.surface.flush()
-        h, w = self.surface.get_height(), self.surface.get_width()
-        stride = self.surface.get_stride()
-        buf = np.frombuffer(self.surface.get_data(), dtype=np.uint8).reshape(h, stride)
-        bgra = buf[:, : w * 4].reshape(h, w, 4)
-        return bgra[:, :, [2, 1, 0, 3]].copy()
+        return surface_rgba(self.surface)
+
+
+def surface_rgba(surface):
+    """A cairo ARGB32 surface's premultiplied RGBA pixels as a (H, W, 4) uint8 array."""
+    surface.flush()
+    h, w = surface.get_height(), surface.get_width()
+    buf = np.frombuffer(surface.get_data(), dtype=np.uint8).reshape(h, surface.get_stride())
+    bgra = buf[:, : w * 4].reshape(h, w, 4)
+    return bgra[:, :, [2, 1, 0, 3]].copy()
 
 
 def screen_canvas(h=TALL_H):

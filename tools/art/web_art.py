@@ -26,7 +26,16 @@ sys.path.insert(0, HERE)
 
 import play_art as P  # noqa: E402
 import ui_art as U  # noqa: E402
-from artlib import OUTLINE, ellipse_path, fill_stroke, rgb, rounded_rect_path, text, write_png  # noqa: E402
+from artlib import (  # noqa: E402
+    OUTLINE,
+    Canvas,
+    fill_stroke,
+    rgb,
+    rounded_rect_path,
+    surface_rgba,
+    text,
+    write_png,
+)
 
 # The page's colours are the title screen's: its paper and its sky band.
 PAPER = U.paper_bg.__defaults__[0]
@@ -44,10 +53,7 @@ def hex_colour(colour):
 
 def straight_rgba(surface):
     """A cairo ARGB32 surface as (H, W, 4) RGBA with straight alpha."""
-    surface.flush()
-    h, w, stride = surface.get_height(), surface.get_width(), surface.get_stride()
-    bgra = np.frombuffer(surface.get_data(), dtype=np.uint8).reshape(h, stride)[:, : w * 4].reshape(h, w, 4)
-    rgba = bgra[:, :, [2, 1, 0, 3]].astype(np.float64)
+    rgba = surface_rgba(surface).astype(np.float64)
     alpha = rgba[:, :, 3:4]
     colour = np.where(alpha > 0, rgba[:, :, :3] * 255.0 / np.maximum(alpha, 1), 0)
     return np.concatenate([np.clip(np.round(colour), 0, 255), alpha], axis=2).astype(np.uint8)
@@ -117,32 +123,32 @@ def logo_and_cat():
     """The loading screen's picture: the title's logo over its sleeping cat,
     drawn as the title screen draws them (160 x 120 design pixels, at 2x)."""
     w, h = 160, 120
-    surface, ctx = surface_of(w * 2, h * 2)
-    ctx.scale(2, 2)
+    c = Canvas(w, h)
+    ctx = c.ctx
     U.title_logo(ctx, w / 2, 26, 34)
     U.sleeping_cat(ctx, w / 2 - 6, 92, 0.62, U.LOW_SNORES)
-    return straight_rgba(surface)
+    return straight_rgba(c.surface)
 
 
 def button_face(colours, pressed, w=96, h=40):
     """A blank button of the game's look at 2x, for a 9-slice CSS border image."""
-    surface, ctx = surface_of(w * 2, h * 2)
-    ctx.scale(2, 2)
+    c = Canvas(w, h)
+    ctx = c.ctx
     U.button_base(ctx, w, h, colours, pressed)
-    return straight_rgba(surface)
+    return straight_rgba(c.surface)
 
 
 def panel(w=120, h=90):
     """The dialog's panel: the result board's cream plate with the art's outline (2x, 9-slice)."""
-    surface, ctx = surface_of(w * 2, h * 2)
-    ctx.scale(2, 2)
+    c = Canvas(w, h)
+    ctx = c.ctx
     rounded_rect_path(ctx, 2, 2, w - 4, h - 4, 14)
     fill_stroke(ctx, rgb("fff7e6"), lw=3)
     rounded_rect_path(ctx, 7, 7, w - 14, h - 14, 10)
     ctx.set_source_rgba(*PAPER_DOTS, 0.9)
     ctx.set_line_width(1.5)
     ctx.stroke()
-    return straight_rgba(surface)
+    return straight_rgba(c.surface)
 
 
 def phone(ctx, cx, cy, w, h, angle):
@@ -163,8 +169,8 @@ def phone(ctx, cx, cy, w, h, angle):
 def turn_phone():
     """A phone held sideways turning upright, the arrow between them (160 x 120 at 2x)."""
     w, h = 160, 120
-    surface, ctx = surface_of(w * 2, h * 2)
-    ctx.scale(2, 2)
+    c = Canvas(w, h)
+    ctx = c.ctx
     phone(ctx, 46, 62, 76, 44, 0)  # sideways: the way it is held
     phone(ctx, 124, 60, 44, 76, 0)  # upright: the way to hold it
     U.sleeping_cat(ctx, 124, 66, 0.22, ())
@@ -183,7 +189,7 @@ def turn_phone():
     ctx.line_to(tip[0] - 7, tip[1] - 2)
     ctx.close_path()
     fill_stroke(ctx, U.ORANGE[1], lw=1.8)
-    return straight_rgba(surface)
+    return straight_rgba(c.surface)
 
 
 def ico(png_bytes, size):
