@@ -22,13 +22,9 @@ for file in "$player" "$sim" "$counter"; do
     }
 done
 work=$(mktemp -d)
+xvfb=""  # set by bench/xvfb.sh when it starts one
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb :92 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=:92
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+. bench/xvfb.sh 92
 export SDL_AUDIODRIVER=dummy
 frames=600
 printf 'frames 2\ntap 160 130\nwait 0.5\ntap 160 180\nwait 0.5\ntap 160 90\nwait 6\n' >"$work/lead-in.sim"

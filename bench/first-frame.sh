@@ -25,13 +25,9 @@ for program in "$player" "$sim" "$window_floor" "$offscreen_floor"; do
     }
 done
 work=$(mktemp -d)
+xvfb=""  # set by bench/xvfb.sh when it starts one
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb :93 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY=:93
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
+. bench/xvfb.sh 93
 echo "frames 1" >"$work/one.sim"
 echo "shot $work/shot.png" >"$work/shot.sim"
 
