@@ -95,20 +95,34 @@ def capture(sim, bottom, speed):
     return state
 
 
-def held_capture(sim, bottom, speed, shot):
-    """Like capture, one move a frame, with a shot of the treat held halfway."""
-    _, state = sim.send("frames 1")
-    item = lowest_treat(state, bottom)
+def slow_drag(sim, item, bottom, speed, after_frame):
+    """Drags `item` straight down past the capture line one move a frame;
+    after each frame after_frame(k, steps, state) answers whether to let go
+    there. Returns the state after the touch."""
     x, y = round(item["x"]), round(item["y"])
     end = bottom + 30
     steps = max(2, round((y - end) / speed * 60))
     sim.send("down %d %d" % (x, y))
     for k in range(1, steps + 1):
-        sim.send("move %d %d" % (x, round(y + (end - y) * k / steps)))
-        sim.send("frames 1")
+        at = round(y + (end - y) * k / steps)
+        sim.send("move %d %d" % (x, at))
+        _, state = sim.send("frames 1")
+        if after_frame(k, steps, state):
+            break
+    _, state = sim.send("up %d %d" % (x, at))
+    return state
+
+
+def held_capture(sim, bottom, speed, shot):
+    """Like capture, one move a frame, with a shot of the treat held halfway."""
+    _, state = sim.send("frames 1")
+
+    def shot_halfway(k, steps, _):
         if k == steps * 3 // 5:
             shot()
-    sim.send("up %d %d" % (x, end))
+        return False
+
+    slow_drag(sim, lowest_treat(state, bottom), bottom, speed, shot_halfway)
 
 
 def careful_capture(sim, bottom, speed):
@@ -119,17 +133,7 @@ def careful_capture(sim, bottom, speed):
     item = lowest_treat(state, bottom)
     if item is None or state["game"]["cat"] != "sleep":
         return state
-    x, y = round(item["x"]), round(item["y"])
-    end = bottom + 30
-    steps = max(2, round((y - end) / speed * 60))
-    sim.send("down %d %d" % (x, y))
-    for k in range(1, steps + 1):
-        sim.send("move %d %d" % (x, round(y + (end - y) * k / steps)))
-        _, state = sim.send("frames 1")
-        if state["game"]["cat"] != "sleep":
-            break
-    _, state = sim.send("up %d %d" % (x, round(y + (end - y) * k / steps)))
-    return state
+    return slow_drag(sim, item, bottom, speed, lambda k, steps, state: state["game"]["cat"] != "sleep")
 
 
 def play_to_the_fly(exe, size, shots_dir, sim_before):
