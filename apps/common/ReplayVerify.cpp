@@ -236,4 +236,29 @@ std::string verdictJson(const ReplayVerdict& v)
     return text + "}";
 }
 
+bool parseVerdictJson(const std::string& line, ReplayVerdict& verdict)
+{
+    picojson::value value;
+    if (!eng::json::parse(line, value, 2).empty() || !value.is<picojson::object>()) return false;
+    const picojson::object& object = value.get<picojson::object>();
+    auto field = [&](const char* name) -> const picojson::value* {
+        const auto found = object.find(name);
+        return found == object.end() ? nullptr : &found->second;
+    };
+    const picojson::value *ok = field("ok"), *error = field("error"), *mode = field("mode"), *score = field("score"),
+                          *over = field("gameOver"), *frames = field("frames"), *seed = field("seed"),
+                          *skipped = field("skipped");
+    if (!ok || !ok->is<bool>()) return false;
+    verdict = ReplayVerdict{};
+    verdict.ok = ok->get<bool>();
+    if (error && error->is<std::string>()) verdict.error = error->get<std::string>();
+    if (mode && mode->is<std::string>()) verdict.mode = mode->get<std::string>();
+    if (score && score->is<double>()) verdict.score = static_cast<std::int64_t>(score->get<double>());
+    if (over && over->is<bool>()) verdict.gameOver = over->get<bool>();
+    if (frames && frames->is<double>()) verdict.frames = static_cast<std::uint64_t>(frames->get<double>());
+    if (seed && seed->is<double>()) verdict.seed = static_cast<std::uint64_t>(seed->get<double>());
+    if (skipped && skipped->is<double>()) verdict.skipped = static_cast<std::uint64_t>(skipped->get<double>());
+    return true;
+}
+
 }  // namespace tobrix

@@ -49,5 +49,8 @@ ReplayVerdict verifyReplay(std::string_view recording, const ReplayLimits& limit
 // The verdict as one JSON line:
 // {"ok":..,"error":..,"mode":..,"score":..,"gameOver":..,"frames":..,"seed":..,"skipped":..}
 std::string verdictJson(const ReplayVerdict& verdict);
+// Reads such a line; false when it is no verdict (no boolean "ok"). Members
+// that are missing or of another type keep their defaults.
+bool parseVerdictJson(const std::string& line, ReplayVerdict& verdict);
 
 }  // namespace tobrix

@@ -1,7 +1,5 @@
 #include "ReplayWorker.h"
 
-#include "engine/Json.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -170,43 +168,13 @@ Verdict ReplayWorker::runWorker(const std::string& recording)
     return failed;
 }
 
-std::string verdictJson(const Verdict& verdict)
-{
-    picojson::object object;
-    object["ok"] = picojson::value(verdict.ok);
-    object["error"] = picojson::value(verdict.error);
-    object["mode"] = picojson::value(verdict.mode);
-    object["score"] = picojson::value(static_cast<double>(verdict.score));
-    object["gameOver"] = picojson::value(verdict.gameOver);
-    object["frames"] = picojson::value(static_cast<double>(verdict.frames));
-    object["seed"] = picojson::value(static_cast<double>(verdict.seed));
-    object["skipped"] = picojson::value(static_cast<double>(verdict.skipped));
-    return picojson::value(object).serialize() + "\n";
-}
-
 bool parseVerdict(const std::string& line, Verdict& verdict)
 {
-    picojson::value value;
-    if (!eng::json::parse(line, value, 2).empty() || !value.is<picojson::object>()) return false;
-    const picojson::object& object = value.get<picojson::object>();
-    auto field = [&](const char* name) -> const picojson::value* {
-        const auto found = object.find(name);
-        return found == object.end() ? nullptr : &found->second;
-    };
-    const picojson::value *ok = field("ok"), *error = field("error"), *mode = field("mode"), *score = field("score"),
-                          *over = field("gameOver"), *frames = field("frames"), *seed = field("seed"),
-                          *skipped = field("skipped");
-    if (!ok || !ok->is<bool>()) return false;
+    tobrix::ReplayVerdict found;
+    if (!tobrix::parseVerdictJson(line, found)) return false;
     verdict = Verdict{};
+    static_cast<tobrix::ReplayVerdict&>(verdict) = std::move(found);
     verdict.ran = true;
-    verdict.ok = ok->get<bool>();
-    if (error && error->is<std::string>()) verdict.error = error->get<std::string>();
-    if (mode && mode->is<std::string>()) verdict.mode = mode->get<std::string>();
-    if (score && score->is<double>()) verdict.score = static_cast<std::int64_t>(score->get<double>());
-    if (over && over->is<bool>()) verdict.gameOver = over->get<bool>();
-    if (frames && frames->is<double>()) verdict.frames = static_cast<std::int64_t>(frames->get<double>());
-    if (seed && seed->is<double>()) verdict.seed = static_cast<std::uint64_t>(seed->get<double>());
-    if (skipped && skipped->is<double>()) verdict.skipped = static_cast<std::uint64_t>(skipped->get<double>());
     return true;
 }
 

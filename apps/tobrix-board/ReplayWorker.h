@@ -5,8 +5,10 @@
 //
 // The worker is this program again in its worker mode (`--verify-worker`): it
 // reads the recording on its standard input and prints its verdict as one
-// JSON line (see WorkerVerdict.h).
+// JSON line (tobrix::verdictJson).
 #pragma once
+
+#include "ReplayVerify.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -23,17 +25,10 @@ struct WorkerLimits {
     int wallSeconds = 30;  // a worker that waits on nothing still ends
 };
 
-// What a worker found; `ran` false when it gave no verdict (crashed, killed, overran).
-struct Verdict {
+// What a worker found; `ran` false when it gave no verdict (crashed, killed,
+// overran), and then `error` says why.
+struct Verdict : tobrix::ReplayVerdict {
     bool ran = false;
-    bool ok = false;
-    std::string error;  // why the replay is not a game, or why the worker gave no verdict
-    std::string mode;
-    std::int64_t score = 0;
-    bool gameOver = false;
-    std::int64_t frames = 0;
-    std::uint64_t seed = 0;
-    std::uint64_t skipped = 0;  // values drawn from the seed before the game began
 };
 
 class ReplayWorker {
@@ -54,7 +49,7 @@ private:
 };
 
 // The verdict's JSON line, as the worker prints it and verify() reads it.
-std::string verdictJson(const Verdict& verdict);
+using tobrix::verdictJson;
 // Reads a worker's line; false when it is no verdict.
 bool parseVerdict(const std::string& line, Verdict& verdict);
 
