@@ -11,42 +11,64 @@ namespace {
 // A `moves` line of this many moves at most, so a recording reads in lines.
 constexpr std::size_t kMovesPerLine = 1000;
 
-std::string point(const char* command, eng::Point at)
+void appendNumber(std::string& out, float value)
 {
-    return std::string(command) + " " + scriptNumber(at.x) + " " + scriptNumber(at.y);
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    out.append(text, static_cast<std::size_t>(length));
+}
+
+void appendPoint(std::string& out, const char* command, eng::Point at)
+{
+    out += command;
+    out += ' ';
+    appendNumber(out, at.x);
+    out += ' ';
+    appendNumber(out, at.y);
+}
+
+// Appends an input event's line to `out` (nothing for a Frame).
+void appendRecordedLine(std::string& out, const eng::InputEvent& event)
+{
+    using Kind = eng::InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::Frame:
+            return;
+        case Kind::Down:
+            return appendPoint(out, "down", event.at);
+        case Kind::Move:
+            return appendPoint(out, "move", event.at);
+        case Kind::Up:
+            return appendPoint(out, "up", event.at);
+        case Kind::Cancel:
+            out += "cancel";
+            return;
+        case Kind::Back:
+            out += "back";
+            return;
+        case Kind::Background:
+            out += "background";
+            return;
+        case Kind::Foreground:
+            out += "foreground";
+            return;
+    }
 }
 
 }  // namespace
 
 std::string scriptNumber(float value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    std::string text;
+    appendNumber(text, value);
     return text;
 }
 
 std::string recordedLine(const eng::InputEvent& event)
 {
-    using Kind = eng::InputEvent::Kind;
-    switch (event.kind) {
-        case Kind::Frame:
-            return "";
-        case Kind::Down:
-            return point("down", event.at);
-        case Kind::Move:
-            return point("move", event.at);
-        case Kind::Up:
-            return point("up", event.at);
-        case Kind::Cancel:
-            return "cancel";
-        case Kind::Back:
-            return "back";
-        case Kind::Background:
-            return "background";
-        case Kind::Foreground:
-            return "foreground";
-    }
-    return "";
+    std::string line;
+    appendRecordedLine(line, event);
+    return line;
 }
 
 ScriptWriter::ScriptWriter(float step, bool packMoves, Sink sink)
@@ -56,7 +78,9 @@ ScriptWriter::ScriptWriter(float step, bool packMoves, Sink sink)
 void ScriptWriter::flushMoves()
 {
     if (moves_.empty()) return;
-    write("moves " + packMoves(moves_));
+    line_ = "moves ";
+    line_ += packMoves(moves_);
+    write(line_);
     moves_.clear();
 }
 
@@ -67,7 +91,9 @@ void ScriptWriter::flushFrames()
     const auto most = static_cast<std::int64_t>(kMaxScriptFrames);
     while (frames_ > 0) {
         const std::int64_t n = frames_ < most ? frames_ : most;
-        write("frames " + std::to_string(n));
+        line_ = "frames ";
+        line_ += std::to_string(n);
+        write(line_);
         frames_ -= n;
     }
 }
@@ -79,7 +105,9 @@ void ScriptWriter::take(const eng::InputEvent& event)
         if (event.dt != step_ && event.dt > 0) {
             flushFrames();
             step_ = event.dt;
-            write("step " + scriptNumber(step_));
+            line_ = "step ";
+            appendNumber(line_, step_);
+            write(line_);
         }
         ++frames_;
         return;
@@ -97,7 +125,9 @@ void ScriptWriter::take(const eng::InputEvent& event)
         return;
     }
     flushFrames();
-    write(recordedLine(event));
+    line_.clear();
+    appendRecordedLine(line_, event);
+    write(line_);
     onGrid_ = onGrid && event.kind != Kind::Up;
     gridX_ = x;
     gridY_ = y;

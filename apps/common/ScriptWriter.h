@@ -49,6 +49,7 @@ private:
     bool onGrid_ = false;
     std::int64_t gridX_ = 0, gridY_ = 0;
     std::vector<PackedMove> moves_;
+    std::string line_;  // the line being written, its buffer kept from line to line
 };
 
 }  // namespace tobrix
