@@ -6,8 +6,7 @@
 #include "ReplayVerify.h"
 
 #include "Files.h"
-#include "RunProgram.h"
-#include "TempFolder.h"
+#include "SimFolderTest.h"
 
 #include <gtest/gtest.h>
 #include <picojson.h>
@@ -43,19 +42,9 @@ const char* const kTwoShortGames = "frames 2\n"
                                    "step 0.0166666675\nwait 60\n"
                                    "state\n";
 
-class GameRecordingTest : public ::testing::Test {
+class GameRecordingTest : public SimFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.made()); }
-
-    // tobrix-sim in the test's folder with its own data folder; stdout into NAME.out.
-    int run(const std::string& name, const std::string& arguments)
-    {
-        fs::create_directories(folder_ / (name + "-data"));
-        return testsupport::runProgram("cd '" + folder_.path() + "' && '" TOBRIX_SIM_EXE "' --data " + name + "-data " +
-                                           arguments + " 2>" + name + ".err",
-                                       folder_ / (name + ".out"));
-    }
-    std::string file(const std::string& name) { return readFile(folder_ / name); }
+    GameRecordingTest() : SimFolderTest("tobrix-game-recording") {}
 
     // The verdict line of `tobrix-sim --verify FILE`, parsed.
     picojson::object verify(const std::string& recording, int expectedStatus)
@@ -76,8 +65,6 @@ protected:
         return state.get("game").is<picojson::object>() ? state.get("game").get<picojson::object>()
                                                         : picojson::object{};
     }
-
-    testsupport::TempFolder folder_{"tobrix-game-recording"};
 };
 
 std::vector<std::string> withoutStateLines(const std::vector<std::string>& lines)

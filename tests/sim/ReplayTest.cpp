@@ -2,8 +2,7 @@
 // it. The replay prints the same lines, saves the same records and draws the
 // same screen, and recording the replay gives the recording back.
 #include "Files.h"
-#include "RunProgram.h"
-#include "TempFolder.h"
+#include "SimFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,9 @@ namespace fs = std::filesystem;
 using testsupport::linesOf;
 using testsupport::readFile;
 
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public SimFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder_.made()); }
-
-    // tobrix-sim in the test's folder with its own data folder NAME-data; its
-    // standard output into NAME.out, standard error into NAME.err.
-    int run(const std::string& name, const std::string& arguments)
-    {
-        fs::create_directories(folder_ / (name + "-data"));
-        return testsupport::runProgram("cd '" + folder_.path() + "' && '" TOBRIX_SIM_EXE "' --data " + name + "-data " +
-                                           arguments + " 2>" + name + ".err",
-                                       folder_ / (name + ".out"));
-    }
-    std::string file(const std::string& name) { return readFile(folder_ / name); }
-
-    testsupport::TempFolder folder_{"tobrix-replay"};
+    ReplayTest() : SimFolderTest("tobrix-replay") {}
 };
 
 // Every kind of command, and some that take several frames.
