@@ -10,6 +10,7 @@ import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { PageWaits } from './helpers.mjs';
 import { WebSocketClient } from './websocket.mjs';
 
 const timeout = 30000;
@@ -171,8 +172,9 @@ class Firefox {
 }
 
 // The game in a tab: the same calls as the Chromium tests' Game.
-export class FirefoxGame {
+export class FirefoxGame extends PageWaits {
   constructor(bidi, context) {
+    super();
     this.bidi = bidi;
     this.context = context;
     this.log = [];
@@ -209,26 +211,6 @@ export class FirefoxGame {
 
   state() {
     return this.evaluate(() => window.tobrix.state());
-  }
-
-  async waitForState(description, test, wait = timeout) {
-    const started = Date.now();
-    let state;
-    while (Date.now() - started < wait) {
-      state = await this.state();
-      if (test(state)) return state;
-      await this.frames(2);
-    }
-    throw new Error(`timed out waiting for ${description}; last state ${JSON.stringify(state)}`);
-  }
-
-  async waitForLog(text, wait = timeout) {
-    const started = Date.now();
-    while (Date.now() - started < wait) {
-      if (this.log.some((line) => line.includes(text))) return;
-      await this.frames(2);
-    }
-    throw new Error(`timed out waiting for the log line "${text}"`);
   }
 
   frames(count = 1) {

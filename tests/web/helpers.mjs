@@ -84,23 +84,9 @@ export async function openGame(context, url, page = null) {
   return game;
 }
 
-export class Game {
-  constructor(page) {
-    this.page = page;
-    this.log = [];
-    this.touchId = 1;
-  }
-
-  async load(url) {
-    await this.page.goto(url);
-    await this.page.waitForFunction(() => window.tobrix && window.tobrix.firstFrameMs > 0, null, { timeout });
-    this.cdp = this.cdp || (await this.page.context().newCDPSession(this.page));
-  }
-
-  state() {
-    return this.page.evaluate(() => window.tobrix.state());
-  }
-
+// The waits both browsers' games share: a game class gives `state()`,
+// `frames(count)` and a `log` of the page's console lines.
+export class PageWaits {
   // Waits (on animation frames, never a fixed sleep) until `test(state)` holds.
   async waitForState(description, test, wait = timeout) {
     const started = Date.now();
@@ -120,6 +106,25 @@ export class Game {
       await this.frames(2);
     }
     throw new Error(`timed out waiting for the log line "${text}"`);
+  }
+}
+
+export class Game extends PageWaits {
+  constructor(page) {
+    super();
+    this.page = page;
+    this.log = [];
+    this.touchId = 1;
+  }
+
+  async load(url) {
+    await this.page.goto(url);
+    await this.page.waitForFunction(() => window.tobrix && window.tobrix.firstFrameMs > 0, null, { timeout });
+    this.cdp = this.cdp || (await this.page.context().newCDPSession(this.page));
+  }
+
+  state() {
+    return this.page.evaluate(() => window.tobrix.state());
   }
 
   // Resolves after `count` of the page's animation frames.
