@@ -7,6 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
+import { darkShare } from './compare.mjs';
 import {
   buttons,
   launchBrowser,
@@ -211,17 +212,7 @@ describe('the title first', () => {
     await game.frames(30);
     // The play screen is drawn from its sheets: its sky and room, not a black screen.
     const shot = await game.page.locator('#canvas').screenshot();
-    const dark = await game.page.evaluate(async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context2d = canvas.getContext('2d');
-      context2d.drawImage(bitmap, 0, 0);
-      const data = context2d.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      let count = 0;
-      for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 30) count++;
-      return count / (data.length / 4);
-    }, shot.toString('base64'));
+    const dark = await darkShare(game.page, shot);
     assert.ok(dark < 0.2, `${(dark * 100).toFixed(0)} % of the play screen is black`);
     await game.page.waitForFunction(() => window.tobrix.audio.buffers['/resources/sd/game_bgm.mp3'] !== undefined);
     assert.deepEqual(

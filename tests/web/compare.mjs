@@ -49,3 +49,19 @@ export async function comparePictures(context, pngA, pngB, threshold) {
     await page.close();
   }
 }
+
+// The share of a PNG picture's pixels that are near black (red, green and
+// blue adding up to under 30), decoded by the browser in `page`.
+export function darkShare(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context2d = canvas.getContext('2d');
+    context2d.drawImage(bitmap, 0, 0);
+    const data = context2d.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let dark = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 30) dark++;
+    return dark / (data.length / 4);
+  }, png.toString('base64'));
+}

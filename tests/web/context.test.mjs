@@ -4,7 +4,7 @@
 // Also: no page menu anywhere in the page.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { comparePictures } from './compare.mjs';
+import { comparePictures, darkShare } from './compare.mjs';
 import { launchBrowser, openGame, servePage } from './helpers.mjs';
 
 const titleStart = { x: 160, y: 130 };
@@ -145,17 +145,7 @@ describe('a lost WebGL context', () => {
     await game.frames(10);
     // Drawn, not black: the mode-select screen's art is on the canvas.
     const shot = await canvasShot(game);
-    const black = await game.page.evaluate(async (base64) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context2d = canvas.getContext('2d');
-      context2d.drawImage(bitmap, 0, 0);
-      const data = context2d.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      let dark = 0;
-      for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] < 30) dark++;
-      return dark / (data.length / 4);
-    }, shot.toString('base64'));
+    const black = await darkShare(game.page, shot);
     assert.ok(black < 0.5, `${(black * 100).toFixed(0)}% of the mode-select screen is black`);
     assertNoGlTrouble(game);
   });
