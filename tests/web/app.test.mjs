@@ -16,6 +16,7 @@ import {
   playToAGame,
   root,
   servePage,
+  startEndlessGame,
   temporaryFolder,
 } from './helpers.mjs';
 
@@ -191,12 +192,7 @@ describe('the title first', () => {
     }
     const game = await openGame(context, server.url);
     assert.equal(await game.page.evaluate(() => window.tobrix.later.isArriving('/resources/sd/game_parts1.png')), true);
-    await game.waitForState('the title', (s) => s.scene === 'title');
-    await game.tap(buttons.titleStart);
-    await game.waitForState('the mode select', (s) => s.scene === 'mode');
-    await game.tap(buttons.modeEndless);
-    await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
-    await game.tap(buttons.howtoStart);
+    await startEndlessGame(game);
 
     const loading = game.page.locator('#tobrix-loading');
     await loading.waitFor({ state: 'visible' });

@@ -187,15 +187,20 @@ export const buttons = {
   howtoStart: { x: 160, y: 90 },
 };
 
-// From the title into an endless game, its pile settled, as a new player goes.
-export async function playToAGame(game) {
+// From the title to the how-to screen's start, tapped as a new player goes
+// (a new player sees the how-to screen first).
+export async function startEndlessGame(game) {
   await game.waitForState('the title', (s) => s.scene === 'title');
   await game.tap(buttons.titleStart);
   await game.waitForState('the mode select', (s) => s.scene === 'mode');
   await game.tap(buttons.modeEndless);
-  // A new player sees the how-to screen first.
   await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
   await game.tap(buttons.howtoStart);
+}
+
+// From the title into an endless game, its pile settled, as a new player goes.
+export async function playToAGame(game) {
+  await startEndlessGame(game);
   // The lead-in, then the tail sweeps the pile in and it settles.
   await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
   await game.frames(90);

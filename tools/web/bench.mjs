@@ -16,7 +16,15 @@
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
-import { buttons, launchBrowser, openGame, pageFolder, root, servePage, webBuild } from '../../tests/web/helpers.mjs';
+import {
+  launchBrowser,
+  openGame,
+  pageFolder,
+  root,
+  servePage,
+  startEndlessGame,
+  webBuild,
+} from '../../tests/web/helpers.mjs';
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 const gzipped = (file) => gzipSync(readFileSync(join(pageFolder, file)), { level: 6 }).length;
@@ -149,12 +157,7 @@ try {
     await cdp.send('Network.emulateNetworkConditions', phoneNetwork);
     const game = await openGame(context, server.url, page);
     titles.push(await page.evaluate(() => window.tobrix.firstFrameMs));
-    await game.waitForState('the title', (s) => s.scene === 'title');
-    await game.tap(buttons.titleStart);
-    await game.waitForState('the mode select', (s) => s.scene === 'mode');
-    await game.tap(buttons.modeEndless);
-    await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
-    await game.tap(buttons.howtoStart);
+    await startEndlessGame(game);
     await game.waitForState('a game taking drags', (s) => s.game?.state === 'playing');
     games.push(await page.evaluate(() => performance.now()));
     if (!waterfall) {
@@ -219,12 +222,7 @@ try {
   const context = await browser.newContext();
   const game = await openGame(context, server.url);
   await game.page.setViewportSize({ width: 640, height: 960 }); // the desktop window's frame
-  await game.waitForState('the title', (s) => s.scene === 'title');
-  await game.tap(buttons.titleStart);
-  await game.waitForState('the mode select', (s) => s.scene === 'mode');
-  await game.tap(buttons.modeEndless);
-  await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
-  await game.tap(buttons.howtoStart);
+  await startEndlessGame(game);
   await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
   // Ten seconds of play: slow drags of the top treat that stay clear of the capture line.
   const started = Date.now();
