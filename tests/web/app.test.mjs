@@ -3,8 +3,7 @@
 // the service worker, fullscreen on a phone's first touch, and the notice
 // (with the game waiting) while a phone is held sideways.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
 import { darkShare } from './compare.mjs';
@@ -14,7 +13,7 @@ import {
   openGame,
   pageFolder,
   playToAGame,
-  root,
+  rebuildPage,
   servePage,
   startEndlessGame,
   temporaryFolder,
@@ -289,13 +288,7 @@ describe('offline and updates', () => {
       assert.match(firstBuild, /^[0-9a-f]{16}$/);
 
       // A rebuild on the server: the code changes and the worker is stamped anew.
-      appendFileSync(join(folder, 'index.js'), '\nwindow.tobrixTestBuild = "second";\n');
-      execFileSync('cmake', [
-        `-DPAGE_DIR=${folder}`,
-        `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
-        '-P',
-        join(root, 'apps/tobrix-web/StampServiceWorker.cmake'),
-      ]);
+      rebuildPage(folder);
       await second.page.close();
 
       // The next launch still runs the build it was installed with, whole, while

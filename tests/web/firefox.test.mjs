@@ -3,13 +3,20 @@
 // a capture, a game over whose record a reload keeps, offline play from the
 // service worker, and a new build taking over at the next launch.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { appendFileSync, cpSync, rmSync } from 'node:fs';
+import { cpSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { comparePixelsInPage } from './compare.mjs';
 import { launchFirefox } from './firefox.mjs';
-import { nativeSim, pageFolder, playToAGame, readFileSync, root, servePage, temporaryFolder } from './helpers.mjs';
+import {
+  nativeSim,
+  pageFolder,
+  playToAGame,
+  readFileSync,
+  rebuildPage,
+  servePage,
+  temporaryFolder,
+} from './helpers.mjs';
 
 let server, firefox;
 before(async () => {
@@ -124,13 +131,7 @@ test('in Firefox a new build runs from the launch after it was fetched, and the 
     assert.match(firstBuild, /^[0-9a-f]{16}$/);
     await game.close();
 
-    appendFileSync(join(folder, 'index.js'), '\nwindow.tobrixTestBuild = "second";\n');
-    execFileSync('cmake', [
-      `-DPAGE_DIR=${folder}`,
-      `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
-      '-P',
-      join(root, 'apps/tobrix-web/StampServiceWorker.cmake'),
-    ]);
+    rebuildPage(folder);
     game = await firefox.openGame(own.url);
     assert.equal(await game.evaluate(() => window.tobrix.servingBuild()), firstBuild, 'the running build, whole');
     assert.equal(await game.evaluate(() => window.tobrixTestBuild ?? null), null);

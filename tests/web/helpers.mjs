@@ -2,7 +2,7 @@
 // chromium driven by playwright-core, real touches through the DevTools
 // protocol, and the game's state as tobrix-sim prints it.
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { appendFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -204,6 +204,19 @@ export async function playToAGame(game) {
   // The lead-in, then the tail sweeps the pile in and it settles.
   await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
   await game.frames(90);
+}
+
+// A rebuild of the page copied to `folder`, as a server would get one: its
+// code changes (window.tobrixTestBuild is "second") and the service worker is
+// stamped anew.
+export function rebuildPage(folder) {
+  appendFileSync(join(folder, 'index.js'), '\nwindow.tobrixTestBuild = "second";\n');
+  execFileSync('cmake', [
+    `-DPAGE_DIR=${folder}`,
+    `-DTEMPLATE=${join(root, 'apps/tobrix-web/page/sw.js')}`,
+    '-P',
+    join(root, 'apps/tobrix-web/StampServiceWorker.cmake'),
+  ]);
 }
 
 // The native tobrix-sim's run of `script` (text), as a PNG file's bytes for `shot`.
