@@ -3,24 +3,17 @@
 // background, and once the context is back it is drawn again where it was.
 // Also: no page menu anywhere in the page.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { afterEach, beforeEach, describe, test } from 'node:test';
 import { comparePictures, darkShare } from './compare.mjs';
-import { launchBrowser, openGame, servePage } from './helpers.mjs';
+import { openGame, serveAndLaunch } from './helpers.mjs';
 
 const titleStart = { x: 160, y: 130 };
 const timeout = 30000;
 
-let server, browser, context;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = serveAndLaunch();
+let context;
 beforeEach(async () => {
-  context = await browser.newContext();
+  context = await web.browser.newContext();
 });
 afterEach(async () => {
   await context?.close();
@@ -88,7 +81,7 @@ function assertNoGlTrouble(game) {
 
 describe('a lost WebGL context', () => {
   test('pauses the game, and twice in a row the restored context draws the same picture and the game goes on', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     await game.frames(30);
     await keepLoseExtension(game);
@@ -113,7 +106,7 @@ describe('a lost WebGL context', () => {
   });
 
   test('during a screen change: the cross-fade goes on from where it was and the next screen is drawn', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     await keepLoseExtension(game);
     // Lost in the frame that first shows the fade, watched from the page before
@@ -151,7 +144,7 @@ describe('a lost WebGL context', () => {
   });
 
   test('that does not come back is told in the page, and the notice goes when it does', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     await keepLoseExtension(game);
     await loseContext(game);
@@ -168,7 +161,7 @@ describe('a lost WebGL context', () => {
 
 describe('the page menu', () => {
   test('is suppressed over the letter-box and the dialog as over the canvas', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     // Escape on the title asks the quit question in a dialog of the page.
     await game.page.keyboard.press('Escape');

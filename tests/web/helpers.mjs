@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web/serve.mjs';
@@ -71,6 +72,21 @@ export async function servePage(folder = pageFolder, port = 0) {
         server.closeAllConnections();
       }),
   };
+}
+
+// One page server and one headless Chromium for a whole test file, started
+// before its first test and closed after its last: `web.server`, `web.browser`.
+export function serveAndLaunch() {
+  const web = {};
+  before(async () => {
+    web.server = await servePage();
+    web.browser = await launchBrowser();
+  });
+  after(async () => {
+    await web.browser?.close();
+    await web.server?.close();
+  });
+  return web;
 }
 
 // A page of the game (a new one, or `page` as it was set up), loaded up to

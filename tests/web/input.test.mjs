@@ -2,25 +2,18 @@
 // the canvas re-fitted (letter-boxed, device pixels) when the window changes,
 // and a share request opening the share page in a new tab.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, test } from 'node:test';
-import { launchBrowser, openGame, servePage } from './helpers.mjs';
+import { afterEach, test } from 'node:test';
+import { openGame, serveAndLaunch } from './helpers.mjs';
 
-let server, browser, context;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = serveAndLaunch();
+let context;
 afterEach(async () => {
   await context?.close();
 });
 
 async function newGame(options) {
-  context = await (options ? browser.browser.newContext({ hasTouch: true, ...options }) : browser.newContext());
-  const game = await openGame(context, server.url);
+  context = await (options ? web.browser.browser.newContext({ hasTouch: true, ...options }) : web.browser.newContext());
+  const game = await openGame(context, web.server.url);
   await game.waitForState('the title', (s) => s.scene === 'title');
   return game;
 }

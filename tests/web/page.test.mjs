@@ -3,30 +3,15 @@
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { afterEach, beforeEach, describe, test } from 'node:test';
 import { comparePictures } from './compare.mjs';
-import {
-  launchBrowser,
-  nativeSim,
-  openGame,
-  playToAGame,
-  readFileSync,
-  servePage,
-  temporaryFolder,
-} from './helpers.mjs';
+import { nativeSim, openGame, playToAGame, readFileSync, serveAndLaunch, temporaryFolder } from './helpers.mjs';
 
-let server, browser, context;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = serveAndLaunch();
+let context;
 // Each test is a new player: its own storage.
 beforeEach(async () => {
-  context = await browser.newContext();
+  context = await web.browser.newContext();
 });
 afterEach(async () => {
   await context?.close();
@@ -39,7 +24,7 @@ function lowestTreat(state) {
 
 describe('the page', () => {
   test('draws the title as the headless run does', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     await game.frames(60);
     const inBrowser = await game.page.locator('#canvas').screenshot();
@@ -54,7 +39,7 @@ describe('the page', () => {
   });
 
   test('a player goes from the title into a game, captures a treat, is punched, and the record stays', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await playToAGame(game);
 
     // A slow drag of the lowest treat down past the capture line captures it.
@@ -88,20 +73,20 @@ describe('the page', () => {
     assert.ok(game.log.includes('データが保存されました。'), 'the game over saved the record');
     assert.equal(state.manager.endless.highScore, 1);
 
-    await game.load(server.url);
+    await game.load(web.server.url);
     state = await game.waitForState('the title after a reload', (s) => s.scene === 'title');
     assert.equal(state.manager.endless.highScore, 1, 'a reload keeps the high score');
     assert.equal(state.manager.endless.playCount, 1);
 
     // A closed tab too: the save was written before the page went.
     await game.page.close();
-    const again = await openGame(context, server.url);
+    const again = await openGame(context, web.server.url);
     state = await again.waitForState('the title in a new tab', (s) => s.scene === 'title');
     assert.equal(state.manager.endless.highScore, 1, 'a new tab reads the high score');
   });
 
   test('a saved document the page cannot use is kept aside in storage, and no copy is overwritten', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     const storage = () => game.page.evaluate(() => ({ ...window.localStorage }));
     const tampered = (plays) =>
       JSON.stringify({
@@ -114,7 +99,7 @@ describe('the page', () => {
       [2, 9],
     ]) {
       await game.page.evaluate((text) => window.localStorage.setItem('tobrix/settings.json', text), tampered(plays));
-      await game.load(server.url);
+      await game.load(web.server.url);
       await game.waitForState('the title', (s) => s.scene === 'title');
       await game.tap(soundSwitch); // the sound switch saves
       await game.waitForLog(
@@ -132,7 +117,7 @@ describe('the page', () => {
   });
 
   test('Escape asks before leaving the game in a dialog of the page', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');
     await game.page.keyboard.press('Escape');
     const dialog = game.page.locator('#tobrix-dialog');
@@ -155,7 +140,7 @@ describe('the page', () => {
   });
 
   test('a hidden page pauses the game and a shown one resumes it', async () => {
-    const game = await openGame(context, server.url);
+    const game = await openGame(context, web.server.url);
     await playToAGame(game);
     // Headless chromium keeps every page visible: the page's visibility is
     // set as a browser sets it when the tab is switched, and the event fired.

@@ -5,26 +5,18 @@
 import assert from 'node:assert/strict';
 import { rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchBrowser, nativeSim, openGame, playToAGame, servePage, temporaryFolder } from './helpers.mjs';
+import { test } from 'node:test';
+import { nativeSim, openGame, playToAGame, serveAndLaunch, temporaryFolder } from './helpers.mjs';
 
-let server, browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = serveAndLaunch();
 
 function lowestTreat(state) {
   return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
 }
 
 test('a game played in the page verifies natively at the score the page showed', async (t) => {
-  const context = await browser.newContext();
-  const game = await openGame(context, server.url);
+  const context = await web.browser.newContext();
+  const game = await openGame(context, web.server.url);
   assert.equal(await game.page.evaluate(() => window.tobrix.recording()), '', 'no game yet');
   await game.page.evaluate(() => window.tobrix.setNextGameSeed(424242));
   await playToAGame(game);

@@ -1,23 +1,15 @@
 // Sound in the page: every shipped file decodes through Web Audio, nothing
 // plays before the player's first gesture, and the first effect follows it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openGame, servePage } from './helpers.mjs';
+import { test } from 'node:test';
+import { openGame, serveAndLaunch } from './helpers.mjs';
 
-let server, browser;
-before(async () => {
-  server = await servePage();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const web = serveAndLaunch();
 
 const audio = (game, read) => game.page.evaluate(read);
 
 test('the thirteen sound files decode and the first effect plays after the first touch', async () => {
-  const game = await openGame(await browser.newContext(), server.url);
+  const game = await openGame(await web.browser.newContext(), web.server.url);
   await game.page.waitForFunction(
     () => window.tobrix.audio && window.tobrix.audio.decoded + window.tobrix.audio.failed.length === 13,
   );
