@@ -1,6 +1,7 @@
 // The recording of a game: read back command by command, it is the very
 // stream of frames (with their steps) and inputs the recorder was told, and
-// ten minutes of play on a browser's clock stay within 64 KiB.
+// ten minutes of play on a browser's clock at any display's rate stay within
+// the board's limit.
 #include "GameRecorder.h"
 #include "PackedMoves.h"
 #include "Script.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -88,39 +91,44 @@ std::vector<eng::InputEvent> replayed(const std::string& recording)
     return events;
 }
 
-// Ten minutes at 59.94 frames a second with a millisecond of jitter, the
-// steps from FrameClock: a treat dragged for a second out of every two (one
-// move a frame on the grid, now and then two moves in a frame or a frame
-// without one), a point off the grid, a pause in the background and a back key.
-std::vector<eng::InputEvent> tenMinutesOfPlay()
+// Ten minutes at `hertz` frames a second, the steps from FrameClock on frame
+// times with a millisecond of jitter and one frame in a thousand dropped: a
+// treat dragged for a second out of every two (one move a frame on the grid,
+// now and then two moves in a frame or a frame without one), a point off the
+// grid, a pause in the background and a back key.
+std::vector<eng::InputEvent> tenMinutesOfPlay(double hertz)
 {
     std::vector<eng::InputEvent> events;
     std::mt19937 random(9);
     std::uniform_real_distribution<double> jitter(-0.001, 0.001);
     eng::FrameClock clock;
     double last = 0;
-    int frame = 0;
+    long beat = 0;
     auto runFrame = [&] {
-        ++frame;
-        const double now = frame / 59.94 + jitter(random);
-        events.push_back({Kind::Frame, {}, clock.step(now - last)});
+        beat += random() % 1000 == 0 ? 2 : 1;
+        const double now = beat / hertz + jitter(random);
+        events.push_back({Kind::Frame, {}, clock.step(beat == 1 ? 1.0 / 60 : now - last)});
         last = now;
     };
-    while (frame < 36000) {
+    const int second = static_cast<int>(std::lround(hertz));
+    while (beat < 600 * hertz) {
         eng::Point at =
-            eng::onTouchGrid({static_cast<float>(40 + random() % 240), static_cast<float>(70 + random() % 80)});
+            eng::onTouchGrid({static_cast<float>(40 + random() % 240), static_cast<float>(250 + random() % 150)});
         events.push_back({Kind::Down, at});
         // Slow enough for a sleeping cat at the later levels (about 50 px/s),
-        // faster now and then; a finger wavers sideways.
-        const int speed = random() % 4 == 0 ? 24 : 7;
-        for (int k = 0; k < 60; ++k) {
+        // faster (about 180 px/s) now and then; a finger wavers sideways.
+        const double pixelsASecond = random() % 4 == 0 ? 180 : 52;
+        double along = 0;
+        for (int k = 0; k < second; ++k) {
             if (random() % 20 != 0) runFrame();
-            at = {at.x + static_cast<float>(static_cast<int>(random() % 5) - 2) / 8,
-                  at.y - static_cast<float>(speed - 2 + static_cast<int>(random() % 4)) / 8};
+            along += pixelsASecond / hertz * (0.75 + 0.5 * (random() % 1000) / 1000.0);
+            at = eng::onTouchGrid(
+                {at.x + static_cast<float>(static_cast<int>(random() % 5) - 2) / 8, at.y - static_cast<float>(along)});
+            along -= std::floor(along * 8) / 8;
             events.push_back({Kind::Move, at});
         }
         events.push_back({Kind::Up, at});
-        for (int k = 0; k < 60; ++k) runFrame();  // the next treat, the cat, a visitor
+        for (int k = 0; k < second; ++k) runFrame();  // the next treat, the cat, a visitor
     }
     events.push_back({Kind::Move, {100.3f, 1.f / 3}});
     events.push_back({Kind::Background, {}});
@@ -130,25 +138,32 @@ std::vector<eng::InputEvent> tenMinutesOfPlay()
     return events;
 }
 
-TEST(GameRecorder, ARecordingReadsBackAsTheEventsItWasToldInTheirOrder)
+TEST(GameRecorder, TenMinutesAtAnyDisplaysRateReadBackAsTheEventsInTheirOrderWithinTheBoardsLimit)
 {
-    const std::vector<eng::InputEvent> played = tenMinutesOfPlay();
-    tobrix::GameRecorder recorder;
-    recorder.gameBegan(kStart);
-    for (const eng::InputEvent& event : played) recorder.take(event);
-    const std::string inProgress = recorder.recording();
-    recorder.gameEnded();
-    const std::string& recording = recorder.lastFinishedGame();
-    EXPECT_EQ(inProgress, recording) << "the game in progress reads as the finished one";
-    EXPECT_EQ(recording.rfind(tobrix::gameRecordingHeader(kStart), 0), 0u);
     EXPECT_NE(tobrix::gameRecordingHeader(kStart).find("\ngame endless 42 7\n"), std::string::npos);
+    std::printf("ten minutes of dragging, recorded:\n");
+    for (double hertz : {59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 165.0}) {
+        const std::vector<eng::InputEvent> played = tenMinutesOfPlay(hertz);
+        tobrix::GameRecorder recorder;
+        recorder.gameBegan(kStart);
+        for (const eng::InputEvent& event : played) recorder.take(event);
+        const std::string inProgress = recorder.recording();
+        recorder.gameEnded();
+        const std::string& recording = recorder.lastFinishedGame();
+        EXPECT_EQ(inProgress, recording) << "the game in progress reads as the finished one";
+        ASSERT_EQ(recording.rfind(tobrix::gameRecordingHeader(kStart), 0), 0u);
 
-    const std::vector<eng::InputEvent> back = replayed(recording);
-    ASSERT_EQ(back.size(), played.size());
-    for (std::size_t i = 0; i < back.size(); ++i)
-        ASSERT_TRUE(sameEvent(back[i], played[i])) << "event " << i << " differs";
-    EXPECT_LE(recording.size(), 64u * 1024) << "ten minutes of play";
-    std::printf("ten minutes of dragging recorded in %zu bytes\n", recording.size());
+        const std::vector<eng::InputEvent> back = replayed(recording);
+        ASSERT_EQ(back.size(), played.size()) << hertz << " Hz";
+        for (std::size_t i = 0; i < back.size(); ++i)
+            ASSERT_TRUE(sameEvent(back[i], played[i])) << hertz << " Hz: event " << i << " differs";
+        std::size_t stepLines = 0;
+        for (std::size_t at = recording.find("\nstep "); at != std::string::npos;
+             at = recording.find("\nstep ", at + 1))
+            ++stepLines;
+        EXPECT_LE(recording.size(), 256u * 1024) << hertz << " Hz: the board's limit";
+        std::printf("  %6.2f Hz: %6zu bytes, %4zu step lines\n", hertz, recording.size(), stepLines);
+    }
 }
 
 TEST(GameRecorder, AGameIsKeptFromItsBeginningToItsEndAndTheNextStartsAfresh)

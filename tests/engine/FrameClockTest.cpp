@@ -1,6 +1,7 @@
-// The steps a live platform gives the game: whole 240ths of a second that hold
-// while the display keeps its rate (so a recording of them stays short), the
-// clock kept within a tick, a stall cut to 0.1 s; and the touch grid.
+// The steps a live platform gives the game: held at the display's period (a
+// whole number of 240ths of a second when it is one), so that a recording of
+// them stays a few lines at any rate, the clock kept within its slack, a
+// dropped frame caught up in one step, a stall cut to 0.1 s; and the touch grid.
 #include "engine/FrameClock.h"
 #include "engine/InputEvent.h"
 
@@ -13,52 +14,86 @@
 namespace {
 
 struct ClockRun {
-    double wall = 0, game = 0;
-    int changes = 0;  // steps unlike the one before
+    double worstOff = 0;  // the most the game's time was off the clock's
+    int changes = 0;      // steps unlike the one before
+    int dropped = 0;      // frames the display dropped
     std::set<float> steps;
+    float last = 0;
 };
 
-// `frames` frames of `period` seconds with up to `jitter` seconds of noise in each frame's time.
-ClockRun play(double period, double jitter, int frames)
+// Ten minutes (or `seconds`) of frames at `hertz` whose times jitter by up to
+// `jitter` seconds, one in `dropEvery` frames dropped (0: none), the first
+// frame's time a sixtieth as the platforms give it.
+ClockRun play(double hertz, double jitter, int dropEvery = 0, double seconds = 600)
 {
     eng::FrameClock clock;
     std::mt19937 noise(5);
     std::uniform_real_distribution<double> offset(-jitter, jitter);
     ClockRun run;
-    double last = 0, previousStep = -1;
-    for (int i = 1; i <= frames; ++i) {
-        const double now = i * period + offset(noise);
-        const float step = clock.step(now - last);
+    double last = 0, wall = 0, game = 0, previous = -1;
+    for (long beat = 1; beat <= seconds * hertz; ++beat) {
+        if (dropEvery > 0 && noise() % dropEvery == 0) {
+            ++beat;
+            ++run.dropped;
+        }
+        const double now = beat / hertz + offset(noise);
+        const float step = clock.step(previous < 0 ? 1.0 / 60 : now - last);
+        wall += previous < 0 ? 1.0 / 60 : now - last;
+        game += step;
         last = now;
-        run.wall = now;
-        run.game += step;
-        run.changes += previousStep >= 0 && step != previousStep;
-        previousStep = step;
+        run.worstOff = std::max(run.worstOff, std::fabs(wall - game));
+        run.changes += previous >= 0 && step != previous;
+        previous = step;
         run.steps.insert(step);
+        run.last = step;
     }
     return run;
 }
 
 TEST(FrameClock, AtSixtyFramesASecondEveryStepIsTheHeadlessStepWhateverTheJitter)
 {
-    const ClockRun run = play(1.0 / 60, 0.002, 36000);
+    const ClockRun run = play(60, 0.002);
     ASSERT_EQ(run.steps.size(), 1u);
     EXPECT_EQ(*run.steps.begin(), 1.f / 60) << "bit for bit the step tobrix-sim runs at";
 }
 
-TEST(FrameClock, TheGameKeepsToTheClockWithFewChangesOfStepAtAnyRate)
+TEST(FrameClock, AtAnyRateTheStepIsHeldAtTheDisplaysPeriodAndChangesRarely)
 {
     const struct {
         double hertz;
-        int mostChanges;  // in ten minutes: what rates that are no whole number of ticks cost a recording
-    } rates[] = {{59.94, 400}, {120, 0}, {30, 0}, {50, 10000}, {144, 34000}};
+        float held;  // the step held at the end; 0: the display's period to within a microsecond
+    } rates[] = {{30, 1.f / 30}, {50, 0},          {59.94, 0}, {60, 1.f / 60}, {75, 0},
+                 {90, 0},        {120, 1.f / 120}, {144, 0},   {165, 0}};
     for (const auto& r : rates) {
-        const int frames = static_cast<int>(600 * r.hertz);
-        const ClockRun run = play(1.0 / r.hertz, 0.001, frames);
-        EXPECT_NEAR(run.game, run.wall, 1.5 / 240 + 0.001) << r.hertz << " Hz";
-        EXPECT_LE(run.changes, r.mostChanges) << r.hertz << " Hz";
-        for (float step : run.steps)
-            EXPECT_NEAR(step * 240.0, std::round(step * 240.0), 1e-4) << step << " is no whole number of ticks";
+        // A millisecond of jitter in every frame's time (the period is measured
+        // while that is below a quarter of it), steady and with a frame
+        // dropped now and then.
+        const ClockRun steady = play(r.hertz, 0.001);
+        EXPECT_LE(steady.worstOff, eng::FrameClock::kSlack + 1e-9) << r.hertz << " Hz";
+        EXPECT_LE(steady.changes, 30) << r.hertz << " Hz: changes of step in ten minutes";
+        const double held = r.held > 0 ? r.held : 1 / r.hertz;
+        EXPECT_NEAR(steady.last, held, r.held > 0 ? 0 : 1e-6) << r.hertz << " Hz";
+        const ClockRun dropping = play(r.hertz, 0.001, 1000);
+        EXPECT_LE(dropping.worstOff, eng::FrameClock::kSlack + 1e-9) << r.hertz << " Hz";
+        EXPECT_GT(dropping.dropped, 0);
+        // A dropped frame costs at most one frame's step to catch up and back.
+        EXPECT_LE(dropping.changes, 2 * dropping.dropped + 30) << r.hertz << " Hz, " << dropping.dropped << " dropped";
+    }
+}
+
+TEST(FrameClock, ADisplayThatChangesItsRateIsFollowedWithinASecond)
+{
+    eng::FrameClock clock;
+    for (int i = 0; i < 1440; ++i) clock.step(1.0 / 144);
+    int changes = 0;
+    float previous = clock.step(1.0 / 60), step = previous;
+    for (int i = 0; i < 600; ++i) {
+        step = clock.step(1.0 / 60);
+        changes += step != previous;
+        previous = step;
+        if (i >= 60) {
+            ASSERT_EQ(step, 1.f / 60) << "frame " << i << " at 60 Hz, after " << changes << " changes";
+        }
     }
 }
 

@@ -165,16 +165,15 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
 
     // The same recording, changed. A board process started afresh issues seed 3 again.
     const firstDown = /^down (\S+) (\S+)$/m.exec(recording);
+    // Every frame's step a quarter: the `step` lines and the 1/60 s a recording starts at.
+    const quarterSteps = recording
+      .replace(/^step (\S+)$/gm, (line, step) => `step ${Number(step) / 4}`)
+      .replace(/^(game .*)$/m, `$1\nstep ${1 / 240}`);
+    assert.notEqual(quarterSteps, recording);
     const cases = [
       ['the score changed by one', recording, 2, 0, /^score differs: the replay scores 1/],
       ['a touch moved', recording.replace(firstDown[0], 'down 20 400'), 1, 0, /^(score differs|game not over)/],
-      [
-        'the frame steps changed',
-        recording.replace(/^step (\S+)$/gm, (line, step) => `step ${Number(step) / 4}`),
-        1,
-        0,
-        /^(score differs|game not over)/,
-      ],
+      ['the frame steps changed', quarterSteps, 1, 0, /^(score differs|game not over)/],
       ["another ticket's seed", recording, 1, 1, /^seed differs: the replay plays seed 3, the ticket's is 4/],
     ];
     for (const [what, replay, score, ticketsFirst, reason] of cases) {
