@@ -4,6 +4,10 @@
 // reaches the score the game showed, at any frame step and frame size, and
 // refuses what is not a whole recorded game with the reason.
 #include "ReplayVerify.h"
+#include "ScriptWriter.h"
+
+#include "engine/FrameClock.h"
+#include "engine/InputEvent.h"
 
 #include "Files.h"
 #include "SimFolderTest.h"
@@ -12,6 +16,9 @@
 #include <picojson.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +136,81 @@ TEST_F(GameRecordingTest, AGameRecordedAtAnotherFrameSizeVerifiesAtTheScoreShown
     const picojson::object verdict = verify("game.sim", 0);
     EXPECT_TRUE(verdict.at("ok").get<bool>()) << verdict.at("error").to_str();
     EXPECT_EQ(verdict.at("score").get<double>(), shown);
+}
+
+// Ten minutes of an endless game from seed 3 as a live platform at `hertz`
+// plays it: the steps from FrameClock on frame times with a millisecond of
+// jitter and one frame in a thousand dropped, a finger dragging across the
+// empty left of the screen (below the pause button) for a second out of every two, then a treat
+// captured and another flicked, which the cat catches; a `state` line at the
+// end. Written as the recorders write, so `moves` carry the finger.
+// Recorded again by tobrix-sim, it is what the page would send the board.
+std::string tenMinutesOfPlay(double hertz)
+{
+    using Kind = eng::InputEvent::Kind;
+    std::string script = "options --platform android --size 320x480\ngame endless 3 0\n";
+    tobrix::ScriptWriter writer(1.f / 60, true, [&script](const std::string& line) { script += line + "\n"; });
+    std::mt19937 random(9);
+    std::uniform_real_distribution<double> jitter(-0.001, 0.001);
+    eng::FrameClock clock;
+    double last = 0;
+    long beat = 0;
+    auto runFrames = [&](long count) {
+        for (long i = 0; i < count; ++i) {
+            beat += random() % 1000 == 0 ? 2 : 1;
+            const double now = beat / hertz + jitter(random);
+            writer.take({Kind::Frame, {}, clock.step(beat == 1 ? 1.0 / 60 : now - last)});
+            last = now;
+        }
+    };
+    // One move a frame for `seconds` from `from` to `to`, on the touch grid.
+    auto drag = [&](eng::Point from, eng::Point to, double seconds) {
+        writer.take({Kind::Down, eng::onTouchGrid(from)});
+        const long frames = std::lround(seconds * hertz);
+        for (long k = 1; k <= frames; ++k) {
+            runFrames(1);
+            const float along = static_cast<float>(k) / static_cast<float>(frames);
+            writer.take({Kind::Move, eng::onTouchGrid(from + (to - from) * along)});
+        }
+        writer.take({Kind::Up, eng::onTouchGrid(to)});
+    };
+    const long second = std::lround(hertz);
+    runFrames(5 * second);
+    while (beat < 600 * hertz) {
+        const eng::Point from(static_cast<float>(20 + random() % 100), static_cast<float>(180 + random() % 150));
+        drag(from, from + eng::Point(static_cast<float>(random() % 30), -static_cast<float>(random() % 150)), 1);
+        runFrames(second);
+    }
+    drag({270, 78}, {270, 30}, 1);  // captured
+    runFrames(second);
+    writer.take({Kind::Down, {233, 80}});  // a flick: the cat catches the thief
+    writer.take({Kind::Move, {233, 330}});
+    runFrames(1);
+    writer.take({Kind::Up, {233, 330}});
+    runFrames(3 * second);
+    writer.command("state");
+    writer.flush();
+    return script;
+}
+
+TEST_F(GameRecordingTest, TenMinutesPlayedAtAFastDisplaysRateAreWithinTheBoardsLimitsAndVerifyAtTheirScore)
+{
+    folder_.write("play.sim", tenMinutesOfPlay(144));
+    ASSERT_EQ(run("played", "--record-game game.sim play.sim"), 0) << file("played.err");
+    const picojson::object shown = lastGameState("played");
+    ASSERT_EQ(shown.at("state").to_str(), "over");
+    ASSERT_EQ(shown.at("score").get<double>(), 1) << "the treat was captured";
+
+    const std::string recording = file("game.sim");
+    // The limits of the board's verifying worker (tobrix-board's VerifyWorkerOptions).
+    const tobrix::ReplayVerdict verdict = tobrix::verifyReplay(recording, {216000, 256 << 10});
+    EXPECT_TRUE(verdict.ok) << verdict.error;
+    EXPECT_TRUE(verdict.gameOver);
+    EXPECT_EQ(verdict.score, 1);
+    EXPECT_GT(verdict.frames, 600u * 144);
+    EXPECT_LE(recording.size(), 256u << 10) << "the board's limit";
+    std::printf("ten minutes at 144 Hz: a recording of %zu bytes, %llu frames\n", recording.size(),
+                static_cast<unsigned long long>(verdict.frames));
 }
 
 TEST_F(GameRecordingTest, VerifyTellsAnUnfinishedOrUnreadableRecordingByItsStatus)
