@@ -41,14 +41,26 @@ namespace board {
     "CREATE INDEX players_by_short ON players (short_best DESC, short_at, player_hash, name);"                         \
     "CREATE INDEX players_by_total ON players (total DESC, total_at, player_hash, name);"
 
+// Rate-limit buckets shared by every process on the database: one row per
+// limited key (an address or a player's hash, behind the limit's name) with
+// the time its bucket is full again. A row whose time has passed is the same
+// as no row, so pruning those loses nothing. PostgreSQL keeps them unlogged:
+// they need no crash safety, and a read is not held up by a WAL flush.
+#define TOBRIX_BOARD_SCHEMA_V3(CREATE_TABLE, WITHOUT_ROWID)                                                            \
+    CREATE_TABLE " rate_limits (bucket TEXT PRIMARY KEY, full_at BIGINT NOT NULL)" WITHOUT_ROWID ";"
+
 const std::vector<Migration>& migrations()
 {
     static const std::vector<Migration> all = {
         {1, TOBRIX_BOARD_SCHEMA_V1("INTEGER PRIMARY KEY"), TOBRIX_BOARD_SCHEMA_V1("BIGSERIAL PRIMARY KEY")},
         {2, TOBRIX_BOARD_SCHEMA_V2, TOBRIX_BOARD_SCHEMA_V2},
+        {3, TOBRIX_BOARD_SCHEMA_V3("CREATE TABLE", " WITHOUT ROWID"),
+         TOBRIX_BOARD_SCHEMA_V3("CREATE UNLOGGED TABLE", "")},
     };
     return all;
 }
+
+#undef TOBRIX_BOARD_SCHEMA_V3
 
 #undef TOBRIX_BOARD_SCHEMA_V2
 
@@ -84,6 +96,26 @@ const SqlStatement addToPlayer{
     "  total_at = CASE WHEN excluded.total > 0 THEN excluded.total_at ELSE players.total_at END,"
     "  total = players.total + excluded.total,"
     "  games = players.games + 1"};
+// A generic cell rate: a bucket's full_at moves $3 microseconds (one request's
+// interval, or several) on from itself or from now ($2), whichever is later.
+#define TOBRIX_BOARD_SPEND_FROM_BUCKET                                                                                 \
+    "INSERT INTO rate_limits (bucket, full_at) VALUES ($1, CAST($2 AS BIGINT) + CAST($3 AS BIGINT))"                   \
+    " ON CONFLICT (bucket) DO UPDATE SET"                                                                              \
+    "  full_at = CASE WHEN rate_limits.full_at > CAST($2 AS BIGINT) THEN rate_limits.full_at + $3"                     \
+    "    ELSE excluded.full_at END"
+
+// A request is allowed while full_at stays within the burst's window ($4) of
+// now; a refused one changes nothing and returns no row.
+const SqlStatement takeFromBucket{"take_from_bucket", TOBRIX_BOARD_SPEND_FROM_BUCKET
+                                  " WHERE rate_limits.full_at + $3 <= CAST($2 AS BIGINT) + $4 RETURNING full_at"};
+// Requests let through already (batched reads) are added whatever the bucket holds.
+const SqlStatement addToBucket{"add_to_bucket", TOBRIX_BOARD_SPEND_FROM_BUCKET " RETURNING full_at"};
+
+#undef TOBRIX_BOARD_SPEND_FROM_BUCKET
+
+const SqlStatement bucketFullAt{"bucket_full_at", "SELECT full_at FROM rate_limits WHERE bucket = $1"};
+const SqlStatement dropFullBuckets{"drop_full_buckets", "DELETE FROM rate_limits WHERE full_at <= $1"};
+const SqlStatement countBuckets{"count_buckets", "SELECT COUNT(*) FROM rate_limits"};
 const SqlStatement gamesAfter{"games_after", "SELECT id, player_hash, mode, score, seed, replay FROM games"
                                              " WHERE id > $1 ORDER BY id LIMIT $2"};
 

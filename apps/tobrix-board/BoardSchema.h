@@ -28,8 +28,13 @@ extern const SqlStatement claimTicket;  // returns the seed of a ticket it marke
 extern const SqlStatement ticketState;  // used_at, issued_at
 extern const SqlStatement dropOldTickets;
 extern const SqlStatement addGame;
-extern const SqlStatement addToPlayer;  // the player's bests, total and name after one game
-extern const SqlStatement gamesAfter;   // id, player_hash, mode, score, seed, replay; a batch by id
+extern const SqlStatement addToPlayer;     // the player's bests, total and name after one game
+extern const SqlStatement takeFromBucket;  // returns full_at when the request is allowed
+extern const SqlStatement addToBucket;     // returns full_at after it
+extern const SqlStatement bucketFullAt;
+extern const SqlStatement dropFullBuckets;
+extern const SqlStatement countBuckets;
+extern const SqlStatement gamesAfter;  // id, player_hash, mode, score, seed, replay; a batch by id
 
 // A board's first N, a player's line, and how many players are ahead of a score.
 const SqlStatement& top(Board board);

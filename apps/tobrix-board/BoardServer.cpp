@@ -1,5 +1,8 @@
 #include "BoardServer.h"
 
+#include "BatchedRateLimiter.h"
+#include "SharedRateLimiter.h"
+
 #include <httplib.h>
 #include <picojson.h>
 
@@ -10,6 +13,9 @@ namespace board {
 namespace {
 
 const char* const kJson = "application/json; charset=utf-8";
+
+// How often the reads each process let through go to the database (microseconds).
+constexpr std::int64_t kReadsFlushEvery = 100'000;
 
 bool isApi(const std::string& path) { return path.rfind("/api/", 0) == 0; }
 
@@ -35,9 +41,10 @@ struct BoardServer::Impl {
         : service(service),
           settings(std::move(settings)),
           log(std::move(log)),
-          reads(this->settings.readsPerMinute, this->settings.readsBurst),
-          tickets(this->settings.ticketsPerMinute, this->settings.ticketsBurst),
-          games(this->settings.gamesPerMinute, this->settings.gamesBurst)
+          reads(service.store(), "reads", this->settings.readsPerMinute, this->settings.readsBurst, kReadsFlushEvery,
+                this->log),
+          tickets(service.store(), "tickets", this->settings.ticketsPerMinute, this->settings.ticketsBurst),
+          games(service.store(), "games", this->settings.gamesPerMinute, this->settings.gamesBurst)
     {}
 
     std::string addressOf(const httplib::Request& request) const
@@ -53,15 +60,27 @@ struct BoardServer::Impl {
         try {
             answer(response, body());
         } catch (const std::exception& error) {
-            log(std::string("board: storage failed: ") + error.what());
-            answer(response, Reply{503, errorBody("the board's storage is unavailable; try again later")});
+            storageFailed(response, error);
         }
     }
 
-    bool admit(RateLimiter& limiter, const httplib::Request& request, httplib::Response& response)
+    void storageFailed(httplib::Response& response, const std::exception& error)
+    {
+        log(std::string("board: storage failed: ") + error.what());
+        answer(response, Reply{503, errorBody("the board's storage is unavailable; try again later")});
+    }
+
+    // The address's limit, checked in the database: failing there is a 503 as for any request.
+    template <class Limiter>
+    bool admit(Limiter& limiter, const httplib::Request& request, httplib::Response& response)
     {
         int retryAfter = 0;
-        if (limiter.allow(addressOf(request), RateLimiter::Clock::now(), retryAfter)) return true;
+        try {
+            if (limiter.allow(addressOf(request), retryAfter)) return true;
+        } catch (const std::exception& error) {
+            storageFailed(response, error);
+            return false;
+        }
         answer(response, Reply{429, errorBody("too many requests from this address; try again later"), retryAfter});
         return false;
     }
@@ -176,7 +195,8 @@ struct BoardServer::Impl {
     BoardService& service;
     ServerSettings settings;
     Log log;
-    RateLimiter reads, tickets, games;
+    BatchedRateLimiter reads;
+    SharedRateLimiter tickets, games;
     httplib::Server http;
 };
 

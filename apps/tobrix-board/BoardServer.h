@@ -1,12 +1,11 @@
 // The board's HTTP/1.1 face (cpp-httplib): the API under /api/v1/, the built
 // web page beside it (--page), and the limits every request meets on the way:
 // body size (413), read and write timeouts, a whole-body deadline for slow
-// senders, a rate limit per address (429). Logs one line per API request
+// senders, a rate limit per address (429), shared by every process on the database. Logs one line per API request
 // without its query or body, so the player's secret is never written.
 #pragma once
 
 #include "BoardService.h"
-#include "RateLimiter.h"
 
 #include <functional>
 #include <memory>

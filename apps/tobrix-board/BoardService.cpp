@@ -138,7 +138,7 @@ BoardService::BoardService(BoardStore& store, ReplayWorker& worker, ServiceSetti
       settings_(settings),
       log_(std::move(log)),
       clock_(std::move(clock)),
-      perPlayer_(settings.gamesPerPlayerPerMinute, settings.gamesPerPlayerBurst)
+      perPlayer_(store, "player games", settings.gamesPerPlayerPerMinute, settings.gamesPerPlayerBurst)
 {
     if (!clock_) clock_ = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 }
@@ -200,7 +200,7 @@ Reply BoardService::submitGame(const std::string& body)
 
     const std::string playerHash = hashPlayerSecret(player->get<std::string>());
     int retryAfter = 0;
-    if (!perPlayer_.allow(playerHash, RateLimiter::Clock::now(), retryAfter)) {
+    if (!perPlayer_.allow(playerHash, retryAfter)) {
         Reply reply = refuse(429, "too many games from this player; try again later");
         reply.retryAfter = retryAfter;
         return reply;

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "BoardStore.h"
-#include "RateLimiter.h"
 #include "ReplayWorker.h"
+#include "SharedRateLimiter.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +39,8 @@ public:
 
     BoardService(BoardStore& store, ReplayWorker& worker, ServiceSettings settings, Log log, WallClock clock = nullptr);
 
+    BoardStore& store() { return store_; }
+
     Reply issueTicket();
     Reply submitGame(const std::string& body);
     // `limit` and `player` as in the query; empty when absent.
@@ -52,7 +54,7 @@ private:
     ServiceSettings settings_;
     Log log_;
     WallClock clock_;
-    RateLimiter perPlayer_;
+    SharedRateLimiter perPlayer_;
     std::uint64_t ticketsIssued_ = 0;
     std::mutex ticketsMutex_;
 };

@@ -161,6 +161,49 @@ BoardEntry BoardStore::standing(Board board, const std::string& playerHash)
     return entry;
 }
 
+bool BoardStore::takeFromBucket(const std::string& bucket, std::int64_t now, std::int64_t interval, std::int64_t window,
+                                std::int64_t& wait)
+{
+    Lease session(*this);
+    wait = 0;
+    if (!session->run(sql::takeFromBucket, {bucket, now, interval, window}).empty()) return true;
+    const auto fullAt = session->run(sql::bucketFullAt, {bucket});
+    // Gone meanwhile (pruned by another process): it is full, the next request goes.
+    wait = fullAt.empty() ? 0 : std::max<std::int64_t>(0, fullAt.front().integer(0) + interval - window - now);
+    return false;
+}
+
+std::vector<std::int64_t> BoardStore::addToBuckets(const std::vector<BucketSpending>& spending, std::int64_t now)
+{
+    std::vector<std::int64_t> fullAt;
+    fullAt.reserve(spending.size());
+    Lease session(*this);
+    inTransaction(*session, [&] {
+        for (const BucketSpending& each : spending)
+            fullAt.push_back(session->run(sql::addToBucket, {each.bucket, now, each.spent}).front().integer(0));
+    });
+    return fullAt;
+}
+
+std::int64_t BoardStore::bucketFullAt(const std::string& bucket)
+{
+    Lease session(*this);
+    const auto fullAt = session->run(sql::bucketFullAt, {bucket});
+    return fullAt.empty() ? 0 : fullAt.front().integer(0);
+}
+
+void BoardStore::dropFullBuckets(std::int64_t now)
+{
+    Lease session(*this);
+    session->run(sql::dropFullBuckets, {now});
+}
+
+std::int64_t BoardStore::bucketCount()
+{
+    Lease session(*this);
+    return session->run(sql::countBuckets, {}).front().integer(0);
+}
+
 void BoardStore::forEachGame(const std::function<void(const StoredGame&)>& visit)
 {
     std::int64_t after = 0;

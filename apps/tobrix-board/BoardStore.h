@@ -66,6 +66,26 @@ public:
     // The player's line on the board, or rank 0 when the player is not on it.
     BoardEntry standing(Board board, const std::string& playerHash);
 
+    // One request against the rate-limit bucket `bucket`, shared by every
+    // process on the database: a request every `interval` microseconds, a
+    // burst of window / interval at once. True when it may go; otherwise
+    // `wait` is the microseconds until one may. `now`: microseconds since the epoch.
+    bool takeFromBucket(const std::string& bucket, std::int64_t now, std::int64_t interval, std::int64_t window,
+                        std::int64_t& wait);
+    // Requests already let through, added to their buckets in one
+    // transaction: each bucket's `spent` microseconds of intervals. Returns
+    // each bucket's full_at after it, in the same order.
+    struct BucketSpending {
+        std::string bucket;
+        std::int64_t spent = 0;
+    };
+    std::vector<std::int64_t> addToBuckets(const std::vector<BucketSpending>& spending, std::int64_t now);
+    // The bucket's full_at, or 0 when it has none (it is full).
+    std::int64_t bucketFullAt(const std::string& bucket);
+    // Forgets the buckets full again by `now`: the same as no bucket.
+    void dropFullBuckets(std::int64_t now);
+    std::int64_t bucketCount();
+
     // Every stored game in order of acceptance, read in batches.
     void forEachGame(const std::function<void(const StoredGame&)>& visit);
 

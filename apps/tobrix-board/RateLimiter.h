@@ -1,7 +1,7 @@
 // A token bucket per key (an address, a player): `burst` requests at once,
 // then `perMinute` a minute. The time is given by the caller, so tests step it.
-// Buckets live in this process: behind a proxy each process limits on its
-// own, and a restart forgets them (the proxy can limit too, see README).
+// Buckets live in this process: it is the cheap first gate in front of the
+// limits shared through the database (SharedRateLimiter.h).
 #pragma once
 
 #include <chrono>

@@ -1,5 +1,6 @@
 // The board program itself, on SQLite and on PostgreSQL: its API, and hostile
 // requests, each answered with a 4xx while the server goes on serving.
+#include "BoardStore.h"
 #include "BoardTestSupport.h"
 #include "Files.h"
 #include "RunProgram.h"
@@ -8,6 +9,10 @@
 #include <picojson.h>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -339,6 +344,69 @@ TEST_P(BoardServerTest, TwoBoardProcessesOnOneDatabaseServeTheSameBoards)
         toFirst.Post("/api/v1/games", gameRequest(ticket, "Ann", recordedGame(), "short", 1), "application/json");
     ASSERT_TRUE(reused);
     EXPECT_EQ(jsonOf(reused->body)["error"].to_str().rfind("ticket used", 0), 0u) << reused->body;
+}
+
+// Behind a proxy the limits hold for all processes together: an address
+// that used its burst on one process has none left on the other, a flood
+// over both gets 429s while another address is served all along and both
+// processes stay up, and a player's games are limited across processes alike.
+TEST_P(BoardServerTest, LimitsHoldAcrossProcessesAndAFloodHoldsBackNoOneElse)
+{
+    const std::vector<std::string> limits = {
+        "--behind-proxy", "--reads-per-minute", "1", "--games-per-minute", "0", "--player-games-per-minute", "1"};
+    auto first = start(limits);
+    auto second = start(limits);
+    const int ports[2] = {first->port(), second->port()};
+    const httplib::Headers flooder = {{"X-Real-IP", "203.0.113.7"}};
+    const auto readAs = [](int port, const httplib::Headers& from) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(10, 0);
+        const auto reply = client.Get("/api/v1/boards/endless", from);
+        return reply ? reply->status : 0;
+    };
+
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(readAs(ports[0], flooder), 200) << i;  // the burst
+    EXPECT_EQ(readAs(ports[0], flooder), 429);
+    board::BoardStore database(this->database->url());
+    const auto sent = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (database.bucketFullAt("reads 203.0.113.7") == 0 && std::chrono::steady_clock::now() < sent)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // until the first process tells the database
+    EXPECT_EQ(readAs(ports[1], flooder), 429) << "the burst was used on the other process";
+
+    std::atomic<int> served{0}, limited{0}, failed{0};
+    std::atomic<bool> politeDone{false};
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 4; ++i)
+        flood.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", ports[i % 2]);
+            client.set_keep_alive(true);
+            for (int sent = 0; sent < 250 || !politeDone; ++sent) {
+                const auto reply = client.Get("/api/v1/boards/endless", flooder);
+                const int status = reply ? reply->status : 0;
+                (status == 200 ? served : status == 429 ? limited : failed) += 1;
+            }
+        });
+    while (limited < 200 && failed == 0) std::this_thread::yield();  // the flood is on
+    std::vector<int> polite;
+    for (int i = 0; i < 8; ++i) polite.push_back(readAs(ports[i % 2], {{"X-Real-IP", "198.51.100.1"}}));
+    politeDone = true;
+    for (std::thread& client : flood) client.join();
+    EXPECT_EQ(polite, std::vector<int>(8, 200));
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(served.load(), 0);  // the next read comes a minute after the burst
+    EXPECT_GE(limited.load(), 1000);
+    EXPECT_TRUE(first->running());
+    EXPECT_TRUE(second->running());
+
+    std::vector<int> statuses;
+    for (int i = 0; i < 5; ++i) {
+        httplib::Client client("127.0.0.1", ports[i % 2]);
+        const auto reply = client.Post("/api/v1/games", {{"X-Real-IP", "192.0.2." + std::to_string(i)}},
+                                       gameRequest("no such ticket"), "application/json");
+        ASSERT_TRUE(reply);
+        statuses.push_back(reply->status);
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{422, 422, 422, 429, 429}));  // one burst of three for the player
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BoardServerTest, ::testing::Values("sqlite", "postgresql"));

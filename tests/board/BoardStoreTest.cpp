@@ -1,7 +1,10 @@
 // The board's storage on SQLite and on a real PostgreSQL server, the same
-// tests for both: migrations, single-use tickets, bests and totals, ranks.
+// tests for both: migrations, single-use tickets, bests and totals, ranks,
+// rate limits shared by the processes on one database.
 #include "BoardStore.h"
+#include "BatchedRateLimiter.h"
 #include "BoardTestSupport.h"
+#include "SharedRateLimiter.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +39,10 @@ protected:
 TEST_P(BoardStoreTest, MigrationsRunOnceAndKeepTheRecords)
 {
     play("hash-a", "Ann", Board::Endless, 12, 100);
-    EXPECT_EQ(store->schemaVersion(), 2);
+    EXPECT_EQ(store->schemaVersion(), 3);
     store.reset();
     BoardStore reopened(database->url());  // a second start applies nothing again
-    EXPECT_EQ(reopened.schemaVersion(), 2);
+    EXPECT_EQ(reopened.schemaVersion(), 3);
     ASSERT_EQ(reopened.top(Board::Endless, 10).size(), 1u);
 }
 
@@ -125,6 +128,116 @@ TEST_P(BoardStoreTest, EveryStoredGameCanBeReadBackWithItsReplay)
     EXPECT_EQ(games[129].mode, "short");
     EXPECT_EQ(games[129].replay, "replay of P");
     EXPECT_LT(games[0].id, games[129].id);
+}
+
+// Two stores on one database stand for two board processes: a client whose
+// requests go to both gets one burst and one rate, not one in each.
+TEST_P(BoardStoreTest, ARateLimitHoldsAcrossTheProcessesOnOneDatabase)
+{
+    BoardStore elsewhere(database->url());
+    std::int64_t now = 1'800'000'000'000'000;  // microseconds
+    const auto clock = [&now] { return now; };
+    board::SharedRateLimiter here(*store, "reads", 60, 3, clock), there(elsewhere, "reads", 60, 3, clock);
+    int retry = 0;
+    EXPECT_TRUE(here.allow("203.0.113.7", retry));
+    EXPECT_TRUE(there.allow("203.0.113.7", retry));
+    EXPECT_TRUE(here.allow("203.0.113.7", retry));
+    EXPECT_FALSE(there.allow("203.0.113.7", retry));  // the burst of three is used up, on either
+    EXPECT_EQ(retry, 1);
+    EXPECT_FALSE(here.allow("203.0.113.7", retry));
+    EXPECT_TRUE(there.allow("198.51.100.1", retry));  // another address has a bucket of its own
+    board::SharedRateLimiter tickets(elsewhere, "tickets", 60, 3, clock);
+    EXPECT_TRUE(tickets.allow("203.0.113.7", retry));  // and so has another limit
+
+    now += 1'000'000;  // one a second comes back, to whichever process asks first
+    EXPECT_TRUE(there.allow("203.0.113.7", retry));
+    EXPECT_FALSE(here.allow("203.0.113.7", retry));
+    now += 999'999;
+    EXPECT_FALSE(there.allow("203.0.113.7", retry));
+    EXPECT_EQ(retry, 1);
+    now += 10'000'000;  // a full bucket again: a whole burst
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE((i % 2 ? here : there).allow("203.0.113.7", retry)) << i;
+    EXPECT_FALSE(here.allow("203.0.113.7", retry));
+}
+
+TEST_P(BoardStoreTest, RateBucketsFullAgainAreDroppedSoTheTableStaysSmall)
+{
+    std::int64_t now = 1'800'000'000'000'000;
+    board::SharedRateLimiter limiter(*store, "games", 60, 3, [&now] { return now; });
+    int retry = 0;
+    for (int key = 0; key < 300; ++key) ASSERT_TRUE(limiter.allow("key " + std::to_string(key), retry));
+    EXPECT_EQ(store->bucketCount(), 300);
+    now += board::kPruneBucketsEvery;  // every bucket is full again by now
+    EXPECT_TRUE(limiter.allow("key 0", retry));
+    EXPECT_EQ(store->bucketCount(), 1);
+    // A bucket dropped was full: its key gets its whole burst, as a new one does.
+    EXPECT_TRUE(limiter.allow("key 0", retry));
+    EXPECT_TRUE(limiter.allow("key 0", retry));
+    EXPECT_FALSE(limiter.allow("key 0", retry));
+}
+
+TEST_P(BoardStoreTest, ManyThreadsOnTwoStoresGetOneBurstBetweenThem)
+{
+    BoardStore elsewhere(database->url());
+    const auto clock = [] { return std::int64_t{1'800'000'000'000'000}; };
+    board::SharedRateLimiter here(*store, "reads", 1, 20, clock), there(elsewhere, "reads", 1, 20, clock);
+    std::atomic<int> allowed{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 8; ++i)
+        clients.emplace_back([&, i] {
+            int retry = 0;
+            for (int request = 0; request < 10; ++request) allowed += (i % 2 ? here : there).allow("flood", retry);
+        });
+    for (std::thread& client : clients) client.join();
+    EXPECT_EQ(allowed.load(), 20);  // no two requests took the same place in the bucket
+}
+
+// Reads are limited in memory and shared a flush at a time: a client spread
+// over two processes may get a burst from each at first, but over a minute
+// it gets the rate once, not once for each process.
+TEST_P(BoardStoreTest, BatchedReadLimitsHoldTheRateOnceAcrossProcesses)
+{
+    BoardStore elsewhere(database->url());
+    std::int64_t now = 1'800'000'000'000'000;
+    const auto clock = [&now] { return now; };
+    const auto quiet = [](const std::string&) {};
+    board::BatchedRateLimiter here(*store, "reads", 60, 3, 0, quiet, clock),
+        there(elsewhere, "reads", 60, 3, 0, quiet, clock);
+    int served = 0, retry = 0;
+    for (int tenth = 0; tenth < 600; ++tenth) {  // ten requests a second for a minute, flushed every 0.1 s
+        served += (tenth % 2 ? here : there).allow("203.0.113.7", retry);
+        now += 100'000;
+        here.flush();
+        there.flush();
+    }
+    EXPECT_GE(served, 60);
+    EXPECT_LE(served, 60 + 2 * 3);  // the rate once, a burst at most from each process; alone each would give 63
+    EXPECT_TRUE(here.allow("198.51.100.1", retry));  // another address is not held back
+
+    // A key new to a process starts from what the others let through.
+    board::BatchedRateLimiter third(elsewhere, "reads", 60, 3, 0, quiet, clock);
+    EXPECT_FALSE(third.allow("203.0.113.7", retry));
+    EXPECT_GE(retry, 1);
+}
+
+TEST_P(BoardStoreTest, BatchedReadLimitsForgetIdleKeys)
+{
+    std::int64_t now = 1'800'000'000'000'000;
+    board::BatchedRateLimiter limiter(
+        *store, "reads", 600, 10, 0, [](const std::string&) {}, [&now] { return now; }, 100);
+    int retry = 0;
+    for (int key = 0; key < 1000; ++key) EXPECT_TRUE(limiter.allow(std::to_string(key), retry));
+    limiter.flush();  // all sent: none has anything pending
+    EXPECT_EQ(store->bucketCount(), 1000);
+    for (int key = 1000; key < 1100; ++key) limiter.allow(std::to_string(key), retry);
+    EXPECT_LE(limiter.keys(), 200u);  // the views with nothing to send went when the table was full
+    now += board::kPruneBucketsEvery;
+    limiter.flush();  // the last hundred sent; the first thousand's buckets, full again long since, dropped
+    EXPECT_EQ(store->bucketCount(), 100);
+    now += board::kPruneBucketsEvery;
+    limiter.flush();
+    EXPECT_EQ(limiter.keys(), 0u);
+    EXPECT_EQ(store->bucketCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BoardStoreTest, ::testing::Values("sqlite", "postgresql"));

@@ -1,0 +1,75 @@
+// The board-read limit per address, shared by the processes on one database
+// without a database write per read (reads are the hot path: a write each
+// would cost more than the read). Each process decides in memory, from its
+// view of the shared bucket, and sends what it let through in one
+// transaction every `flushEvery` (BoardStore::addToBuckets), learning the
+// bucket as all processes left it. A key this process has not seen starts
+// from the shared bucket (one indexed read, no write).
+//
+// What sharing this way gives up: between two flushes each process may let
+// a client through on its own view, so a client spread over N processes can
+// get up to N bursts at first; the bucket then holds the debt and refuses
+// the client until it is paid, so over any longer time the rate holds once.
+//
+// Thread-safe. allow() throws StoreError when the database fails; a failing
+// flush keeps its counts for the next one and logs a line.
+#pragma once
+
+#include "BoardStore.h"
+#include "SharedRateLimiter.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+namespace board {
+
+class BatchedRateLimiter {
+public:
+    using Log = std::function<void(const std::string&)>;
+
+    // flushEvery (microseconds) 0: no thread of its own, the owner calls
+    // flush(). perMinute 0 turns the limit off.
+    BatchedRateLimiter(BoardStore& store, std::string name, double perMinute, double burst, std::int64_t flushEvery,
+                       Log log, MicroClock clock = nullptr, std::size_t maxKeys = 100000);
+    ~BatchedRateLimiter();  // flushes once more
+    BatchedRateLimiter(const BatchedRateLimiter&) = delete;
+    BatchedRateLimiter& operator=(const BatchedRateLimiter&) = delete;
+
+    bool allow(const std::string& key, int& retryAfter);
+    // Sends the requests let through since the last flush; every key sent
+    // learns its bucket as the other processes left it.
+    void flush();
+    std::size_t keys() const;
+
+private:
+    struct View {
+        std::int64_t fullAt = 0;   // this process's view of the shared bucket
+        std::int64_t pending = 0;  // requests let through and not yet sent
+    };
+    bool decide(View& view, std::int64_t now, int& retryAfter) const;
+    void forgetIdle(std::int64_t now);
+    void flushEvery(std::int64_t micros);
+
+    BoardStore& store_;
+    std::string name_;
+    BucketTimes times_;
+    Log log_;
+    MicroClock clock_;
+    std::size_t maxKeys_;
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, View> views_;
+    std::mutex flushing_;  // one flush at a time
+    bool failing_ = false;
+    std::atomic<std::int64_t> nextPrune_{0};
+    std::mutex stopMutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    std::thread flusher_;
+};
+
+}  // namespace board
