@@ -15,7 +15,8 @@ BatchedRateLimiter::BatchedRateLimiter(BoardStore& store, std::string name, doub
       clock_(clock ? std::move(clock) : MicroClock(epochMicros)),
       maxKeys_(maxKeys)
 {
-    if (flushEvery > 0 && times_.interval > 0) flusher_ = std::thread([this, flushEvery] { this->flushEvery(flushEvery); });
+    if (flushEvery > 0 && times_.interval > 0)
+        flusher_ = std::thread([this, flushEvery] { this->flushEvery(flushEvery); });
 }
 
 BatchedRateLimiter::~BatchedRateLimiter()
@@ -81,8 +82,7 @@ void BatchedRateLimiter::forgetIdle(std::int64_t now)
     for (auto at = views_.begin(); at != views_.end();)
         at = at->second.pending == 0 && at->second.fullAt <= now ? views_.erase(at) : std::next(at);
     if (views_.size() < maxKeys_) return;
-    for (auto at = views_.begin(); at != views_.end();)
-        at = at->second.pending == 0 ? views_.erase(at) : std::next(at);
+    for (auto at = views_.begin(); at != views_.end();) at = at->second.pending == 0 ? views_.erase(at) : std::next(at);
 }
 
 void BatchedRateLimiter::flush()
@@ -110,8 +110,8 @@ void BatchedRateLimiter::flush()
         if (!spending.empty()) fullAt = store_.addToBuckets(spending, now);
     } catch (const std::exception& error) {
         if (!failing_)
-            log_("board: the " + name_ + " limit cannot reach the database; each process limits on its own: " +
-                 error.what());
+            log_("board: the " + name_ +
+                 " limit cannot reach the database; each process limits on its own: " + error.what());
         failing_ = true;
     }
     std::lock_guard<std::mutex> lock(mutex_);

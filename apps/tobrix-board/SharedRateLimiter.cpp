@@ -19,7 +19,10 @@ BucketTimes bucketTimes(double perMinute, double burst)
     return {interval, std::llround(std::max(1.0, burst) * static_cast<double>(interval))};
 }
 
-int retrySeconds(std::int64_t micros) { return static_cast<int>(std::max<std::int64_t>(1, (micros + 999'999) / 1'000'000)); }
+int retrySeconds(std::int64_t micros)
+{
+    return static_cast<int>(std::max<std::int64_t>(1, (micros + 999'999) / 1'000'000));
+}
 
 void pruneBucketsNowAndThen(BoardStore& store, std::atomic<std::int64_t>& next, std::int64_t now)
 {

@@ -41,8 +41,7 @@ class SharedRateLimiter {
 public:
     // `name` keeps this limit's buckets apart from the other limits' in the
     // one table; perMinute 0 turns the limit off.
-    SharedRateLimiter(BoardStore& store, std::string name, double perMinute, double burst,
-                      MicroClock clock = nullptr);
+    SharedRateLimiter(BoardStore& store, std::string name, double perMinute, double burst, MicroClock clock = nullptr);
 
     // Whether one more request of `key` may go now; if not, `retryAfter` is
     // the whole seconds until it may.
