@@ -70,6 +70,8 @@ const std::vector<OptionInfo>& commandLineOptions()
         {"--board", "", "URL", "send games to the leaderboard at URL (http://HOST:PORT, tobrix-board); "
          "RANKING opens its page",
          nullptr, ""},
+        {"--name", "", "NAME", "the name shown on the leaderboard (1 to 16 characters), kept with the saves",
+         nullptr, "the one kept, else Cat thief and four hex digits"},
         {"--help", "-h", "", "this text",
          "", ""},
         {"--version", "", "", "the game's version",

@@ -1,5 +1,6 @@
 #include "BoardService.h"
 
+#include "BoardName.h"
 #include "Secrets.h"
 
 #include "engine/Json.h"
@@ -186,7 +187,7 @@ Reply BoardService::submitGame(const std::string& body)
     if (!player || !player->is<std::string>() || !isPlayerSecret(player->get<std::string>()))
         return refuse(400, "player: 16 to 128 letters, digits, '-' or '_' are needed");
     if (!name || !name->is<std::string>()) return refuse(400, "name: a text is needed");
-    const std::string badName = nameProblem(name->get<std::string>());
+    const std::string badName = tobrix::boardNameProblem(name->get<std::string>());
     if (!badName.empty()) return refuse(400, "name: " + badName);
     const auto gameMode = mode && mode->is<std::string>() ? modeNamed(mode->get<std::string>()) : std::nullopt;
     if (!gameMode) return refuse(400, "mode: \"endless\" or \"short\" is needed");

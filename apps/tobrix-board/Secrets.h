@@ -17,8 +17,4 @@ bool isPlayerSecret(std::string_view secret);
 // lets nobody submit as another player.
 std::string hashPlayerSecret(std::string_view secret);
 
-// Why `name` cannot be shown on a board ("" when it can): 1 to 16 characters
-// of valid UTF-8, none of them control characters, not only spaces.
-std::string nameProblem(std::string_view name);
-
 }  // namespace board

@@ -1,5 +1,7 @@
 #include "BoardClient.h"
 
+#include "BoardName.h"
+
 #include "engine/UserDefault.h"
 
 #include <httplib.h>
@@ -61,7 +63,7 @@ bool splitBoardUrl(const std::string& url, std::string& host, int& port)
     return !host.empty() && port > 0 && port < 65536;
 }
 
-BoardIdentity loadBoardIdentity()
+BoardIdentity loadBoardIdentity(const std::string& chosenName)
 {
     eng::UserDefault& settings = eng::UserDefault::instance();
     BoardIdentity identity{settings.getStringForKey(kPlayerKey), settings.getStringForKey(kNameKey)};
@@ -69,7 +71,11 @@ BoardIdentity loadBoardIdentity()
         identity.player = randomHex(32);
         settings.setStringForKey(kPlayerKey, identity.player);
     }
-    if (identity.name.empty()) {
+    if (!chosenName.empty() && boardNameProblem(chosenName).empty()) {
+        identity.name = chosenName;
+        settings.setStringForKey(kNameKey, identity.name);
+    }
+    if (!boardNameProblem(identity.name).empty()) {
         // Its own random digits: the shown name must tell nothing of the secret.
         identity.name = "Cat thief " + randomHex(4);
         settings.setStringForKey(kNameKey, identity.name);

@@ -62,10 +62,13 @@ private:
 };
 
 // The player's secret and name from the stored settings, made on first use.
+// A `chosenName` (--name, valid as boardNameProblem says) replaces the name
+// and is kept for the next runs; a kept name the board would refuse (the
+// settings file edited by hand) is made anew.
 struct BoardIdentity {
     std::string player, name;
 };
-BoardIdentity loadBoardIdentity();
+BoardIdentity loadBoardIdentity(const std::string& chosenName = "");
 
 // Splits http://HOST[:PORT][/] into host and port; false for anything else.
 bool splitBoardUrl(const std::string& url, std::string& host, int& port);

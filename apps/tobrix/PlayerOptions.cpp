@@ -1,6 +1,7 @@
 #include "PlayerOptions.h"
 
 #include "BoardClient.h"
+#include "BoardName.h"
 
 namespace tobrix {
 
@@ -34,6 +35,12 @@ bool parsePlayerOptions(const std::vector<std::string>& arguments, PlayerOptions
             int port = 0;
             if (!splitBoardUrl(text, host, port)) return reader.badValue(text, "http://HOST:PORT");
             options.board = text;
+        } else if (reader.is("--name")) {
+            taken = true;
+            if (!reader.value(text)) return false;
+            const std::string problem = boardNameProblem(text);
+            if (!problem.empty()) return reader.badValue(text, "a name for the board: " + problem);
+            options.name = text;
         }
         return true;
     };

@@ -1,5 +1,5 @@
 // The desktop player's command line: the shared options (CommandLine.h),
-// --fullscreen, --notices, --opener and --board. --script plays a script (with `click`
+// --fullscreen, --notices, --opener, --board and --name. --script plays a script (with `click`
 // and `answer`) with a fixed frame step and exits; --data keeps the stored
 // settings in DIR instead of the user's data folder; --seed fixes the random
 // source.
@@ -20,6 +20,7 @@ struct PlayerOptions : SharedOptions {
     Notices notices = Notices::Player;
     std::string opener = "xdg-open";
     std::string board;  // the leaderboard's address, "" for none
+    std::string name;   // the name to show on it from now on, "" to keep the one kept
 };
 
 // False with the reason in `error` for an unknown option or a bad value.

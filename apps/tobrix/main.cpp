@@ -116,8 +116,10 @@ int main(int argc, char** argv)
     eng::DesktopPlatform& window = *platform;
     tobrix::UrlOpener opener(options.opener, [&window](const std::string& line) { window.writeLog(line); });
     std::unique_ptr<tobrix::BoardClient> board;
+    if (!options.name.empty() && options.board.empty()) tobrix::loadBoardIdentity(options.name);  // kept for later
     if (!options.board.empty()) {
-        const tobrix::BoardIdentity identity = tobrix::loadBoardIdentity();
+        const tobrix::BoardIdentity identity = tobrix::loadBoardIdentity(options.name);
+        window.writeLog("board: " + options.board + ", playing as \"" + identity.name + "\"");
         board = std::make_unique<tobrix::BoardClient>(
             options.board, identity.player, identity.name,
             [&window](const std::string& line) { window.writeLog(line); },

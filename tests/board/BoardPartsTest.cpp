@@ -1,5 +1,6 @@
 // The board's small parts: rate limits, names and secrets, and the worker
 // harness against real processes that crash, hang, spin or talk nonsense.
+#include "BoardName.h"
 #include "RateLimiter.h"
 #include "ReplayWorker.h"
 #include "Secrets.h"
@@ -53,7 +54,7 @@ TEST(SecretsTest, NamesThatCanBeShown)
         {"\xed\xa0\x80", false},  // a surrogate
     };
     for (const auto& test : cases)
-        EXPECT_EQ(board::nameProblem(test.name).empty(), test.shown) << '"' << test.name << '"';
+        EXPECT_EQ(tobrix::boardNameProblem(test.name).empty(), test.shown) << '"' << test.name << '"';
 }
 
 TEST(SecretsTest, OnlyTheSecretsHashIsKept)

@@ -1,6 +1,6 @@
 // A game played in the desktop player under Xvfb with --board, end to end:
-// the player takes a ticket, plays from its seed and sends the recording; the
-// board replays it and takes its true score. The stored recording, sent again
+// the player takes a ticket, plays from its seed and sends the recording
+// under the name given with --name; the board replays it and takes its true score. The stored recording, sent again
 // with the score changed by one, a touch moved, a frame step changed, its
 // ticket reused or another ticket's seed, is refused with the reason.
 #include "BoardStore.h"
@@ -91,7 +91,7 @@ TEST_F(DesktopGameTest, ARealGameIsAcceptedWithItsTrueScoreAndEveryTamperingIsRe
             "cd '" + folder.path() +
                 "' && mkdir -p data && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" +
                 TOBRIX_EXE "' --board http://127.0.0.1:" + std::to_string(served->port()) +
-                " --script game.sim --data data --size 320x480",
+                " --name 'ねこ泥棒 <b>' --script game.sim --data data --size 320x480",
             folder / "play.log");
         const std::string log = testsupport::readFile(folder / "play.log");
         ASSERT_EQ(status, 0) << log;
@@ -102,6 +102,9 @@ TEST_F(DesktopGameTest, ARealGameIsAcceptedWithItsTrueScoreAndEveryTamperingIsRe
         const auto shortBoard = client.Get("/api/v1/boards/short");
         ASSERT_TRUE(shortBoard);
         EXPECT_NE(shortBoard->body.find("\"score\":1"), std::string::npos) << shortBoard->body;
+        // The name chosen with --name, as the board shows names: its markup escaped.
+        EXPECT_NE(shortBoard->body.find("\"name\":\"ねこ泥棒 \\u003cb\\u003e\""), std::string::npos)
+            << shortBoard->body;
         board::BoardStore store("sqlite:" + (folder / "board.sqlite3").string());
         store.forEachGame([&](const board::StoredGame& game) { recording = game.replay; });
         ASSERT_NE(recording.find("game short 3 0"), std::string::npos) << recording;

@@ -27,10 +27,11 @@ TEST(PlayerOptions, EveryOptionIsRead)
 {
     PlayerOptions options;
     std::string error;
-    ASSERT_TRUE(tobrix::parsePlayerOptions({"--resources", "/r", "--fullscreen", "--size", "480x720", "--script",
-                                            "s.txt", "--data", "/d", "--seed", "4294967295", "--notices", "all",
-                                            "--opener", "/bin/my opener"},
-                                           options, error))
+    ASSERT_TRUE(
+        tobrix::parsePlayerOptions({"--resources", "/r", "--fullscreen", "--size", "480x720", "--script", "s.txt",
+                                    "--data", "/d", "--seed", "4294967295", "--notices", "all", "--opener",
+                                    "/bin/my opener", "--board", "http://127.0.0.1:8080", "--name", "ねこ泥棒 Ann"},
+                                   options, error))
         << error;
     EXPECT_EQ(options.resources, "/r");
     EXPECT_TRUE(options.fullscreen);
@@ -42,6 +43,8 @@ TEST(PlayerOptions, EveryOptionIsRead)
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_EQ(options.notices, tobrix::Notices::All);
     EXPECT_EQ(options.opener, "/bin/my opener");
+    EXPECT_EQ(options.board, "http://127.0.0.1:8080");
+    EXPECT_EQ(options.name, "ねこ泥棒 Ann");
 }
 
 // The options both programs share are refused by the shared reader, whose
@@ -55,6 +58,13 @@ TEST(PlayerOptions, BadCommandLinesAreRefusedNamingTheProblem)
         {{"--notices"}, "--notices needs a value"},
         {{"--opener", ""}, "--opener: \"\" is not a program"},
         {{"--opener"}, "--opener needs a value"},
+        // Names as the board takes them (boardNameProblem, one rule for both).
+        {{"--name", ""}, "--name: \"\" is not a name for the board: the name is empty"},
+        {{"--name", "   "}, "the name is empty"},
+        {{"--name", "seventeen chars!!"}, "the name is longer than 16 characters"},
+        {{"--name", "tab\there"}, "the name holds a control character"},
+        {{"--name", "\xc3("}, "the name is not valid UTF-8"},
+        {{"--name"}, "--name needs a value"},
         {{"--window"}, "unknown option --window"},
         {{"--platform", "iphone"}, "unknown option --platform"},
     };
