@@ -3,10 +3,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
 #include <initializer_list>
 #include <link.h>
 #include <new>
+#include <unistd.h>
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -30,6 +36,35 @@ std::atomic<int> g_ourCount{0};
 std::atomic<std::size_t> g_oursAllocations{0};
 std::atomic<std::size_t> g_otherAllocations{0};
 
+// ALLOCATION_TRACE=FILE: the call stack of each of our allocations.
+int g_traceFd = -1;
+thread_local bool t_tracing = false;  // the tracer's own calls are not traced
+
+// One block per allocation: "MODULE+0xOFFSET" per caller, then "--", in one
+// write so that the threads' blocks do not interleave; no heap is used.
+__attribute__((noinline)) void traceOurs()
+{
+    if (g_traceFd < 0 || t_tracing) return;
+    t_tracing = true;
+    void* frames[24];
+    const int count = backtrace(frames, 24);
+    char text[24 * 160 + 4];
+    std::size_t used = 0;
+    for (int i = 1; i < count; ++i) {  // past the tracer itself
+        Dl_info module{};
+        const bool known = dladdr(frames[i], &module) && module.dli_fname;
+        const auto address = reinterpret_cast<std::uintptr_t>(frames[i]);
+        const auto base = known ? reinterpret_cast<std::uintptr_t>(module.dli_fbase) : 0;
+        const int n = std::snprintf(text + used, sizeof text - used, "%s+0x%zx\n", known ? module.dli_fname : "?",
+                                    static_cast<std::size_t>(address - base - 1));  // the call, not the return
+        if (n <= 0 || used + static_cast<std::size_t>(n) >= sizeof text - 4) break;
+        used += static_cast<std::size_t>(n);
+    }
+    std::memcpy(text + used, "--\n", 3);
+    (void)!write(g_traceFd, text, used + 3);
+    t_tracing = false;
+}
+
 bool isOurs(const void* caller)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(caller);
@@ -41,9 +76,10 @@ bool isOurs(const void* caller)
 
 void countMalloc(const void* caller)
 {
-    if (isOurs(caller))
+    if (isOurs(caller)) {
         g_oursAllocations.fetch_add(1, std::memory_order_relaxed);
-    else
+        traceOurs();
+    } else
         g_otherAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -72,6 +108,7 @@ int collectRanges(dl_phdr_info* info, std::size_t, void* data)
 void* newAllocation(std::size_t size)
 {
     g_oursAllocations.fetch_add(1, std::memory_order_relaxed);
+    traceOurs();
     if (void* p = __libc_malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -79,6 +116,7 @@ void* newAllocation(std::size_t size)
 void* alignedNewAllocation(std::size_t size, std::align_val_t alignment)
 {
     g_oursAllocations.fetch_add(1, std::memory_order_relaxed);
+    traceOurs();
     if (void* p = __libc_memalign(static_cast<std::size_t>(alignment), size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -102,6 +140,11 @@ void initAllocationCounter()
     int count = 0;
     dl_iterate_phdr(collectRanges, &count);
     g_ourCount.store(count, std::memory_order_release);
+    if (const char* trace = std::getenv("ALLOCATION_TRACE")) {
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder before the first traced allocation
+        g_traceFd = open(trace, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    }
 }
 
 AllocationCounts allocationCounts()
@@ -169,6 +212,7 @@ void* operator new[](std::size_t size) { return bench::newAllocation(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     bench::g_oursAllocations.fetch_add(1, std::memory_order_relaxed);
+    bench::traceOurs();
     return __libc_malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }

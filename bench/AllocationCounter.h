@@ -8,6 +8,10 @@
 // itself (the engine and the game are linked into it) or from the libraries
 // our code calls (the C++ library, libpng, zlib, Box2D, pugixml). "Others" is
 // what the rest allocates, in practice the GL driver.
+//
+// With ALLOCATION_TRACE=FILE in the environment, the call stack of each of our
+// allocations goes to FILE as it is made (bench/allocation-stacks.py tells two
+// such traces apart, stack by stack).
 #pragma once
 
 #include <cstddef>

@@ -7,8 +7,11 @@
 # once for twenty; the difference, per frame, is what a steady frame costs
 # (the scripts have the same lines, so reading them costs the same).
 # Uses $DISPLAY, else a private Xvfb; the sound device is SDL's dummy.
+# With TRACE=1 it also prints the call stacks that the longer drags allocate
+# from more often (bench/allocation-stacks.py over the counter's traces).
 #
 #   bash bench/desktop-allocations.sh [BUILD_DIR]     # default build
+#   TRACE=1 bash bench/desktop-allocations.sh build-release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -34,9 +37,13 @@ for kind in short long; do
     { cat "$work/lead-in.sim"; echo "drag 40 420 40 300 $((n / 60))"; } >"$work/drag-$kind.sim"
 done
 
-# Our allocations over a whole run of "$@".
+# Our allocations over a whole run of "$@" (traced into $work/$trace when TRACE=1).
+trace=""
 ours() {
-    LD_PRELOAD=$(realpath "$counter") "$@" 2>&1 >/dev/null | sed -n 's/^allocations: ours \([0-9]*\) .*/\1/p'
+    local traced=()
+    [ "${TRACE:-}" = 1 ] && [ -n "$trace" ] && traced=(ALLOCATION_TRACE="$work/$trace")
+    env "${traced[@]}" LD_PRELOAD="$(realpath "$counter")" "$@" 2>&1 >/dev/null |
+        sed -n 's/^allocations: ours \([0-9]*\) .*/\1/p'
 }
 per_frame() { awk -v a="$1" -v b="$2" -v n="$frames" 'BEGIN { printf "%.3f", (b - a) / n }'; }
 
@@ -51,7 +58,18 @@ for program in player sim; do
     fi
     idle=$(per_frame "$(ours "${run[@]}" --script "$work/idle-short.sim")" \
         "$(ours "${run[@]}" --script "$work/idle-long.sim")")
-    drag=$(per_frame "$(ours "${run[@]}" --script "$work/drag-short.sim")" \
-        "$(ours "${run[@]}" --script "$work/drag-long.sim")")
+    trace=$program-drag-short.trace
+    short=$(ours "${run[@]}" --script "$work/drag-short.sim")
+    trace=$program-drag-long.trace
+    long=$(ours "${run[@]}" --script "$work/drag-long.sim")
+    trace=""
+    drag=$(per_frame "$short" "$long")
     printf '  %-40s left alone %s, dragging %s\n' "$name" "$idle" "$drag"
 done
+if [ "${TRACE:-}" = 1 ]; then
+    for program in player sim; do
+        echo
+        echo "$program, dragging twice as long:"
+        python3 bench/allocation-stacks.py "$work/$program-drag-short.trace" "$work/$program-drag-long.trace"
+    done
+fi

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace tobrix {
@@ -26,6 +27,8 @@ bool writeGameRecording(const std::string& path, const std::string& text)
 void GameRecorder::gameBegan(const GameStartInfo& start)
 {
     text_ = gameRecordingHeader(start);
+    // Room made now for a game of some minutes, so that its frames append without allocating.
+    text_.reserve(std::min(maxBytes_, kGameRecordingReserve));
     overflowed_ = false;
     // The replay starts at tobrix-sim's step, 1/60 s; any other is written as `step`.
     writer_ = std::make_unique<ScriptWriter>(1.f / 60, true, [this](const std::string& line) { append(line); });

@@ -38,6 +38,8 @@ struct GameStartInfo {
 // A game's recording is dropped (with a log line) past this size; a
 // ten-minute game takes a few tens of KiB.
 constexpr std::size_t kMaxGameRecordingBytes = 4u << 20;
+// Room a recording takes at its start (a longer game's grows as it needs).
+constexpr std::size_t kGameRecordingReserve = 64u << 10;
 
 class GameRecorder {
 public:

@@ -22,14 +22,39 @@ std::int64_t unzigzag(std::uint64_t v)
     return (v & 1) ? -static_cast<std::int64_t>(v >> 1) - 1 : static_cast<std::int64_t>(v >> 1);
 }
 
-void putVarint(std::string& bytes, std::uint64_t v)
-{
-    while (v >= 0x80) {
-        bytes.push_back(static_cast<char>((v & 0x7f) | 0x80));
-        v >>= 7;
+// Base64 of a byte stream, written as the bytes come.
+class Base64Out {
+public:
+    explicit Base64Out(std::string& text) : text_(text) {}
+    void put(unsigned char byte)
+    {
+        bits_ = (bits_ << 8) | byte;
+        held_ += 8;
+        while (held_ >= 6) {
+            held_ -= 6;
+            text_.push_back(kAlphabet[(bits_ >> held_) & 63]);
+        }
     }
-    bytes.push_back(static_cast<char>(v));
-}
+    void putVarint(std::uint64_t v)
+    {
+        while (v >= 0x80) {
+            put(static_cast<unsigned char>((v & 0x7f) | 0x80));
+            v >>= 7;
+        }
+        put(static_cast<unsigned char>(v));
+    }
+    // The last bits, padded with zeros to a character.
+    void finish()
+    {
+        if (held_ > 0) text_.push_back(kAlphabet[(bits_ << (6 - held_)) & 63]);
+        held_ = 0;
+    }
+
+private:
+    std::string& text_;
+    unsigned bits_ = 0;
+    int held_ = 0;
+};
 
 bool getVarint(const std::string& bytes, std::size_t& at, std::uint64_t& v)
 {
@@ -69,33 +94,28 @@ eng::Point fromMoveGrid(std::int64_t gridX, std::int64_t gridY)
     return {static_cast<float>(gridX) / kMoveGrid, static_cast<float>(gridY) / kMoveGrid};
 }
 
-std::string packMoves(const std::vector<PackedMove>& moves)
+void appendPackedMoves(std::string& text, const std::vector<PackedMove>& moves)
 {
-    std::string bytes;
+    Base64Out out(text);
     for (const PackedMove& move : moves) {
         const std::uint64_t zx = zigzag(move.dx), zy = zigzag(move.dy);
         if (move.frames == 1 && zx < 8 && zy < 16) {  // a slow finger's step: one byte
-            bytes.push_back(static_cast<char>(zx << 4 | zy));
+            out.put(static_cast<unsigned char>(zx << 4 | zy));
             continue;
         }
         const bool counted = move.frames != 1;
-        bytes.push_back(static_cast<char>(kLongMove | (counted ? 1 : 0)));
-        putVarint(bytes, zx);
-        if (counted) putVarint(bytes, static_cast<std::uint64_t>(move.frames));
-        putVarint(bytes, zy);
+        out.put(static_cast<unsigned char>(kLongMove | (counted ? 1 : 0)));
+        out.putVarint(zx);
+        if (counted) out.putVarint(static_cast<std::uint64_t>(move.frames));
+        out.putVarint(zy);
     }
+    out.finish();
+}
+
+std::string packMoves(const std::vector<PackedMove>& moves)
+{
     std::string text;
-    unsigned bits = 0;
-    int held = 0;
-    for (char c : bytes) {
-        bits = (bits << 8) | static_cast<unsigned char>(c);
-        held += 8;
-        while (held >= 6) {
-            held -= 6;
-            text.push_back(kAlphabet[(bits >> held) & 63]);
-        }
-    }
-    if (held > 0) text.push_back(kAlphabet[(bits << (6 - held)) & 63]);
+    appendPackedMoves(text, moves);
     return text;
 }
 

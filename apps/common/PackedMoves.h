@@ -35,6 +35,8 @@ bool onMoveGrid(eng::Point p, std::int64_t& gridX, std::int64_t& gridY);
 eng::Point fromMoveGrid(std::int64_t gridX, std::int64_t gridY);
 
 std::string packMoves(const std::vector<PackedMove>& moves);
+// The same appended to `text`, which allocates only when `text` must grow.
+void appendPackedMoves(std::string& text, const std::vector<PackedMove>& moves);
 // False with the reason for data that is not what packMoves writes (a bad
 // character, a cut-off number, a step or frame count out of range).
 bool unpackMoves(const std::string& data, std::vector<PackedMove>& moves, std::string& error);

@@ -10,6 +10,9 @@ namespace {
 
 // A `moves` line of this many moves at most, so a recording reads in lines.
 constexpr std::size_t kMovesPerLine = 1000;
+// Room for such a line of moves of up to six characters each (a one-frame step
+// of up to 25 design pixels takes at most four bytes).
+constexpr std::size_t kLineReserve = 16 + kMovesPerLine * 6;
 
 void appendNumber(std::string& out, float value)
 {
@@ -73,13 +76,17 @@ std::string recordedLine(const eng::InputEvent& event)
 
 ScriptWriter::ScriptWriter(float step, bool packMoves, Sink sink)
     : step_(step), packMoves_(packMoves), sink_(std::move(sink))
-{}
+{
+    // A drag's moves and their line take room once, not as they grow in the frames of a drag.
+    moves_.reserve(kMovesPerLine);
+    line_.reserve(kLineReserve);
+}
 
 void ScriptWriter::flushMoves()
 {
     if (moves_.empty()) return;
     line_ = "moves ";
-    line_ += packMoves(moves_);
+    appendPackedMoves(line_, moves_);
     write(line_);
     moves_.clear();
 }

@@ -1,5 +1,6 @@
 // The script language of tobrix-sim and the desktop player.
 #include "Script.h"
+#include "PackedMoves.h"
 
 #include "engine/FramePlan.h"
 
@@ -182,6 +183,19 @@ TEST(ScriptLine, ARecordedGamesCommandsReadTheirArgumentsAndRefuseBadOnes)
         EXPECT_EQ(error, c.second) << c.first;
         EXPECT_FALSE(tobrix::parseScriptLine(c.first, Program::Player, command, error)) << "not the player's";
     }
+}
+
+TEST(PackedMoves, TheTextOfStoredRecordingsStaysTheSameAndIsAppendedToALine)
+{
+    // Boards keep recordings for good: these moves (one-byte and long forms,
+    // counted frames, a large step) must pack to the same text in every build.
+    const std::vector<tobrix::PackedMove> moves = {{1, 3, -7}, {0, -200, 9},    {5, 0, 0}, {1, 1, 1},
+                                                   {1, -1, 0}, {3, 100000, -5}, {1, 0, 7}};
+    EXPECT_EQ(tobrix::packMoves(moves), "bYGPAwASgQAFACIQgcCaDAMJDg");
+    std::string line = "moves ";
+    tobrix::appendPackedMoves(line, moves);
+    EXPECT_EQ(line, "moves bYGPAwASgQAFACIQgcCaDAMJDg");
+    EXPECT_EQ(tobrix::packMoves({}), "");
 }
 
 TEST(ScriptLine, ThePlayersOwnCommandsCheckTheirArguments)

@@ -365,9 +365,12 @@ bool DesktopPlatform::pumpEvents()
 
 Point DesktopPlatform::designPoint(std::uint32_t mouse, int windowX, int windowY)
 {
-    if (mouse == kScriptedMouse && !scriptedPoints_.empty()) {
-        Point exact = scriptedPoints_.front();
-        scriptedPoints_.pop_front();
+    if (mouse == kScriptedMouse && nextScriptedPoint_ < scriptedPoints_.size()) {
+        const Point exact = scriptedPoints_[nextScriptedPoint_++];
+        if (nextScriptedPoint_ == scriptedPoints_.size()) {
+            scriptedPoints_.clear();
+            nextScriptedPoint_ = 0;
+        }
         return exact;
     }
     return onTouchGrid(designFromWindowPoint(View::shared(), windowPoints(),

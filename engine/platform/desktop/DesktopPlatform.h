@@ -30,10 +30,10 @@
 #include "engine/Platform.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -164,7 +164,9 @@ private:
     FrameClock frameClock_;
     // Scripted events carry whole window coordinates; their exact design points
     // wait here in queue order so a replay sees the same points as tobrix-sim.
-    std::deque<Point> scriptedPoints_;
+    // Read as the frame's events are, it keeps its storage when it empties.
+    std::vector<Point> scriptedPoints_;
+    std::size_t nextScriptedPoint_ = 0;
     std::string notice_;
     double noticeUntil_ = 0;
     QuitQuestion quitQuestion_;
