@@ -17,11 +17,18 @@ public:
         struct stat info {};
         return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     }
+    // One read of the size the file has when opened: a stream iterator alone
+    // grows the string in steps and costs several times the read for a sheet.
     bool read(const std::string& path, std::string& bytes) const override
     {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
         if (!in) return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::streamoff size = in.tellg();
+        if (size < 0 || !in.seekg(0)) return false;
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(&bytes[0], size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));  // shorter by now
+        if (!in.eof()) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // longer
         return !in.bad();
     }
 };

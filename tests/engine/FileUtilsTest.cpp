@@ -2,6 +2,7 @@
 #include "DataTestEnv.h"
 
 #include "engine/FileUtils.h"
+#include "platform/headless/TempFolder.h"
 
 #include <map>
 
@@ -63,6 +64,24 @@ TEST_F(FileUtilsTest, ReadFileGivesBytesOrFalseWithOneLogLine)
     EXPECT_EQ(bytes, "");
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_EQ(logLines()[0], "FileUtils: file \"missing.txt\" not found");
+}
+
+TEST_F(FileUtilsTest, LocalFilesAreReadWholeByteForByte)
+{
+    const eng::TempFolder folder("tobrix-files-test");
+    ASSERT_TRUE(folder.made());
+    std::string large(3 * 65536 + 7, '\0');  // past any stream buffer, with NULs in it
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+    ASSERT_FALSE(folder.write("large.bin", large).empty());
+    ASSERT_FALSE(folder.write("empty.bin", "").empty());
+    FileUtils& files = FileUtils::instance();
+    std::string bytes = "stale";
+    ASSERT_TRUE(files.readFile((folder / "large.bin").string(), bytes));
+    EXPECT_TRUE(bytes == large) << bytes.size() << " bytes read of " << large.size();
+    bytes = "stale";
+    ASSERT_TRUE(files.readFile((folder / "empty.bin").string(), bytes));
+    EXPECT_EQ(bytes, "");
+    EXPECT_TRUE(logLines().empty());
 }
 
 class MemoryFiles : public eng::FileSource {
