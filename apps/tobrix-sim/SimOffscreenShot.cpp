@@ -8,8 +8,10 @@ namespace {
 
 bool shootOffscreen(const std::string& file)
 {
-    // Made on the first shot; runs that take none never touch EGL.
+    // Made on the first shot; runs that take none never touch EGL. It draws
+    // only at shots, so it prepares no screen ahead of the one it shows.
     static eng::OffscreenScreenshots shots;
+    shots.setPreparesAhead(false);
     return shots.shoot(file);
 }
 

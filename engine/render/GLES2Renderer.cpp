@@ -165,9 +165,9 @@ void GLES2Renderer::render(const DrawList& list)
     for (const RefPtr<Texture>& texture : TextureCache::instance().takeReleaseRequests())
         textures_.release(texture.get());
     for (const RefPtr<Texture>& texture : TextureCache::instance().takeDecodeAheadRequests())
-        textures_.decodeAhead(texture.get());
+        if (preparesAhead_) textures_.decodeAhead(texture.get());
     for (RefPtr<Texture>& texture : TextureCache::instance().takeUploadAheadRequests())
-        textures_.uploadAhead(std::move(texture));
+        if (preparesAhead_) textures_.uploadAhead(std::move(texture));
     textures_.uploadOneAhead();
 }
 

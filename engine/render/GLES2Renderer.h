@@ -59,6 +59,13 @@ public:
     // contextRestored(), and returns true; the same context changes nothing.
     bool adoptCurrentContext();
 
+    // Whether TextureCache's requests to decode and upload textures ahead of
+    // their first draw are acted on (on by default; they are taken either
+    // way). A renderer that draws only when asked, as screenshots are, turns
+    // it off: what it draws is loaded when drawn, and a run that ends after
+    // one picture decodes no sheet it never shows.
+    void setPreparesAhead(bool prepares) { preparesAhead_ = prepares; }
+
     // glDrawElements calls issued by the last render().
     std::size_t lastDrawCalls() const { return lastDrawCalls_; }
     TextureLoader& textures() { return textures_; }
@@ -77,6 +84,7 @@ private:
     std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;  // bytes
     std::size_t lastDrawCalls_ = 0;
     bool contextLost_ = false;
+    bool preparesAhead_ = true;
     int glErrorsLogged_ = 0;
     unsigned errorChecks_ = 0;  // checkErrors calls; every kFramesPerErrorCheck-th asks the GL
 };

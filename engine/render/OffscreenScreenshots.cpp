@@ -17,6 +17,12 @@ OffscreenScreenshots::~OffscreenScreenshots()
     if (context_ && context_->makeCurrent()) renderer_.reset();
 }
 
+void OffscreenScreenshots::setPreparesAhead(bool prepares)
+{
+    preparesAhead_ = prepares;
+    if (renderer_) renderer_->setPreparesAhead(prepares);
+}
+
 bool OffscreenScreenshots::renderFrame()
 {
     if (failed_) return false;
@@ -39,6 +45,7 @@ bool OffscreenScreenshots::renderFrame()
             return false;
         }
         renderer_ = std::make_unique<GLES2Renderer>();
+        renderer_->setPreparesAhead(preparesAhead_);
         renderer_->textures().adoptDecodes(early);
     }
     if (!context_->resize(width, height) || !renderer_->isReady()) return false;

@@ -28,6 +28,9 @@ public:
     // Draws the running scene and reads the pixels back, top row first.
     bool capture(RgbaImage& image);
 
+    // GLES2Renderer::setPreparesAhead for the renderer, now or when it is made.
+    void setPreparesAhead(bool prepares);
+
     // Null until the first shot or when no context could be made.
     GLES2Renderer* renderer() { return renderer_.get(); }
 
@@ -36,6 +39,7 @@ private:
     std::unique_ptr<OffscreenContext> context_;
     std::unique_ptr<GLES2Renderer> renderer_;
     bool failed_ = false;
+    bool preparesAhead_ = true;
 };
 
 }  // namespace eng

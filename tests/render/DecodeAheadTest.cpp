@@ -59,6 +59,34 @@ TEST_F(RenderTest, DecodingAdoptedFromAnEarlyLoaderIsDrawnWithoutReadingTheFileA
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 0u);
 }
 
+// Decoding ahead reads the file when the request is taken; a renderer that
+// prepares nothing ahead (tobrix-sim's screenshots) reads it when it draws it.
+TEST_F(RenderTest, ARendererThatPreparesNothingAheadReadsATextureWhenItDrawsIt)
+{
+    useView(40, 20, 40, 20, eng::ResolutionPolicy::ExactFit);
+    for (bool prepares : {true, false}) {
+        SCOPED_TRACE(prepares ? "prepares ahead" : "prepares nothing ahead");
+        const std::string red = writePng(prepares ? "ahead.png" : "not-ahead.png", 4, 4, std::vector<Rgba>(16, kRed));
+        eng::SpriteFrame* frame = frameOf(red);
+        eng::Scene* scene = runNewScene();
+        render();  // the renderer exists
+        shots_.setPreparesAhead(prepares);
+        const std::size_t logged = platform_->logCount("TextureLoader: cannot load texture");
+        eng::TextureCache::instance().requestDecodeAhead(red);
+        render();
+        EXPECT_TRUE(eng::TextureCache::instance().takeDecodeAheadRequests().empty()) << "taken either way";
+        ASSERT_TRUE(std::filesystem::remove(eng::FileUtils::instance().fullPathForFilename(red)));
+
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frame);
+        sprite->setScale(4);
+        sprite->setPosition(20, 10);
+        scene->addChild(sprite);
+        const eng::RgbaImage image = render();
+        EXPECT_EQ(colourNear(pixel(image, 20, 10), kRed), prepares);
+        EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture") - logged, prepares ? 0u : 1u);
+    }
+}
+
 TEST_F(RenderTest, ABrokenFileDecodedAheadIsReportedOnceWhenDrawn)
 {
     eng::Texture* texture = writeBrokenTexture();

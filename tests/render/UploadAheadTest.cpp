@@ -74,6 +74,27 @@ TEST_F(UploadAheadTest, ATextureGivenBackBeforeItsTurnIsNotUploaded)
     EXPECT_EQ(uploaded(), 1u) << "a screen that no longer wants it gave it back";
 }
 
+TEST_F(UploadAheadTest, ARendererThatPreparesNothingAheadUploadsATextureWhenItDrawsIt)
+{
+    useView(40, 20, 40, 20, eng::ResolutionPolicy::ExactFit);
+    const std::string red = writePng("red.png", 4, 4, std::vector<Rgba>(16, kRed));
+    eng::Scene* scene = startEmptyScene();
+    ASSERT_NE(shots_.renderer(), nullptr);
+    shots_.setPreparesAhead(false);
+    eng::TextureCache::instance().requestUploadAhead(red);
+    render();
+    render();
+    EXPECT_TRUE(eng::TextureCache::instance().takeUploadAheadRequests().empty()) << "taken all the same";
+    EXPECT_EQ(uploaded(), 0u);
+
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frameOf(red));
+    sprite->setScale(4);
+    sprite->setPosition(20, 10);
+    scene->addChild(sprite);
+    EXPECT_TRUE(colourNear(pixel(render(), 20, 10), kRed));
+    EXPECT_EQ(uploaded(), 1u);
+}
+
 TEST_F(UploadAheadTest, ABrokenFileUploadedAheadIsReportedOnceAndNotAgainWhenDrawn)
 {
     eng::Texture* texture = writeBrokenTexture();
