@@ -90,20 +90,22 @@ void BatchedRateLimiter::flush()
     if (times_.interval == 0) return;
     std::lock_guard<std::mutex> one(flushing_);
     const std::int64_t now = clock_();
-    std::vector<std::string> keys;
-    std::vector<BoardStore::BucketSpending> spending;
-    std::vector<std::int64_t> sent;
+    std::vector<std::pair<std::string, std::int64_t>> sent;  // key, requests
     {
         std::lock_guard<std::mutex> lock(mutex_);
         forgetIdle(now);
         for (auto& [key, view] : views_) {
             if (view.pending == 0) continue;
-            keys.push_back(key);
-            spending.push_back({name_ + " " + key, view.pending * times_.interval});
-            sent.push_back(view.pending);
+            sent.emplace_back(key, view.pending);
             view.pending = 0;
         }
     }
+    // In one order in every process, so that two flushes at once on
+    // PostgreSQL wait for each other's rows rather than deadlock.
+    std::sort(sent.begin(), sent.end());
+    std::vector<BoardStore::BucketSpending> spending;
+    spending.reserve(sent.size());
+    for (const auto& [key, requests] : sent) spending.push_back({name_ + " " + key, requests * times_.interval});
     std::vector<std::int64_t> fullAt;
     try {
         pruneBucketsNowAndThen(store_, nextPrune_, now);
@@ -115,14 +117,14 @@ void BatchedRateLimiter::flush()
         failing_ = true;
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (fullAt.size() < keys.size()) {  // not sent: sent with the next flush
-        for (std::size_t at = 0; at < keys.size(); ++at) views_[keys[at]].pending += sent[at];
+    if (fullAt.size() < sent.size()) {  // not sent: sent with the next flush
+        for (const auto& [key, requests] : sent) views_[key].pending += requests;
         return;
     }
     if (failing_) log_("board: the " + name_ + " limit reaches the database again");
     failing_ = false;
-    for (std::size_t at = 0; at < keys.size(); ++at) {
-        View& view = views_[keys[at]];
+    for (std::size_t at = 0; at < sent.size(); ++at) {
+        View& view = views_[sent[at].first];
         // The shared bucket, with what this process let through since it was sent.
         view.fullAt = std::max(view.fullAt, fullAt[at] + view.pending * times_.interval);
     }

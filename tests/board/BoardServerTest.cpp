@@ -371,9 +371,9 @@ TEST_P(BoardServerTest, LimitsHoldAcrossProcessesAndAFloodHoldsBackNoOneElse)
     const auto sent = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (database.bucketFullAt("reads 203.0.113.7") == 0 && std::chrono::steady_clock::now() < sent)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));  // until the first process tells the database
-    EXPECT_EQ(readAs(ports[1], flooder), 429) << "the burst was used on the other process";
+    EXPECT_EQ(readAs(ports[1], flooder), 429) << "the burst was used on the other process\n" << second->log();
 
-    std::atomic<int> served{0}, limited{0}, failed{0};
+    std::atomic<int> served{0}, limited{0}, failed{0}, oddStatus{-1};
     std::atomic<bool> politeDone{false};
     std::vector<std::thread> flood;
     for (int i = 0; i < 4; ++i)
@@ -384,6 +384,7 @@ TEST_P(BoardServerTest, LimitsHoldAcrossProcessesAndAFloodHoldsBackNoOneElse)
                 const auto reply = client.Get("/api/v1/boards/endless", flooder);
                 const int status = reply ? reply->status : 0;
                 (status == 200 ? served : status == 429 ? limited : failed) += 1;
+                if (status != 200 && status != 429) oddStatus = status;
             }
         });
     while (limited < 200 && failed == 0) std::this_thread::yield();  // the flood is on
@@ -391,8 +392,8 @@ TEST_P(BoardServerTest, LimitsHoldAcrossProcessesAndAFloodHoldsBackNoOneElse)
     for (int i = 0; i < 8; ++i) polite.push_back(readAs(ports[i % 2], {{"X-Real-IP", "198.51.100.1"}}));
     politeDone = true;
     for (std::thread& client : flood) client.join();
-    EXPECT_EQ(polite, std::vector<int>(8, 200));
-    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(polite, std::vector<int>(8, 200)) << first->log() << second->log();
+    EXPECT_EQ(failed.load(), 0) << "one answered " << oddStatus << "\n" << first->log() << second->log();
     EXPECT_EQ(served.load(), 0);  // the next read comes a minute after the burst
     EXPECT_GE(limited.load(), 1000);
     EXPECT_TRUE(first->running());
