@@ -11,13 +11,17 @@
 // get up to N bursts at first; the bucket then holds the debt and refuses
 // the client until it is paid, so over any longer time the rate holds once.
 //
-// Thread-safe. allow() throws StoreError when the database fails; a failing
-// flush keeps its counts for the next one and logs a line.
+// The views are split over shards, each with its own lock, so that request
+// threads seldom wait for each other and a flush holds up only one shard at
+// a time. Thread-safe. allow() throws StoreError when the database fails; a
+// failing flush keeps its counts for the next one and logs a line.
 #pragma once
 
 #include "BoardStore.h"
 #include "SharedRateLimiter.h"
 
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -25,6 +29,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace board {
 
@@ -33,10 +38,10 @@ public:
     using Log = std::function<void(const std::string&)>;
 
     // flushEvery (microseconds) 0: no thread of its own, the owner calls
-    // flush(). perMinute 0 turns the limit off.
+    // flush(). perMinute 0 turns the limit off. About `maxKeys` views are kept.
     BatchedRateLimiter(BoardStore& store, std::string name, double perMinute, double burst, std::int64_t flushEvery,
                        Log log, MicroClock clock = nullptr, std::size_t maxKeys = 100000);
-    ~BatchedRateLimiter();  // flushes once more
+    ~BatchedRateLimiter();
     BatchedRateLimiter(const BatchedRateLimiter&) = delete;
     BatchedRateLimiter& operator=(const BatchedRateLimiter&) = delete;
 
@@ -51,8 +56,15 @@ private:
         std::int64_t fullAt = 0;   // this process's view of the shared bucket
         std::int64_t pending = 0;  // requests let through and not yet sent
     };
-    bool decide(View& view, std::int64_t now, int& retryAfter) const;
-    void forgetIdle(std::int64_t now);
+    struct Shard {
+        mutable std::mutex mutex;
+        std::unordered_map<std::string, View> views;
+        std::vector<std::string> dirty;  // the keys with requests pending, so a flush visits only them
+    };
+    Shard& shardOf(const std::string& key);
+    bool decide(Shard& shard, const std::string& key, View& view, std::int64_t now, int& retryAfter);
+    void addPending(Shard& shard, const std::string& key, View& view, std::int64_t requests);
+    void forgetIdle(Shard& shard, std::int64_t now, bool overFull);
     void flushEvery(std::int64_t micros);
 
     BoardStore& store_;
@@ -61,9 +73,10 @@ private:
     Log log_;
     MicroClock clock_;
     std::size_t maxKeys_;
-    mutable std::mutex mutex_;
-    std::unordered_map<std::string, View> views_;
-    std::mutex flushing_;  // one flush at a time
+    std::array<Shard, 64> shards_;
+    std::atomic<std::size_t> viewCount_{0};
+    std::mutex flushing_;         // one flush at a time; guards what follows
+    std::int64_t forgotten_ = 0;  // when idle views were last forgotten
     bool failing_ = false;
     std::atomic<std::int64_t> nextPrune_{0};
     std::mutex stopMutex_;
