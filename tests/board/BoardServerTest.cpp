@@ -4,6 +4,7 @@
 #include "BoardTestSupport.h"
 #include "Files.h"
 #include "RunProgram.h"
+#include "SharedRateLimiter.h"
 
 #include <httplib.h>
 #include <picojson.h>
@@ -369,8 +370,14 @@ TEST_P(BoardServerTest, LimitsHoldAcrossProcessesAndAFloodHoldsBackNoOneElse)
     EXPECT_EQ(readAs(ports[0], flooder), 429);
     board::BoardStore database(this->database->url());
     const auto sent = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (database.bucketFullAt("reads 203.0.113.7") == 0 && std::chrono::steady_clock::now() < sent)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // until the first process tells the database
+    // Until the first process has sent all ten reads: at one a minute, the
+    // bucket is full again ten minutes after them (nine at least, after the wait).
+    const auto allTenSent = [&] {
+        return database.bucketFullAt("reads 203.0.113.7") - board::epochMicros() > 9 * 60 * 1'000'000LL;
+    };
+    while (!allTenSent() && std::chrono::steady_clock::now() < sent)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(allTenSent());
     EXPECT_EQ(readAs(ports[1], flooder), 429) << "the burst was used on the other process\n" << second->log();
 
     std::atomic<int> served{0}, limited{0}, failed{0}, oddStatus{-1};
