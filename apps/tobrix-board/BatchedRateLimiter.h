@@ -6,10 +6,11 @@
 // bucket as all processes left it. A key this process has not seen starts
 // from the shared bucket (one indexed read, no write).
 //
-// What sharing this way gives up: between two flushes each process may let
-// a client through on its own view, so a client spread over N processes can
-// get up to N bursts at first; the bucket then holds the debt and refuses
-// the client until it is paid, so over any longer time the rate holds once.
+// What sharing this way gives up: between two flushes each process lets a
+// client through on its own view, so a client spread over N processes may
+// now and then get up to a burst more from each; the shared bucket keeps it
+// as a debt and refuses the client until it is paid, so over any longer time
+// the rate holds once.
 //
 // The views are split over shards, each with its own lock, so that request
 // threads seldom wait for each other and a flush holds up only one shard at
