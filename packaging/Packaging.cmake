@@ -2,6 +2,7 @@
 # CPack builds from it (cpack -G DEB in the build folder; tools/package.sh).
 #
 #   bin/tobrix, bin/tobrix-sim                      the desktop player, the headless runner
+#   lib/tobrix/tobrix-board-http.so                 the player's leaderboard requests (loaded for --board)
 #   share/tobrix/resources/{sd,hd}                  the game's data (the programs look here,
 #                                                   relative to their own folder)
 #   share/applications/org.tobrix.tobrix.desktop    the menu entry
@@ -16,6 +17,7 @@ get_filename_component(TOBRIX_TREE ${packaging} DIRECTORY)
 
 if(TARGET tobrix)
   install(TARGETS tobrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS tobrix-board-http LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tobrix)
   install(FILES ${packaging}/${TOBRIX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${packaging}/${TOBRIX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 16 24 32 48 64 128 256 512)

@@ -4,7 +4,6 @@
 
 #include "engine/UserDefault.h"
 
-#include <httplib.h>
 #include <picojson.h>
 
 #include <chrono>
@@ -15,15 +14,6 @@ namespace {
 
 const char* const kPlayerKey = "board_player";
 const char* const kNameKey = "board_name";
-
-httplib::Client clientFor(const std::string& host, int port)
-{
-    httplib::Client client(host, port);
-    client.set_connection_timeout(2, 0);
-    client.set_read_timeout(10, 0);  // a verification takes a moment
-    client.set_write_timeout(5, 0);
-    return client;
-}
 
 picojson::object objectOf(const std::string& text)
 {
@@ -93,6 +83,9 @@ BoardClient::BoardClient(std::string url, std::string player, std::string name, 
 {
     if (!url_.empty() && url_.back() == '/') url_.pop_back();
     splitBoardUrl(url_, host_, port_);
+    std::string error;
+    post_ = loadBoardHttp(error);
+    if (!post_) log_("board: cannot load the board's requests (" + error + "); games stay on this computer");
 }
 
 BoardClient::~BoardClient()
@@ -106,15 +99,15 @@ std::string BoardClient::rankingPage() const { return url_ + "/#ranking"; }
 void BoardClient::requestTicket()
 {
     if (comingTicket_ || armed_) return;
-    comingTicket_ = std::async(std::launch::async, [host = host_, port = port_]() -> std::optional<BoardTicket> {
-        httplib::Client client = clientFor(host, port);
-        const auto reply = client.Post("/api/v1/tickets", "", "application/json");
-        if (!reply || reply->status != 201) return std::nullopt;
-        picojson::object answer = objectOf(reply->body);
-        if (!answer["ticket"].is<std::string>() || !answer["seed"].is<double>()) return std::nullopt;
-        return BoardTicket{answer["ticket"].get<std::string>(),
-                           static_cast<std::uint32_t>(answer["seed"].get<double>())};
-    });
+    comingTicket_ =
+        std::async(std::launch::async, [post = post_, host = host_, port = port_]() -> std::optional<BoardTicket> {
+            BoardReply reply;
+            if (!post || !post(host, port, "/api/v1/tickets", "", reply) || reply.status != 201) return std::nullopt;
+            picojson::object answer = objectOf(reply.body);
+            if (!answer["ticket"].is<std::string>() || !answer["seed"].is<double>()) return std::nullopt;
+            return BoardTicket{answer["ticket"].get<std::string>(),
+                               static_cast<std::uint32_t>(answer["seed"].get<double>())};
+        });
 }
 
 void BoardClient::poll()
@@ -165,20 +158,21 @@ void BoardClient::gameEnded(const std::string& mode, std::int64_t score, bool be
     request["score"] = picojson::value(static_cast<double>(score));
     request["replay"] = picojson::value(recording);
     const std::string body = picojson::value(request).serialize();
-    sent_.push_back({std::async(std::launch::async, [host = host_, port = port_, body, score]() -> std::string {
-        httplib::Client client = clientFor(host, port);
-        const auto reply = client.Post("/api/v1/games", body, "application/json");
-        if (!reply) return "board: the game of " + std::to_string(score) + " was not sent: no answer from the board";
-        picojson::object answer = objectOf(reply->body);
-        if (reply->status == 201) {
-            picojson::object rank =
-                answer["rank"].is<picojson::object>() ? answer["rank"].get<picojson::object>() : picojson::object{};
-            return "board: the game of " + std::to_string(score) + " was accepted; rank " +
-                   picojson::value(rank).serialize();
-        }
-        return "board: the game of " + std::to_string(score) + " was refused (" + std::to_string(reply->status) +
-               "): " + answer["error"].to_str();
-    })});
+    sent_.push_back(
+        {std::async(std::launch::async, [post = post_, host = host_, port = port_, body, score]() -> std::string {
+            BoardReply reply;
+            if (!post || !post(host, port, "/api/v1/games", body, reply))
+                return "board: the game of " + std::to_string(score) + " was not sent: no answer from the board";
+            picojson::object answer = objectOf(reply.body);
+            if (reply.status == 201) {
+                picojson::object rank =
+                    answer["rank"].is<picojson::object>() ? answer["rank"].get<picojson::object>() : picojson::object{};
+                return "board: the game of " + std::to_string(score) + " was accepted; rank " +
+                       picojson::value(rank).serialize();
+            }
+            return "board: the game of " + std::to_string(score) + " was refused (" + std::to_string(reply.status) +
+                   "): " + answer["error"].to_str();
+        })});
 }
 
 }  // namespace tobrix

@@ -9,6 +9,8 @@
 // the saves ("board_player", "board_name").
 #pragma once
 
+#include "BoardHttp.h"
+
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -53,6 +55,7 @@ private:
 
     std::string url_, host_, player_, name_;
     int port_ = 80;
+    BoardPost post_ = nullptr;  // null: the module could not be loaded, nothing is sent
     Log log_;
     ArmSeed armSeed_;
     std::optional<std::future<std::optional<BoardTicket>>> comingTicket_;

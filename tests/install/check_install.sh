@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD BINDIR DATADIR MANDIR: installs BUILD into a
+# check_install.sh BUILD BINDIR DATADIR MANDIR LIBDIR: installs BUILD into a
 # temporary prefix and checks what is there and that it runs on its own.
 set -euo pipefail
-build=$1 bindir=$2 datadir=$3 mandir=$4
+build=$1 bindir=$2 datadir=$3 mandir=$4 libdir=$5
 work=$(mktemp -d "${TMPDIR:-/tmp}/tobrix-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 
 id=org.tobrix.tobrix
 expected=(
-  "$bindir/tobrix" "$bindir/tobrix-sim"
+  "$bindir/tobrix" "$bindir/tobrix-sim" "$libdir/tobrix/tobrix-board-http.so"
   "$datadir/applications/$id.desktop" "$datadir/metainfo/$id.metainfo.xml"
   "$mandir/man6/tobrix.6" "$mandir/man6/tobrix-sim.6"
   "$datadir/doc/tobrix/README.md" "$datadir/doc/tobrix/CREDITS.md"
@@ -47,6 +47,12 @@ player() {
 if command -v xvfb-run >/dev/null; then
   player "$work/player.log" || { cat "$work/player.log"; fail "the installed tobrix failed"; }
   ! grep -q 'not found' "$work/player.log" || { grep 'not found' "$work/player.log"; fail "the installed player misses files"; }
+  # Given a board (none listens there), it loads the installed module for the requests.
+  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/$bindir/tobrix" --data "$work/data" --opener true \
+    --board http://127.0.0.1:9 --script "$work/player.script") >"$work/board.log" 2>&1 ||
+    { cat "$work/board.log"; fail "the installed tobrix failed with a board"; }
+  grep -q 'board: http://127.0.0.1:9 cannot be reached' "$work/board.log" &&
+    ! grep -q 'cannot load the board' "$work/board.log" || { cat "$work/board.log"; fail "the installed player did not load its board module"; }
 fi
 rm "$prefix/$datadir/tobrix/resources/sd/other_parts1.plist"
 printf "$script" | (cd "$work" && "$prefix/$bindir/tobrix-sim") >"$work/run2.log" 2>&1 || true
