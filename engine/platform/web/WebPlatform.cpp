@@ -352,6 +352,9 @@ void WebPlatform::frame()
     double dt = (now - lastFrame_) / 1000.0;
     lastFrame_ = now;
     if (!firstFrameShown_ || dt <= 0) dt = director.getAnimationInterval();
+    // The loss event can come frames after the context went (Firefox's does):
+    // no step is played and nothing drawn on a lost context meanwhile.
+    if (context_ > 0 && emscripten_is_webgl_context_lost(context_)) loseContext();
     if (!director.isAnimating() || inBackground_) return;  // keep the last picture
     const float step = clock_.step(dt);
     tell(InputEvent::Kind::Frame, Point(), step);
