@@ -1,31 +1,32 @@
-// The page as an app a player keeps on the phone: what an install asks for
-// (manifest, icons, the page's head), offline play and clean updates through
-// the service worker, fullscreen on a phone's first touch, and the notice
-// (with the game waiting) while a phone is held sideways.
+// The page as an app a player keeps on the phone, in Chromium: what an
+// install asks for, fullscreen on a phone's first touch and the sideways
+// notice (app-cases.mjs, run in Firefox too), the loading screen's count, the
+// title first, offline play and clean updates through the service worker,
+// and an installed app that asks for no fullscreen.
 import assert from 'node:assert/strict';
 import { cpSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, afterEach, before, describe, test } from 'node:test';
+import { desktopScreenTests, installTests, phoneScreenTests } from './app-cases.mjs';
 import { darkShare } from './compare.mjs';
 import {
   buttons,
-  launchBrowser,
+  chromium,
+  chromiumArguments,
+  chromiumPath,
   openGame,
   pageFolder,
   playToAGame,
   rebuildPage,
+  serveAndLaunch,
   servePage,
   startEndlessGame,
   temporaryFolder,
 } from './helpers.mjs';
 
-let browser, context;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+// The page's own server and Chromium, for the tests shared with Firefox.
+const web = serveAndLaunch();
+let context;
 afterEach(async () => {
   await context?.close();
   context = null;
@@ -34,12 +35,6 @@ afterEach(async () => {
 // A phone in the hand: touch only, no hovering pointer; a desktop: a mouse.
 const phone = { viewport: { width: 320, height: 480 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const desktop = { viewport: { width: 320, height: 480 }, hasTouch: false };
-
-// Width and height from a PNG's header.
-function pngSize(bytes) {
-  assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG', 'a PNG file');
-  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
-}
 
 // Waits until the page's service worker is active (its cache filled), then lists the caches.
 async function workerReady(game) {
@@ -51,83 +46,11 @@ async function workerReady(game) {
   });
 }
 
-describe('installing', () => {
-  let server;
-  before(async () => {
-    server = await servePage();
-  });
-  after(async () => {
-    await server?.close();
-  });
+installTests('Chromium', web);
 
-  test('the manifest names the app, its portrait standalone display, its colours and icons that exist', async () => {
-    context = await browser.newContext();
-    const failed = [];
-    context.on('requestfailed', (request) => failed.push(request.url()));
-    context.on(
-      'response',
-      (response) => response.status() >= 400 && failed.push(`${response.status()} ${response.url()}`),
-    );
-    const game = await openGame(context, server.url);
-    await game.waitForState('the title', (s) => s.scene === 'title');
-    const head = await game.page.evaluate(() => ({
-      lang: document.documentElement.lang,
-      title: document.title,
-      description: document.querySelector('meta[name=description]')?.content,
-      ogTitle: document.querySelector('meta[property="og:title"]')?.content,
-      ogImage: document.querySelector('meta[property="og:image"]')?.content,
-      themeColour: document.querySelector('meta[name=theme-color]')?.content,
-      manifest: document.querySelector('link[rel=manifest]')?.href,
-      appleIcon: document.querySelector('link[rel=apple-touch-icon]')?.href,
-      favicons: [...document.querySelectorAll('link[rel=icon]')].map((link) => link.href),
-      pictures: [...document.images].map((image) => image.currentSrc),
-    }));
-    assert.equal(head.lang, 'en');
-    assert.match(head.title, /^tobrix/);
-    assert.match(head.description, /sleeping cat/);
-    assert.equal(head.ogTitle, 'tobrix');
-
-    const fetchBytes = async (url) => {
-      const response = await context.request.get(url);
-      assert.equal(response.status(), 200, url);
-      return { type: response.headers()['content-type'], bytes: await response.body() };
-    };
-    const { type, bytes } = await fetchBytes(head.manifest);
-    assert.equal(type, 'application/manifest+json');
-    const manifest = JSON.parse(bytes.toString('utf8'));
-    assert.equal(manifest.short_name, 'tobrix');
-    assert.match(manifest.name, /tobrix/);
-    assert.equal(manifest.display, 'standalone');
-    assert.equal(manifest.orientation, 'portrait');
-    assert.equal(manifest.start_url, './');
-    assert.equal(manifest.scope, './');
-    // The title screen's sky and paper, as tools/art draws them.
-    assert.equal(manifest.theme_color, '#8fd3f7');
-    assert.equal(manifest.background_color, '#fbe9c8');
-    assert.equal(head.themeColour, manifest.theme_color);
-
-    const icons = Object.fromEntries(manifest.icons.map((icon) => [`${icon.sizes} ${icon.purpose}`, icon.src]));
-    assert.deepEqual(Object.keys(icons).sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
-    for (const [key, src] of Object.entries(icons)) {
-      const icon = await fetchBytes(new URL(src, head.manifest).href);
-      assert.equal(pngSize(icon.bytes), key.split(' ')[0], src);
-    }
-    assert.equal(pngSize((await fetchBytes(head.appleIcon)).bytes), '180x180');
-    assert.equal(pngSize((await fetchBytes(new URL(head.ogImage, server.url).href)).bytes), '512x512');
-    const ico = (await fetchBytes(head.favicons.find((href) => href.endsWith('.ico')))).bytes;
-    assert.deepEqual(
-      [ico.readUInt16LE(2), ico.readUInt16LE(4), ico[6]],
-      [1, 1, 32],
-      'an icon file of one 32 px picture',
-    );
-    assert.equal(pngSize(ico.subarray(ico.readUInt32LE(18))), '32x32');
-    // The loading screen's and the notice's pictures load; nothing the page asks for is missing.
-    for (const picture of head.pictures) pngSize((await fetchBytes(picture)).bytes);
-    assert.deepEqual(failed, []);
-  });
-
+describe('loading', () => {
   test('the loading screen counts the bytes of the data as they arrive', async () => {
-    context = await browser.newContext();
+    context = await web.browser.newContext();
     let release;
     const held = new Promise((done) => (release = done));
     await context.route('**/index.data', async (route) => {
@@ -135,7 +58,7 @@ describe('installing', () => {
       await route.continue();
     });
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(web.server.url);
     const loading = page.locator('#tobrix-loading');
     await loading.waitFor({ state: 'visible' });
     assert.equal(await loading.getByText('Loading…').isVisible(), true);
@@ -174,7 +97,7 @@ describe('the title first', () => {
   });
 
   test("the title needs none of the play screen's data, and a game started before it arrives waits for it", async () => {
-    context = await browser.newContext();
+    context = await web.browser.newContext();
     // The play screen's sheets and the music are held back until the game is waiting.
     let release;
     const held = new Promise((done) => (release = done));
@@ -222,7 +145,7 @@ describe('the title first', () => {
   });
 
   test("a sheet whose WebP decodes to other pixels than its PNG's is fetched as the PNG", async () => {
-    context = await browser.newContext();
+    context = await web.browser.newContext();
     // game_parts2's WebP served for game_parts1's: a good picture, but not the one named.
     const stranger = readFileSync(join(pageFolder, 'game_parts2.webp'));
     await context.route('**/game_parts1.webp', (route) => route.fulfill({ body: stranger, contentType: 'image/webp' }));
@@ -250,7 +173,7 @@ describe('offline and updates', () => {
 
   test('after one visit the game loads and plays with the server gone', async () => {
     let server = await servePage();
-    context = await browser.newContext();
+    context = await web.browser.newContext();
     try {
       const game = await openGame(context, server.url);
       await game.waitForState('the title', (s) => s.scene === 'title');
@@ -274,7 +197,7 @@ describe('offline and updates', () => {
     folder = temporaryFolder();
     cpSync(pageFolder, folder, { recursive: true });
     const server = await servePage(folder);
-    context = await browser.newContext();
+    context = await web.browser.newContext();
     try {
       // The first visit comes from the network and leaves the worker installed.
       const first = await openGame(context, server.url);
@@ -336,77 +259,45 @@ describe('offline and updates', () => {
   });
 });
 
-describe("a phone's screen", () => {
-  let server;
-  before(async () => {
-    server = await servePage();
-  });
-  after(async () => {
-    await server?.close();
-  });
+phoneScreenTests('Chromium', () => web.open(phone));
+desktopScreenTests('Chromium', () => web.open(desktop));
 
-  test("a phone's first touch asks for fullscreen, and leaving it changes nothing in the game", async () => {
-    context = await browser.browser.newContext(phone);
-    const game = await openGame(context, server.url);
-    await game.waitForState('the title', (s) => s.scene === 'title');
-    await game.tap(buttons.titleStart);
-    await game.page.waitForFunction(() => document.fullscreenElement === document.documentElement);
-    const before = await game.waitForState('the mode select', (s) => s.scene === 'mode');
-    await game.page.evaluate(() => document.exitFullscreen());
-    await game.page.waitForFunction(() => !document.fullscreenElement);
-    await game.frames(10);
-    const after = await game.state();
-    assert.equal(after.scene, 'mode');
-    assert.equal(after.manager.isAnimating, true);
-    assert.deepEqual(after.manager, before.manager);
-    await game.tap(buttons.modeEndless);
-    await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
-    assert.equal(await game.page.evaluate(() => document.fullscreenElement), null, 'asked once, not again');
-  });
-
-  test("a desktop browser's click asks for no fullscreen", async () => {
-    context = await browser.browser.newContext(desktop);
-    const game = await openGame(context, server.url);
-    await game.waitForState('the title', (s) => s.scene === 'title');
-    const start = await game.toPage(buttons.titleStart);
-    await game.page.mouse.click(start.x, start.y);
-    await game.waitForState('the mode select', (s) => s.scene === 'mode');
-    assert.equal(await game.page.evaluate(() => window.tobrix.fullscreenAsked), false);
-    assert.equal(await game.page.evaluate(() => document.fullscreenElement), null);
-  });
-
-  test('a phone held sideways shows the turn notice and the game waits until it is upright again', async () => {
-    context = await browser.browser.newContext(phone);
-    const game = await openGame(context, server.url);
-    await playToAGame(game);
-    const notice = game.page.locator('#tobrix-turn');
-    assert.equal(await notice.isVisible(), false);
-
-    await game.page.setViewportSize({ width: 480, height: 320 });
-    await notice.waitFor({ state: 'visible' });
-    assert.equal(await notice.getAttribute('role'), 'alert');
-    assert.match(await notice.innerText(), /Turn your phone upright/);
-    let state = await game.state();
-    assert.equal(state.manager.isAnimating, false, 'paused as in the background');
-    assert.equal(await game.page.evaluate(() => window.tobrix.audio.music.paused), true, 'the music waits');
-    const time = state.game.time;
-    await game.frames(10);
-    assert.equal((await game.state()).game.time, time, 'no play time passes sideways');
-
-    await game.page.setViewportSize({ width: 320, height: 480 });
-    await notice.waitFor({ state: 'hidden' });
-    state = await game.waitForState('the game running again', (s) => s.manager.isAnimating && s.game.time > time);
-    assert.equal(state.game.state, 'playing');
-  });
-
-  test('a desktop window wider than tall keeps the letter-boxed game running', async () => {
-    context = await browser.browser.newContext(desktop);
-    const game = await openGame(context, server.url);
-    await game.page.setViewportSize({ width: 800, height: 480 });
-    await game.frames(10);
-    assert.equal(await game.page.locator('#tobrix-turn').isVisible(), false);
-    const box = await game.page.locator('#canvas').boundingBox();
-    assert.deepEqual([box.width, box.height], [320, 480]);
-    assert.equal((await game.state()).manager.isAnimating, true);
+describe('an installed app', () => {
+  // Installed from its manifest (DevTools' PWA domain) and opened in a
+  // window of its own, where the page is display-mode standalone as on a
+  // phone's home screen. Chromium only: Firefox installs no web apps.
+  test('asks for no fullscreen on the first touch', async () => {
+    const profile = temporaryFolder();
+    const installed = await chromium.launchPersistentContext(profile, {
+      executablePath: chromiumPath(),
+      headless: true,
+      args: chromiumArguments,
+      ...phone,
+    });
+    try {
+      const cdp = await installed.newCDPSession(installed.pages()[0]);
+      const manifestId = new URL('./', web.server.url).href; // the start URL: the manifest names no id
+      await cdp.send('PWA.install', { manifestId, installUrlOrBundleUrl: web.server.url });
+      await cdp.send('PWA.changeAppUserSettings', { manifestId, displayMode: 'standalone' });
+      const appWindow = installed.waitForEvent('page');
+      await cdp.send('PWA.launch', { manifestId });
+      const game = await openGame(installed, web.server.url, await appWindow);
+      assert.deepEqual(
+        await game.evaluate(() => [
+          matchMedia('(display-mode: standalone)').matches,
+          matchMedia('(pointer: coarse) and (hover: none)').matches,
+        ]),
+        [true, true],
+        'an installed app on a phone',
+      );
+      await game.waitForState('the title', (s) => s.scene === 'title');
+      await game.tap(buttons.titleStart);
+      await game.waitForState('the mode select', (s) => s.scene === 'mode');
+      assert.equal(await game.evaluate(() => window.tobrix.fullscreenAsked), false);
+      assert.equal(await game.evaluate(() => document.fullscreenElement), null);
+    } finally {
+      await installed.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
   });
 });

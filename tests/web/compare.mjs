@@ -37,6 +37,12 @@ export const comparePixelsInPage = async ({ a, b, threshold }) => {
   return { sameSize: true, differing: differing / total };
 };
 
+// The comparison in a game's own page (either browser's: anything with
+// evaluate(fn, arg)).
+export function comparePicturesIn(game, pngA, pngB, threshold) {
+  return game.evaluate(comparePixelsInPage, { a: pngA.toString('base64'), b: pngB.toString('base64'), threshold });
+}
+
 export async function comparePictures(context, pngA, pngB, threshold) {
   const page = await context.newPage();
   try {
@@ -51,7 +57,8 @@ export async function comparePictures(context, pngA, pngB, threshold) {
 }
 
 // The share of a PNG picture's pixels that are near black (red, green and
-// blue adding up to under 30), decoded by the browser in `page`.
+// blue adding up to under 30), decoded by the browser in `page` (a page or a
+// game of either browser).
 export function darkShare(page, png) {
   return page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));

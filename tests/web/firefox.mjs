@@ -3,14 +3,16 @@
 // own patched build). Headless Firefox has no WebGL here, so it runs in an
 // Xvfb display of its own and draws through Mesa.
 //
-//   const firefox = await launchFirefox();       // null, with the reason, when there is none
+//   const firefox = await launchFirefox();       // { missing: why } when there is none
 //   const game = await firefox.openGame(url);    // the same calls as helpers.mjs's Game
 //   ...; await firefox.close();
+// or, for a whole test file, serveAndLaunchFirefox() (as helpers.mjs's serveAndLaunch).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { PageWaits } from './helpers.mjs';
+import { after, afterEach, before } from 'node:test';
+import { PageWaits, servePage } from './helpers.mjs';
 import { WebSocketClient } from './websocket.mjs';
 
 const timeout = 30000;
@@ -44,6 +46,19 @@ const preferences = {
   'dom.w3c_touch_events.enabled': 1,
 };
 
+// A phone's browser: a finger is the only pointer, coarse and unable to hover
+// (what the page's `(pointer: coarse) and (hover: none)` asks), and fullscreen
+// comes and goes without its animation. Firefox has no way to emulate the
+// screen's orientation here: the page's sideways test is the viewport's
+// shape (`orientation: landscape`), which setViewport sets.
+export const phonePreferences = {
+  'ui.primaryPointerCapabilities': 1,
+  'ui.allPointerCapabilities': 1,
+  'full-screen-api.transition-duration.enter': '0 0',
+  'full-screen-api.transition-duration.leave': '0 0',
+  'full-screen-api.warning.timeout': 0,
+};
+
 // Reads the first line of `stream` that matches `pattern`, within the time out.
 function lineMatching(stream, pattern, what) {
   return new Promise((done, fail) => {
@@ -68,14 +83,14 @@ function stopProcess(child) {
   });
 }
 
-export async function launchFirefox() {
+export async function launchFirefox(morePreferences = {}) {
   const executable = firefoxPath();
   if (!executable) return { missing: 'no firefox-esr on PATH (set FIREFOX)' };
   if (!existsSync('/usr/bin/Xvfb')) return { missing: 'no Xvfb (Debian package xvfb)' };
   const profile = mkdtempSync(join(tmpdir(), 'tobrix-firefox-'));
   writeFileSync(
     join(profile, 'user.js'),
-    Object.entries(preferences)
+    Object.entries({ ...preferences, ...morePreferences })
       .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`)
       .join(''),
   );
@@ -99,6 +114,32 @@ export async function launchFirefox() {
     rmSync(profile, { recursive: true, force: true });
     throw error;
   }
+}
+
+// One page server and one Firefox (`morePreferences` beside the defaults) for
+// a whole test file: `web.open()` is a game in a new tab, closed after the
+// test, as helpers.mjs's serveAndLaunch gives Chromium's.
+export function serveAndLaunchFirefox(morePreferences = {}) {
+  const web = { tabs: [] };
+  before(async () => {
+    web.server = await servePage();
+    web.firefox = await launchFirefox(morePreferences);
+    if (web.firefox.missing)
+      throw new Error(`the Firefox tests need ${web.firefox.missing}; run tools/web/install-deps.sh`);
+  });
+  afterEach(async () => {
+    for (const tab of web.tabs.splice(0)) await tab.close().catch(() => {});
+  });
+  after(async () => {
+    if (web.firefox?.close) await web.firefox.close();
+    await web.server?.close();
+  });
+  web.open = async () => {
+    const game = await web.firefox.openGame(web.server.url);
+    web.tabs.push(game);
+    return game;
+  };
+  return web;
 }
 
 // Commands and their answers, and events to whoever listens.
@@ -200,10 +241,10 @@ export class FirefoxGame extends PageWaits {
     return value === undefined ? undefined : JSON.parse(value);
   }
 
-  async waitFor(description, test, wait = timeout) {
+  async waitFor(description, test, arg = null, wait = timeout) {
     const started = Date.now();
     while (Date.now() - started < wait) {
-      if (await this.evaluate(test).catch(() => false)) return;
+      if (await this.evaluate(test, arg).catch(() => false)) return;
       await this.frames(2).catch(() => {});
     }
     throw new Error(`timed out waiting for ${description}`);
@@ -253,6 +294,54 @@ export class FirefoxGame extends PageWaits {
     await this.frames(2);
     await this.touch('touchEnd');
     await this.frames(2);
+  }
+
+  // A mouse click (a desktop's pointer).
+  async click(point) {
+    await this.bidi.send('input.performActions', {
+      context: this.context,
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', ...(await this.toPage(point)), origin: 'viewport' },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ],
+    });
+  }
+
+  // A key pressed and let go, by its name as playwright's keyboard.press takes it.
+  async press(key) {
+    const value = { Escape: '\uE00C' }[key];
+    if (!value) throw new Error(`press: no WebDriver key for ${key}`);
+    await this.bidi.send('input.performActions', {
+      context: this.context,
+      actions: [
+        {
+          type: 'key',
+          id: 'keyboard',
+          actions: [
+            { type: 'keyDown', value },
+            { type: 'keyUp', value },
+          ],
+        },
+      ],
+    });
+  }
+
+  // The tab's viewport. Firefox does not resize a full-screen tab (the command
+  // never answers), so a tab in fullscreen leaves it first; a phone turned in
+  // fullscreen stays in it.
+  async setViewport(viewport) {
+    await this.evaluate(async () => {
+      if (document.fullscreenElement) await document.exitFullscreen();
+    });
+    await this.bidi.send('browsingContext.setViewport', { context: this.context, viewport, devicePixelRatio: 1 });
   }
 
   // What the canvas shows, as a PNG file's bytes.

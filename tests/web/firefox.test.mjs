@@ -1,7 +1,8 @@
 // The game in Debian's firefox-esr (WebDriver BiDi, an Xvfb display, Mesa's
 // WebGL): the title as the headless run draws it, a finger's way into a game,
 // a capture, a game over whose record a reload keeps, offline play from the
-// service worker, and a new build taking over at the next launch.
+// service worker, and a new build taking over at the next launch
+// (firefox-desktop.test.mjs and firefox-phone.test.mjs have the rest).
 import assert from 'node:assert/strict';
 import { cpSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
@@ -89,7 +90,7 @@ test('in Firefox a finger plays into a game, captures a treat, is caught, and a 
   }
 });
 
-test('Firefox keeps the page for offline play, and asks a desktop for no fullscreen', async () => {
+test('Firefox keeps the page for offline play', async () => {
   const own = await servePage();
   const game = await firefox.openGame(own.url);
   try {
@@ -103,9 +104,6 @@ test('Firefox keeps the page for offline play, and asks a desktop for no fullscr
     await game.load(own.url);
     assert.match(await game.evaluate(() => window.tobrix.servingBuild()), /^[0-9a-f]{16}$/, 'served by the worker');
     await game.waitForState('the title, offline', (s) => s.scene === 'title');
-    // A desktop Firefox is no phone: the first touch asks for no fullscreen.
-    await game.tap({ x: 10, y: 10 });
-    assert.equal(await game.evaluate(() => window.tobrix.fullscreenAsked), false);
   } finally {
     await game.close();
     await own.close();

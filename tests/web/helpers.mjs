@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../tools/web/serve.mjs';
@@ -28,23 +28,25 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set CHROMIUM)');
 }
 
-// Software WebGL (no GPU here), no network chatter, a fresh profile.
-// Every newContext() starts with empty storage, as a new player would.
+// Software WebGL (no GPU here), no network chatter.
+export const chromiumArguments = [
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--autoplay-policy=user-gesture-required',
+];
+
+// A fresh profile: every newContext() starts with empty storage, as a new
+// player would.
 export async function launchBrowser(extraArgs = []) {
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: [
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--autoplay-policy=user-gesture-required',
-      ...extraArgs,
-    ],
+    args: [...chromiumArguments, ...extraArgs],
   });
   return {
     browser,
@@ -59,12 +61,18 @@ export async function launchBrowser(extraArgs = []) {
 }
 
 // Serves the page (or a copy of it in `folder`); `close()` stops the server
-// and drops its open connections, as a network gone away would.
+// and drops its open connections, as a network gone away would. `refused`
+// lists the requests it answered with an error ("404 /icon.png").
 export async function servePage(folder = pageFolder, port = 0) {
   if (!existsSync(join(folder, 'index.html'))) throw new Error(`no page in ${folder}: run tools/web.sh build`);
   const { server, url } = await startServer(folder, port);
+  const refused = [];
+  server.on('request', (request, response) =>
+    response.on('finish', () => response.statusCode >= 400 && refused.push(`${response.statusCode} ${request.url}`)),
+  );
   return {
     url,
+    refused,
     port: server.address().port,
     close: () =>
       new Promise((done) => {
@@ -76,16 +84,28 @@ export async function servePage(folder = pageFolder, port = 0) {
 
 // One page server and one headless Chromium for a whole test file, started
 // before its first test and closed after its last: `web.server`, `web.browser`.
+// `web.open(options)` is a game in a browser context of its own (a new
+// player; `options` as playwright's newContext takes them, the default
+// context's without), closed after the test: the call the test bodies both
+// browsers run are given (firefox.mjs has its own).
 export function serveAndLaunch() {
-  const web = {};
+  const web = { contexts: [] };
   before(async () => {
     web.server = await servePage();
     web.browser = await launchBrowser();
+  });
+  afterEach(async () => {
+    for (const context of web.contexts.splice(0)) await context.close();
   });
   after(async () => {
     await web.browser?.close();
     await web.server?.close();
   });
+  web.open = async (options = null) => {
+    const context = await (options ? web.browser.browser.newContext(options) : web.browser.newContext());
+    web.contexts.push(context);
+    return openGame(context, web.server.url);
+  };
   return web;
 }
 
@@ -141,6 +161,35 @@ export class Game extends PageWaits {
 
   state() {
     return this.page.evaluate(() => window.tobrix.state());
+  }
+
+  // The calls FirefoxGame has too, for test bodies both browsers run
+  // (results come back as JSON there: return plain values).
+  evaluate(fn, arg = null) {
+    return this.page.evaluate(fn, arg);
+  }
+
+  async waitFor(description, test, arg = null, wait = timeout) {
+    await this.page.waitForFunction(test, arg, { timeout: wait }).catch(() => {
+      throw new Error(`timed out waiting for ${description}`);
+    });
+  }
+
+  canvasPicture() {
+    return this.page.locator('#canvas').screenshot();
+  }
+
+  setViewport(size) {
+    return this.page.setViewportSize(size);
+  }
+
+  press(key) {
+    return this.page.keyboard.press(key);
+  }
+
+  async click(point) {
+    const at = await this.toPage(point);
+    await this.page.mouse.click(at.x, at.y);
   }
 
   // Resolves after `count` of the page's animation frames.
@@ -246,4 +295,4 @@ export function temporaryFolder() {
   return mkdtempSync(join(tmpdir(), 'tobrix-web-test-'));
 }
 
-export { readFileSync };
+export { chromium, readFileSync };
