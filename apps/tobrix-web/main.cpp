@@ -22,6 +22,22 @@ tobrix::GameRecorder& games()
     static auto* recorder = new tobrix::GameRecorder();
     return *recorder;
 }
+
+// The page hears of each game scene as it begins, with the mode, seed and
+// draws its recording starts from (seed null where the random source cannot
+// tell it): the event "tobrix-game-began", which board.js takes the armed
+// ticket on.
+EM_JS(void, tellPageGameBegan, (const char* mode, double seed, double skipped, int seedKnown), {
+    document.dispatchEvent(
+        new CustomEvent('tobrix-game-began',
+                        {detail : {mode : UTF8ToString(mode), seed : seedKnown ? seed : null, skipped : skipped}}));
+});
+
+void gameBegan(const GameHooks::Beginning& began)
+{
+    tellPageGameBegan(began.mode == kGameModeShort ? "short" : "endless", began.seed,
+                      static_cast<double>(began.skipped), began.seedKnown ? 1 : 0);
+}
 }  // namespace
 
 int main()
@@ -29,7 +45,7 @@ int main()
     auto* platform = new eng::WebPlatform();  // the page shows why when it cannot draw
     if (!platform->isOpen()) return 1;
     eng::FileUtils::instance().setResourceRoot("/resources");
-    tobrix::recordEveryGame(games());
+    tobrix::recordEveryGame(games(), gameBegan);
     platform->setInputListener([](const eng::InputEvent& event) { games().take(event); });
     new ZVNApplication();
     platform->start();

@@ -13,6 +13,10 @@ import { launchBrowser, nativeBuild, openGame, pageFolder, playToAGame } from '.
 const boardProgram = join(nativeBuild, 'apps/tobrix-board/tobrix-board');
 const simProgram = join(nativeBuild, 'apps/tobrix-sim/tobrix-sim');
 
+// The boards started and not stopped yet: a failed test's too are stopped
+// after the file's tests (a board left running holds the test file open).
+const running = new Set();
+
 // A board on a fresh SQLite file serving the page; resolves once it listens.
 function startBoard(folder, extra = []) {
   const child = spawn(
@@ -25,15 +29,21 @@ function startBoard(folder, extra = []) {
     child.stdout.on('data', (chunk) => {
       out += chunk;
       const found = /listening on (http:\/\/[^\s]+)/.exec(out);
-      if (found)
-        done({
+      if (found) {
+        const board = {
           url: found[1],
-          stop: () =>
-            new Promise((gone) => {
+          stop: () => {
+            running.delete(board);
+            if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+            return new Promise((gone) => {
               child.once('exit', gone);
               child.kill();
-            }),
-        });
+            });
+          },
+        };
+        running.add(board);
+        done(board);
+      }
     });
     child.once('exit', (code) => fail(new Error(`tobrix-board ended (${code}) before it listened`)));
   });
@@ -59,7 +69,10 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     browser = await launchBrowser();
     folder = mkdtempSync(join(tmpdir(), 'tobrix-web-board-'));
   });
-  after(async () => browser && browser.close());
+  after(async () => {
+    for (const board of [...running]) await board.stop();
+    await browser?.close();
+  });
 
   test('RANKING shows the boards with names as text, the player marked; an unreachable board is one line', async () => {
     const board = await startBoard(folder, ['--ticket-seeds-from', '3']);
@@ -119,9 +132,22 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     const game = await openGame(context, board.url);
     const page = game.page;
     await page.waitForFunction(() => window.tobrix.board.armed === 3); // the next game plays the ticket's seed
+    // The game tells the page as each game begins: the page reads no recording to learn it.
+    await page.evaluate(() => {
+      window.gamesBegan = [];
+      document.addEventListener('tobrix-game-began', (event) => window.gamesBegan.push(event.detail));
+      const recording = window.tobrix.recording;
+      window.recordingsRead = 0;
+      window.tobrix.recording = () => (++window.recordingsRead, recording());
+    });
 
     // An endless game: one treat captured, then a flick the cat catches at once.
     await playToAGame(game);
+    assert.deepEqual(await page.evaluate(() => window.gamesBegan), [{ mode: 'endless', seed: 3, skipped: 0 }]);
+    // The game is the ticket's from its start, and the next game's ticket is taken then.
+    assert.equal(await page.evaluate(() => window.tobrix.board.playing?.seed), 3);
+    await page.waitForFunction(() => window.tobrix.board.armed === 4);
+    assert.equal(await page.evaluate(() => window.recordingsRead), 0, 'no recording read while the game is played');
     const treat = lowestTreat(await game.state());
     await game.touch('touchStart', treat);
     await game.frames(2);
@@ -143,8 +169,7 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     assert.equal(answer.body.rank.endless, 1);
     const recording = await page.evaluate(() => window.tobrix.recording());
     assert.match(recording, /^game endless 3 0$/m);
-    // The next game's ticket was taken as this one began, its seed armed.
-    assert.equal(await page.evaluate(() => window.tobrix.board.armed), 4);
+    assert.equal(await page.evaluate(() => window.tobrix.board.armed), 4, "the next game's seed is armed still");
     const player = await page.evaluate(() => window.tobrix.board.identity().player);
     assert.equal((await api(board.url, 'api/v1/boards/endless')).body.entries[0].score, 1);
     // A new player's shown name has random digits of its own, never the secret's.

@@ -117,7 +117,6 @@
         if (answer.status !== 201 || !answer.body) return null;
         board.ticket = { ticket: answer.body.ticket, seed: answer.body.seed };
         arm(board.ticket.seed, 0);
-        watchForItsGame();
         return board.ticket;
       })
       .catch(function () {
@@ -131,25 +130,20 @@
     return board.taking;
   };
 
-  // Once a game has begun from the armed ticket's seed, that game is the
-  // ticket's, and the next game gets a ticket of its own at once (a game that
-  // ends with nothing to send, a score of 0, leaves no ticket behind).
-  function watchForItsGame() {
-    if (board.watching) return;
-    board.watching = setInterval(function () {
-      var began = beginning(tobrix.recording ? tobrix.recording() : '');
-      if (!board.ticket) {
-        clearInterval(board.watching);
-        board.watching = null;
-      } else if (began && began.seed === board.ticket.seed && began.skipped === 0) {
-        board.playing = board.ticket;
-        board.ticket = null;
-        clearInterval(board.watching);
-        board.watching = null;
-        board.takeTicket();
-      }
-    }, 500);
-  }
+  // A game begun from the armed ticket's seed is the ticket's, and the next
+  // game gets a ticket of its own at once (a game that ends with nothing to
+  // send, a score of 0, leaves no ticket behind). The game tells the page as
+  // each game scene begins (the event "tobrix-game-began": mode, seed, skipped).
+  board.gameBegan = function (began) {
+    if (board.ticket && began.seed === board.ticket.seed && began.skipped === 0) {
+      board.playing = board.ticket;
+      board.ticket = null;
+      board.takeTicket();
+    }
+  };
+  document.addEventListener('tobrix-game-began', function (event) {
+    board.gameBegan(event.detail);
+  });
 
   // "game MODE SEED SKIPPED": how the recorded game began.
   function beginning(recording) {
@@ -180,9 +174,8 @@
     function itsTicket(ticket) {
       return ticket && began && began.seed === ticket.seed && began.skipped === 0;
     }
-    // The game's ticket: seen as it began, or (a game shorter than a look) still the armed one.
-    var ticket = itsTicket(board.playing) ? board.playing : itsTicket(board.ticket) ? board.ticket : null;
-    if (ticket === board.ticket) board.ticket = null;
+    // The game's ticket, taken as it began.
+    var ticket = itsTicket(board.playing) ? board.playing : null;
     board.playing = null;
     var next = board.takeTicket();
     if (!ticket) {
