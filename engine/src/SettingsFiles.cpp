@@ -51,20 +51,6 @@ std::vector<std::string> namesIn(const std::string& folder)
 
 bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
 
-// The n of a copy's name "<file>.bad-<n>", 0 for "<file>.bad", -1 for any
-// other name (numbers beyond a billion are no copy of ours either).
-long copyNumber(const std::string& name, const std::string& file)
-{
-    const std::string plain = file + ".bad";
-    if (name == plain) return 0;
-    if (!startsWith(name, plain + "-")) return -1;
-    const std::string digits = name.substr(plain.size() + 1);
-    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return std::strtol(digits.c_str(), nullptr, 10);
-}
-
 bool isRegularFile(const std::string& path)
 {
     struct stat info {};
@@ -253,6 +239,18 @@ int removeStaleTemporaries(const std::string& target)
         ::close(fd);
     }
     return removed;
+}
+
+long copyNumber(const std::string& name, const std::string& file)
+{
+    const std::string plain = file + ".bad";
+    if (name == plain) return 0;
+    if (!startsWith(name, plain + "-")) return -1;
+    const std::string digits = name.substr(plain.size() + 1);
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return std::strtol(digits.c_str(), nullptr, 10);
 }
 
 int keepAside(const std::string& target, std::string& aside)

@@ -70,6 +70,11 @@ private:
 // flush is over (its process was killed). Returns how many were removed.
 int removeStaleTemporaries(const std::string& target);
 
+// The n of a copy aside's name `<file>.bad-<n>` (1 to 999999999, written
+// without leading zeros), 0 for `<file>.bad` (a copy from before numbering),
+// -1 for any other name.
+long copyNumber(const std::string& name, const std::string& file);
+
 // Keeps `target` aside as `<target>.bad-<n>`, n one above any copy there, never
 // replacing a file of that name: a hard link where the file system has them,
 // else a synced copy. Then removes the oldest copies beyond kCopiesKept (a

@@ -168,4 +168,9 @@ void UserDefault::reset()
     values_.clear();
 }
 
+long UserDefault::copyAsideNumber(const std::string& name, const std::string& file)
+{
+    return settings_files::copyNumber(name, file);
+}
+
 }  // namespace eng

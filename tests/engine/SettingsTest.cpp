@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +48,33 @@ protected:
         return UserDefault::instance();
     }
 };
+
+// One rule for the names of copies aside, on every platform (the web
+// platform restores its stored copies only under such names).
+TEST(SettingsCopyNames, AreNumberedFromOneWithoutLeadingZeros)
+{
+    const std::vector<std::pair<std::string, long>> names = {
+        {"settings.json.bad", 0},
+        {"settings.json.bad-1", 1},
+        {"settings.json.bad-42", 42},
+        {"settings.json.bad-999999999", 999999999},
+        {"settings.json.bad-1000000000", -1},
+        {"settings.json.bad-01", -1},
+        {"settings.json.bad-0", -1},
+        {"settings.json.bad-", -1},
+        {"settings.json.bad-1a", -1},
+        {"settings.json.bad-+1", -1},
+        {"settings.json.bad- 1", -1},
+        {"settings.json.bad1", -1},
+        {"settings.json.bad-1/x", -1},
+        {"settings.json.tmp-12-1", -1},
+        {"settings.json", -1},
+        {"other.json.bad-1", -1},
+        {"../settings.json.bad-1", -1},
+    };
+    for (const auto& [name, number] : names)
+        EXPECT_EQ(UserDefault::copyAsideNumber(name, "settings.json"), number) << name;
+}
 
 TEST_F(SettingsTest, LivesInTheDataFolderAndStartsEmpty)
 {

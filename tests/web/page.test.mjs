@@ -116,6 +116,26 @@ describe('the page', () => {
     }
   });
 
+  test('stored copies aside come back only under the names the settings give them', async () => {
+    const game = await openGame(context, web.server.url);
+    // An index from storage the page does not control: a leading zero and a
+    // way out of the folder beside a true copy's name.
+    await game.page.evaluate(() => {
+      localStorage.setItem(
+        'tobrix/settings.json.copies',
+        'settings.json.bad-01\nsettings.json.bad-2\n../settings.json\n',
+      );
+      for (const slot of [0, 1, 2]) localStorage.setItem(`tobrix/settings.json.copy-${slot}`, `copy ${slot}`);
+    });
+    await game.load(web.server.url);
+    const restored = await game.page.evaluate(() => ({
+      copies: FS.readdir('/tobrix-data').filter((name) => name.startsWith('settings.json.bad')),
+      second: FS.readFile('/tobrix-data/settings.json.bad-2', { encoding: 'utf8' }),
+      outside: FS.analyzePath('/settings.json').exists,
+    }));
+    assert.deepEqual(restored, { copies: ['settings.json.bad-2'], second: 'copy 1', outside: false });
+  });
+
   test('Escape asks before leaving the game in a dialog of the page', async () => {
     const game = await openGame(context, web.server.url);
     await game.waitForState('the title', (s) => s.scene === 'title');

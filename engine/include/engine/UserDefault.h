@@ -37,6 +37,11 @@ public:
     // Forgets what is in memory; the next access reads the file again.
     void reset();
     const std::string& filePath() const { return path_; }
+    // Which copy aside of the settings file named `file` (no folder) the name
+    // `name` is: n for "<file>.bad-<n>" (1 to 999999999, no leading zero), 0
+    // for "<file>.bad" (a copy from before numbering), -1 for any other name.
+    // A platform that keeps the copies elsewhere as well goes by this rule.
+    static long copyAsideNumber(const std::string& name, const std::string& file);
 
 private:
     void loadIfNeeded();

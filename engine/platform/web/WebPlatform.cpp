@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -29,6 +31,7 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSettingsFolder = "/tobrix-data";
 constexpr const char* kSettingsFile = "/tobrix-data/settings.json";
+constexpr const char* kSettingsName = "settings.json";
 constexpr const char* kSettingsKey = "tobrix/settings.json";
 // The settings' copies aside (settings.json.bad-N) outlast the page in three
 // slots of localStorage, named in an index, one name a line.
@@ -44,31 +47,27 @@ WebPlatform* current = nullptr;  // the page's one platform, for its call-backs
 
 std::string copySlotKey(int slot) { return "tobrix/settings.json.copy-" + std::to_string(slot); }
 
-// A name a copy aside of the settings may have; the index comes from storage
-// the page does not control, so nothing else is written to the folder.
-bool isCopyName(const std::string& name)
-{
-    const std::string start = "settings.json.bad";
-    if (name == start) return true;
-    if (name.size() <= start.size() + 1 || name.size() > start.size() + 10 ||
-        name.compare(0, start.size() + 1, start + "-") != 0)
-        return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(start.size()) + 1, name.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
+// A name a copy aside of the settings may have, by the stored settings' own
+// rule; the index comes from storage the page does not control, so nothing
+// else is written to the folder.
+bool isCopyName(const std::string& name) { return UserDefault::copyAsideNumber(name, kSettingsName) >= 0; }
 
-// The copies aside in the settings folder (at most kCopySlots of them, the
-// stored settings keep no more).
+// The copies aside in the settings folder, oldest first (the newest kCopySlots
+// of them: the stored settings keep no more).
 std::vector<std::string> copiesInFolder()
 {
-    std::vector<std::string> names;
+    std::vector<std::pair<long, std::string>> copies;
     if (DIR* dir = ::opendir(kSettingsFolder)) {
-        while (const dirent* entry = ::readdir(dir))
-            if (isCopyName(entry->d_name)) names.push_back(entry->d_name);
+        while (const dirent* entry = ::readdir(dir)) {
+            const long number = UserDefault::copyAsideNumber(entry->d_name, kSettingsName);
+            if (number >= 0) copies.emplace_back(number, entry->d_name);
+        }
         ::closedir(dir);
     }
-    std::sort(names.begin(), names.end());
-    if (names.size() > static_cast<std::size_t>(kCopySlots)) names.resize(kCopySlots);
+    std::sort(copies.begin(), copies.end());
+    const std::size_t first = copies.size() > static_cast<std::size_t>(kCopySlots) ? copies.size() - kCopySlots : 0;
+    std::vector<std::string> names;
+    for (std::size_t i = first; i < copies.size(); ++i) names.push_back(copies[i].second);
     return names;
 }
 
