@@ -188,7 +188,7 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     await context.close();
     await board.stop();
 
-    // The same recording, changed. A board process started afresh issues seed 3 again.
+    // The same recording, changed. A board started afresh issues seed 3 again.
     const firstDown = /^down (\S+) (\S+)$/m.exec(recording);
     // Every frame's step a quarter: the `step` lines and the 1/60 s a recording starts at.
     const quarterSteps = recording
@@ -202,7 +202,9 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
       ["another ticket's seed", recording, 1, 1, /^seed differs: the replay plays seed 3, the ticket's is 4/],
     ];
     for (const [what, replay, score, ticketsFirst, reason] of cases) {
-      board = await startBoard(boardFolder, ['--ticket-seeds-from', '3']);
+      // A database of its own too: the player's games are rate-limited across
+      // the processes on one database, and these cases send eight.
+      board = await startBoard(mkdtempSync(join(tmpdir(), 'tobrix-web-board-case-')), ['--ticket-seeds-from', '3']);
       for (let skip = 0; skip < ticketsFirst; ++skip) await api(board.url, 'api/v1/tickets', {});
       const ticket = (await api(board.url, 'api/v1/tickets', {})).body.ticket;
       const refused = await api(board.url, 'api/v1/games', {
