@@ -9,11 +9,23 @@
 #    context, clears it and writes a PNG of the same size.
 # Uses $DISPLAY, else a private Xvfb (the tobrix-sim half needs no display).
 #
-#   bash bench/first-frame.sh [BUILD_DIR] [RUNS]     # default build, 9 runs
+# Mesa keeps the machine code it compiles for shaders in an on-disk cache,
+# which makes a second launch much faster than the very first. Every launch
+# here gets a cache folder of the bench's own: "warm" (the default) fills it
+# with one untimed launch of each program first, as on a machine that has
+# run them before; "cold" gives each launch a new empty folder, as on a
+# fresh machine or after a driver update.
+#
+#   bash bench/first-frame.sh [BUILD_DIR] [RUNS] [warm|cold]   # default build, 9 runs, warm
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-9}
+cache=${3:-warm}
+[ "$cache" = warm ] || [ "$cache" = cold ] || {
+    echo "first-frame: the shader cache is warm or cold, not $cache" >&2
+    exit 2
+}
 player="$build/apps/tobrix/tobrix"
 sim="$build/apps/tobrix-sim/tobrix-sim"
 window_floor="$build/bench/window_floor"
@@ -30,6 +42,17 @@ trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 . bench/xvfb.sh 93
 echo "frames 1" >"$work/one.sim"
 echo "shot $work/shot.png" >"$work/shot.sim"
+
+# The shader cache of the next launch: the shared warm one, or a new empty one.
+launches=0
+use_cache() {
+    if [ "$cache" = warm ]; then
+        export MESA_SHADER_CACHE_DIR="$work/shader-cache"
+    else
+        launches=$((launches + 1))
+        export MESA_SHADER_CACHE_DIR="$work/shader-cache-$launches"
+    fi
+}
 
 # Milliseconds from launching "$@" to its line $line (or, with line "", to its exit).
 line=""
@@ -52,6 +75,7 @@ declare -A times
 measure() {
     local name=$1
     shift
+    use_cache  # here, not in the subshell below, so that the count of launches goes on
     times[$name]+="$(time_to_line "$@") "
 }
 best() { printf '%s\n' ${times[$1]} | sort -n | head -n1; }
@@ -65,16 +89,22 @@ above() {
         'BEGIN { printf "  above the floor: %+.1f ms (median), %.2fx\n", a - b, (b > 0 ? a / b : 0) }'
 }
 
+use_cache
 size=$("$player" --seed 1 --data "$work/data" --script "$work/one.sim" 2>/dev/null |
     sed -n 's/^DesktopPlatform: window \([0-9]*x[0-9]*\) .*/\1/p' | head -n1)
 size=${size:-480x720}
+if [ "$cache" = warm ]; then  # the window's floor and the offscreen pair fill the cache too
+    "$window_floor" "$size" >/dev/null 2>&1
+    "$sim" --seed 1 --script "$work/shot.sim" >/dev/null 2>&1
+    "$offscreen_floor" "$work/floor.png" 320x480 >/dev/null 2>&1
+fi
 for _ in $(seq "$runs"); do
     line="DesktopPlatform: first frame shown" measure tobrix "$player" --seed 1 --data "$work/data" --script "$work/one.sim"
     line="floor: first frame shown" measure window "$window_floor" "$size"
     line="" measure sim "$sim" --seed 1 --script "$work/shot.sim"
     line="" measure offscreen "$offscreen_floor" "$work/floor.png" 320x480
 done
-echo "start-up over $runs launches each ($size window, 320x480 offscreen):"
+echo "start-up over $runs launches each ($size window, 320x480 offscreen, $cache shader cache):"
 report tobrix "first frame of tobrix"
 report window "  floor: window_floor"
 above tobrix window
