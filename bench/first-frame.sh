@@ -70,7 +70,7 @@ time_to_line() {
     awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
 }
 
-# Launches alternate between the program and its floor, so both see the same load.
+# Launches alternate between the programs and their floors, so all see the same load.
 declare -A times
 measure() {
     local name=$1
@@ -98,11 +98,28 @@ if [ "$cache" = warm ]; then  # the window's floor and the offscreen pair fill t
     "$sim" --seed 1 --script "$work/shot.sim" >/dev/null 2>&1
     "$offscreen_floor" "$work/floor.png" 320x480 >/dev/null 2>&1
 fi
+launch() {
+    case $1 in
+        tobrix) line="DesktopPlatform: first frame shown" measure tobrix "$player" --seed 1 --data "$work/data" --script "$work/one.sim" ;;
+        window) line="floor: first frame shown" measure window "$window_floor" "$size" ;;
+        sim) line="" measure sim "$sim" --seed 1 --script "$work/shot.sim" ;;
+        offscreen) line="" measure offscreen "$offscreen_floor" "$work/floor.png" 320x480 ;;
+    esac
+}
+# Each round launches the four in a new order (the same from run to run of
+# the bench): a launch right after a heavier one runs slower (the machine is
+# still giving its memory back, the X server closing its window), and a
+# fixed order would always slow the same ones.
+RANDOM=1
 for _ in $(seq "$runs"); do
-    line="DesktopPlatform: first frame shown" measure tobrix "$player" --seed 1 --data "$work/data" --script "$work/one.sim"
-    line="floor: first frame shown" measure window "$window_floor" "$size"
-    line="" measure sim "$sim" --seed 1 --script "$work/shot.sim"
-    line="" measure offscreen "$offscreen_floor" "$work/floor.png" 320x480
+    order=(tobrix window sim offscreen)
+    for ((i = ${#order[@]} - 1; i > 0; i--)); do
+        j=$((RANDOM % (i + 1)))
+        swap=${order[i]}
+        order[i]=${order[j]}
+        order[j]=$swap
+    done
+    for name in "${order[@]}"; do launch "$name"; done
 done
 echo "start-up over $runs launches each ($size window, 320x480 offscreen, $cache shader cache):"
 report tobrix "first frame of tobrix"
