@@ -1,5 +1,8 @@
 #include "BoardSchema.h"
 
+#include <string>
+#include <utility>
+
 namespace board {
 
 // A player's line holds its bests and total, kept as games are accepted, so a
@@ -108,10 +111,39 @@ const SqlStatement addToPlayer{
 // now; a refused one changes nothing and returns no row.
 const SqlStatement takeFromBucket{"take_from_bucket", TOBRIX_BOARD_SPEND_FROM_BUCKET
                                   " WHERE rate_limits.full_at + $3 <= CAST($2 AS BIGINT) + $4 RETURNING full_at"};
-// Requests let through already (batched reads) are added whatever the bucket holds.
-const SqlStatement addToBucket{"add_to_bucket", TOBRIX_BOARD_SPEND_FROM_BUCKET " RETURNING full_at"};
 
 #undef TOBRIX_BOARD_SPEND_FROM_BUCKET
+
+// Requests let through already (batched reads), added whatever the buckets
+// hold, `rows` buckets a statement: $1 is now, then each bucket and the
+// microseconds it spent. The texts are made once, for the sizes there are.
+const SqlStatement& addToBuckets(std::size_t rows)
+{
+    static const std::vector<std::pair<std::string, std::string>> texts = [] {
+        std::vector<std::pair<std::string, std::string>> made;
+        for (std::size_t size = 1; size <= kBucketsAtOnce; size *= 2) {
+            std::string sql = "INSERT INTO rate_limits (bucket, full_at) VALUES ";
+            for (std::size_t row = 0; row < size; ++row) {
+                const std::string bucket = std::to_string(2 + 2 * row), spent = std::to_string(3 + 2 * row);
+                sql += (row ? ", ($" : "($") + bucket + ", CAST($1 AS BIGINT) + CAST($" + spent + " AS BIGINT))";
+            }
+            sql += " ON CONFLICT (bucket) DO UPDATE SET"
+                   "  full_at = CASE WHEN rate_limits.full_at > CAST($1 AS BIGINT)"
+                   "    THEN rate_limits.full_at + (excluded.full_at - CAST($1 AS BIGINT)) ELSE excluded.full_at END"
+                   " RETURNING bucket, full_at";
+            made.emplace_back("add_to_buckets_" + std::to_string(size), std::move(sql));
+        }
+        return made;
+    }();
+    static const std::vector<SqlStatement> statements = [] {
+        std::vector<SqlStatement> made;
+        for (const auto& [name, sql] : texts) made.push_back({name.c_str(), sql.c_str()});
+        return made;
+    }();
+    std::size_t index = 0;
+    while ((std::size_t{1} << index) < rows) ++index;
+    return statements.at(index);
+}
 
 const SqlStatement bucketFullAt{"bucket_full_at", "SELECT full_at FROM rate_limits WHERE bucket = $1"};
 const SqlStatement dropFullBuckets{"drop_full_buckets", "DELETE FROM rate_limits WHERE full_at <= $1"};

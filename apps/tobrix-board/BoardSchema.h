@@ -30,7 +30,10 @@ extern const SqlStatement dropOldTickets;
 extern const SqlStatement addGame;
 extern const SqlStatement addToPlayer;     // the player's bests, total and name after one game
 extern const SqlStatement takeFromBucket;  // returns full_at when the request is allowed
-extern const SqlStatement addToBucket;     // returns full_at after it
+// Adds to `rows` buckets at once, rows a power of two up to kBucketsAtOnce;
+// returns each bucket and its full_at after it.
+constexpr std::size_t kBucketsAtOnce = 64;
+const SqlStatement& addToBuckets(std::size_t rows);
 extern const SqlStatement bucketFullAt;
 extern const SqlStatement dropFullBuckets;
 extern const SqlStatement countBuckets;

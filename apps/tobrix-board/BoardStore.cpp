@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unordered_map>
 
 namespace board {
 
@@ -175,13 +176,27 @@ bool BoardStore::takeFromBucket(const std::string& bucket, std::int64_t now, std
 
 std::vector<std::int64_t> BoardStore::addToBuckets(const std::vector<BucketSpending>& spending, std::int64_t now)
 {
-    std::vector<std::int64_t> fullAt;
-    fullAt.reserve(spending.size());
+    std::unordered_map<std::string, std::int64_t> after;
+    after.reserve(spending.size());
     Lease session(*this);
     inTransaction(*session, [&] {
-        for (const BucketSpending& each : spending)
-            fullAt.push_back(session->run(sql::addToBucket, {each.bucket, now, each.spent}).front().integer(0));
+        // As few statements as the sizes allow: 64 at a time, then halves.
+        for (std::size_t from = 0; from < spending.size();) {
+            std::size_t rows = sql::kBucketsAtOnce;
+            while (rows > spending.size() - from) rows /= 2;
+            std::vector<SqlValue> values{now};
+            values.reserve(1 + 2 * rows);
+            for (std::size_t at = from; at < from + rows; ++at) {
+                values.emplace_back(spending[at].bucket);
+                values.emplace_back(spending[at].spent);
+            }
+            for (const SqlRow& row : session->run(sql::addToBuckets(rows), values)) after[row.text(0)] = row.integer(1);
+            from += rows;
+        }
     });
+    std::vector<std::int64_t> fullAt;
+    fullAt.reserve(spending.size());
+    for (const BucketSpending& each : spending) fullAt.push_back(after.at(each.bucket));
     return fullAt;
 }
 

@@ -227,8 +227,10 @@ TEST_P(BoardStoreTest, BatchedReadLimitsForgetIdleKeys)
         *store, "reads", 600, 10, 0, [](const std::string&) {}, [&now] { return now; }, 100);
     int retry = 0;
     for (int key = 0; key < 1000; ++key) EXPECT_TRUE(limiter.allow(std::to_string(key), retry));
-    limiter.flush();  // all sent: none has anything pending
+    limiter.flush();  // all sent, 64 buckets a statement and then fewer: none has anything pending
     EXPECT_EQ(store->bucketCount(), 1000);
+    for (const char* key : {"reads 0", "reads 500", "reads 999"})
+        EXPECT_EQ(store->bucketFullAt(key), now + 100'000) << key;  // one read's interval each
     for (int key = 1000; key < 1100; ++key) limiter.allow(std::to_string(key), retry);
     EXPECT_LE(limiter.keys(), 200u);  // the views with nothing to send went when the table was full
     now += board::kPruneBucketsEvery;
