@@ -58,6 +58,13 @@ test('in Firefox a finger plays into a game, captures a treat, is caught, and a 
   const game = await firefox.openGame(server.url);
   try {
     await playToAGame(game);
+    // Every picture came as WebP: Firefox decoded each to the pixels the build hashed.
+    const fellBack = await game.evaluate(() =>
+      [...window.tobrixFrontFiles, ...window.tobrixLaterFiles]
+        .filter((f) => /\.png$/.test(f.name) && !f.webp)
+        .map((f) => f.name),
+    );
+    assert.deepEqual(fellBack, [], 'pictures fetched as PNG instead');
     let state = await game.state();
     const treat = lowestTreat(state);
     await game.touch('touchStart', treat);

@@ -1,6 +1,6 @@
 // Size and speed of the web page (a benchmark, not a test):
-//   - download sizes, and the re-packed PNGs against the art's (smaller, the
-//     same pixels: every picture is decoded and compared);
+//   - download sizes, and the pictures the page sends against the art's
+//     (picture-check.mjs: each decoded and compared, beside its limits);
 //   - over an emulated phone network (1.6 Mbit/s down, 750 kbit/s up, 150 ms
 //     round trip) in headless chromium, each beside its goal: the title drawn
 //     and touchable after a first navigation, the first game playable (a
@@ -15,7 +15,7 @@
 //   node tools/web/bench.mjs            (after tools/web.sh build; tools/web.sh bench does both)
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { gzipSync, inflateSync } from 'node:zlib';
+import { gzipSync } from 'node:zlib';
 import {
   launchBrowser,
   openGame,
@@ -25,6 +25,7 @@ import {
   startEndlessGame,
   webBuild,
 } from '../../tests/web/helpers.mjs';
+import { checkPictures, describe, limitsText } from './picture-check.mjs';
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 const gzipped = (file) => gzipSync(readFileSync(join(pageFolder, file)), { level: 6 }).length;
@@ -34,74 +35,13 @@ const median = (values) => {
 };
 const phoneNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const goals = { title: 3000, game: 6000, repeat: 500 };
+// The bytes the goals leave room for on that line (200 KB/s): the title's 3 s
+// less the first round trip (0.17 s) and about 0.4 s of decoding, launch and
+// first frame; the first game's 6 s less those and the game's own lead-in
+// (1.5 s) before it takes drags.
+const budgets = { title: 2.43 * 200e3, game: 3.93 * 200e3 };
 
-// The pixels of an 8-bit RGBA, non-interlaced PNG (what the art writes and
-// pack-resources.sh keeps), as one byte array.
-function pngPixels(bytes) {
-  let at = 8,
-    width = 0,
-    height = 0;
-  const data = [];
-  while (at < bytes.length) {
-    const length = bytes.readUInt32BE(at),
-      kind = bytes.toString('latin1', at + 4, at + 8);
-    const chunk = bytes.subarray(at + 8, at + 8 + length);
-    if (kind === 'IHDR') {
-      width = chunk.readUInt32BE(0);
-      height = chunk.readUInt32BE(4);
-      if (chunk[8] !== 8 || chunk[9] !== 6 || chunk[12] !== 0) throw new Error('not an 8-bit RGBA, non-interlaced PNG');
-    } else if (kind === 'IDAT') {
-      data.push(chunk);
-    }
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(data)),
-    stride = width * 4,
-    out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)],
-      line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= 4 ? out[y * stride + x - 4] : 0,
-        b = y > 0 ? out[(y - 1) * stride + x] : 0;
-      const c = x >= 4 && y > 0 ? out[(y - 1) * stride + x - 4] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c,
-          pa = Math.abs(p - a),
-          pb = Math.abs(p - b),
-          pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      out[y * stride + x] = (line[x] + predicted) & 0xff;
-    }
-  }
-  return { width, height, pixels: out };
-}
-
-function comparePacked() {
-  const source = resolve(root, 'resources/sd'),
-    packed = join(webBuild, 'packed-resources');
-  let before = 0,
-    after = 0,
-    differing = 0;
-  for (const name of readdirSync(source).filter((file) => file.endsWith('.png'))) {
-    const part = existsSync(join(packed, 'sd', name)) ? 'sd' : 'later';
-    const a = readFileSync(join(source, name)),
-      b = readFileSync(join(packed, part, name));
-    before += a.length;
-    after += b.length;
-    const x = pngPixels(a),
-      y = pngPixels(b);
-    if (x.width !== y.width || x.height !== y.height || !x.pixels.equals(y.pixels)) differing++;
-  }
-  return { before, after, differing };
-}
-
-const png = comparePacked();
+const pictures = checkPictures(resolve(root, 'resources/sd'), join(webBuild, 'packed-resources/later'));
 const code = gzipped('index.wasm') + gzipped('index.js');
 const dataSize = statSync(join(pageFolder, 'index.data')).size;
 console.log(
@@ -130,11 +70,8 @@ console.log(
       ),
     )} of sounds`,
 );
-console.log(
-  `PNGs re-packed for the page: ${kib(png.after)} instead of ${kib(png.before)} ` +
-    `(${(100 - (100 * png.after) / png.before).toFixed(0)} % smaller); ` +
-    `pictures differing from the art's: ${png.differing}`,
-);
+console.log(`the pictures the page sends against the art's (${limitsText}):`);
+for (const row of pictures) console.log(`  ${describe(row)}`);
 
 const server = await servePage();
 const browser = await launchBrowser();
@@ -201,6 +138,12 @@ try {
     );
   }
   const onWire = waterfall.requests.reduce((sum, r) => sum + r.bytes, waterfall.page.transferSize);
+  const wireBefore = (ms) =>
+    waterfall.requests.filter((r) => r.end <= ms).reduce((sum, r) => sum + r.bytes, waterfall.page.transferSize);
+  const budget = (what, bytes, most) =>
+    console.log(`  ${what}: ${kib(bytes)} on the wire, budget ${kib(most)}: ${bytes <= most ? 'within' : 'PAST IT'}`);
+  budget('what the first player fetched before the title', wireBefore(waterfall.title), budgets.title);
+  budget('what the first player fetched before the play sheets were in', wireBefore(waterfall.later), budgets.game);
   console.log(
     `    in all ${(onWire / 1024).toFixed(0)} KiB; the title's pictures in at ${waterfall.pictures?.toFixed(0)} ms, ` +
       `the title at ${waterfall.title.toFixed(0)}, the play sheets in at ${waterfall.later?.toFixed(0)}, ` +

@@ -9,25 +9,28 @@
 #               the title's own pictures (its sheet and the fonts) beside them
 #               too, fetched from the page's start and put in place before the
 #               game runs (tobrixFrontFiles in later-files.js).
-# Every PNG is re-packed by optipng (better filters and deflate; the pixels,
-# the colour type and the bit depth stay exactly as they are, -nx), so the
-# download is smaller and the engine decodes the same RGBA8 pictures. The
-# later sheets also go as lossless WebP (cwebp -exact keeps every byte, even
-# under zero alpha), about half the size: the page has the browser decode
-# one, checks its pixels against the SHA-256 of the PNG's named here (taken
-# through dwebp, which decodes as exactly) and falls back to the PNG if
-# they differ.
+# Every PNG is brought to at most 256 colours (quantize.mjs: pngquant on the
+# straight colours, the palette premultiplied again) and re-packed by optipng
+# (better filters and deflate; the colour type and bit depth stay, -nx): about
+# half the bytes, and picture-check.mjs holds each to the art's within limits
+# the eye cannot tell apart (the build fails past them). The pictures also go
+# as lossless WebP (cwebp -exact keeps every byte, even under zero alpha),
+# about half the size again: the page has the browser decode one, checks its
+# pixels against the SHA-256 of the PNG's named here (taken through dwebp,
+# which decodes as exactly) and falls back to the PNG if they differ.
 #
 #   tools/web/pack-resources.sh SOURCE DEST
 set -euo pipefail
 source=$1
 dest=$2
-for tool in optipng cwebp dwebp; do
+for tool in pngquant optipng cwebp dwebp node; do
     command -v $tool >/dev/null || { echo "pack-resources.sh: $tool is missing; run tools/web/install-deps.sh" >&2; exit 1; }
 done
 rm -rf "$dest.new"
 mkdir -p "$dest.new/sd" "$dest.new/later"
 cp -L "$source"/* "$dest.new/sd"/
+tools=$(cd "$(dirname "$0")" && pwd)
+find "$dest.new/sd" -name '*.png' -print0 | xargs -0 -n 1 -P "${JOBS:-4}" node "$tools/quantize.mjs"
 find "$dest.new/sd" -name '*.png' -print0 | xargs -0 -n 1 -P "${JOBS:-4}" optipng -quiet -o2 -nx -strip all
 mv "$dest.new/sd"/game_parts*.png "$dest.new/sd"/fnt_score.png "$dest.new/sd"/*.mp3 "$dest.new/later"/
 # The title's pictures: as WebP through the browser's decoder, as the play sheets.
@@ -35,6 +38,7 @@ front=$(cd "$dest.new/sd" && ls *.png)
 mv "$dest.new/sd"/*.png "$dest.new/later"/
 find "$dest.new/later" -name '*.png' -print0 |
     xargs -0 -I{} -P "${JOBS:-4}" sh -c 'cwebp -quiet -lossless -exact -z 9 -metadata none "$1" -o "${1%.png}.webp"' _ {}
+node "$tools/picture-check.mjs" "$source" "$dest.new/later"
 is_front() { case " $(echo $front) " in *" $1 "*) return 0 ;; esac; return 1; }
 # The raw RGBA bytes of a picture, from dwebp's PAM output (a text header up to ENDHDR).
 rgba_digest() {

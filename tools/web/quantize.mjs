@@ -1,0 +1,28 @@
+// A picture of the game for the page, as at most 256 colours (pngquant, no
+// dithering): about half the bytes of the full-colour picture, as lossless
+// WebP as well. The art is premultiplied and pngquant weighs colours as
+// straight alpha, so it is given the straight picture and its palette is
+// premultiplied again after: what the game receives is premultiplied as
+// before, each pixel one of the palette's. A picture pngquant cannot bring
+// within its quality is left as it is (and said so).
+//
+//   node tools/web/quantize.mjs PICTURE.png...     (replaces each picture)
+import { execFileSync } from 'node:child_process';
+import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { premultipliedPalette, pngPixels, rgbaPng, unpremultiplied } from './pictures.mjs';
+
+for (const file of process.argv.slice(2)) {
+  const straight = `${file}.straight.png`,
+    quantized = `${file}.quantized.png`;
+  writeFileSync(straight, rgbaPng(unpremultiplied(pngPixels(readFileSync(file)))));
+  try {
+    execFileSync('pngquant', ['--quality', '90-100', '--nofs', '--strip', '--force', '-o', quantized, straight]);
+    writeFileSync(file, premultipliedPalette(readFileSync(quantized)));
+  } catch (error) {
+    if (error.status !== 99) throw error;
+    console.log(`quantize.mjs: ${file}: kept in full colour (256 colours fall short of its quality)`);
+  } finally {
+    rmSync(straight, { force: true });
+    rmSync(quantized, { force: true });
+  }
+}
