@@ -1,6 +1,7 @@
 # Writes the page's service worker (sw.js) into PAGE_DIR from TEMPLATE: every
 # other file of the page with its SHA-256, and the build named by the digest
-# of that list, so that any changed file makes a new build.
+# of that list, so that any changed file makes a new build. The brotli
+# copies (FILE.br) are the server's business, not files of the page.
 #
 #   cmake -DPAGE_DIR=build-web/apps/tobrix-web -DTEMPLATE=apps/tobrix-web/page/sw.js -P StampServiceWorker.cmake
 if(NOT PAGE_DIR OR NOT TEMPLATE)
@@ -11,7 +12,7 @@ list(SORT page_files)
 set(listing "")
 set(files "{\n")
 foreach(name IN LISTS page_files)
-  if(IS_DIRECTORY ${PAGE_DIR}/${name} OR name STREQUAL "sw.js" OR name MATCHES "^cmake_install|^CMakeFiles$|^build\\.ninja$")
+  if(IS_DIRECTORY ${PAGE_DIR}/${name} OR name STREQUAL "sw.js" OR name MATCHES "^cmake_install|^CMakeFiles$|^build\\.ninja$|\\.br$")
     continue()
   endif()
   # A PNG beside its WebP is the fallback for a browser that cannot decode the

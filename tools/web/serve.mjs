@@ -3,9 +3,10 @@
 //   node tools/web/serve.mjs FOLDER [PORT]      (PORT 0: any free port)
 //
 // Prints "tobrix: serving FOLDER at http://127.0.0.1:PORT/" once it listens.
-// Also used by the browser tests (startServer). Text and code go gzipped to a
-// browser that takes it, as a real host serves them; each file's gzip is kept
-// until the file changes.
+// Also used by the browser tests (startServer). Text and code go compressed
+// to a browser that takes it, as a real host serves them: as the build's
+// brotli copy (FILE.br, precompress.mjs) while it is newer than its file,
+// else gzipped, each file's gzip kept until the file changes.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
@@ -26,7 +27,7 @@ const types = {
 };
 // Worth compressing (the pictures and sounds are compressed already; the
 // packed data's property lists and font files are not).
-const compressible = new Set(['.html', '.js', '.wasm', '.data', '.css', '.webmanifest']);
+export const compressible = new Set(['.html', '.js', '.wasm', '.data', '.css', '.webmanifest']);
 
 export function startServer(folder, port = 0) {
   const base = resolve(folder);
@@ -49,8 +50,12 @@ export function startServer(folder, port = 0) {
     try {
       // Revalidated on every use (no-cache), answered with 304 while unchanged.
       const { mtimeMs, size } = await stat(file);
-      const gzip = compressible.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
-      const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}${gzip ? '-gz' : ''}"`;
+      const accepted = request.headers['accept-encoding'] || '';
+      const packable = compressible.has(extname(file));
+      const brotli =
+        packable && /\bbr\b/.test(accepted) && (await stat(`${file}.br`).catch(() => null))?.mtimeMs >= mtimeMs;
+      const gzip = packable && !brotli && /\bgzip\b/.test(accepted);
+      const tag = `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}${brotli ? '-br' : gzip ? '-gz' : ''}"`;
       const headers = {
         'Content-Type': types[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
@@ -61,7 +66,8 @@ export function startServer(folder, port = 0) {
         response.writeHead(304, headers).end();
         return;
       }
-      let body = await readFile(file);
+      let body = await readFile(brotli ? `${file}.br` : file);
+      if (brotli) headers['Content-Encoding'] = 'br';
       if (gzip) {
         body = await compressed(file, body);
         headers['Content-Encoding'] = 'gzip';
