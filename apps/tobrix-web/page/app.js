@@ -149,23 +149,30 @@
       },
     );
   }
-  // In the order they are wanted: the small sounds (a tap's click), then the
-  // play sheets, and the music only once the sheets are in, so that it takes
-  // no share of the line from them. Six at a time (a browser's connections to
-  // one host): a small file takes a round trip more than its bytes, and two
-  // at a time left a phone's line idle for a second of them.
+  // In the order they are wanted: the sounds of the title's taps and of the
+  // game's lead-in (the cat's tail), then the play sheets, then the other
+  // small sounds (heard only once the game is under way) and the music last,
+  // so that none takes a share of the line from the sheets. Six at a time (a
+  // browser's connections to one host): a small file takes a round trip more
+  // than its bytes, and two at a time left a phone's line idle for a second.
+  // Started as soon as the title's own data is in, not at its first frame:
+  // the line would stand idle while the game launches.
+  var early = ['cmm_click.mp3', 'game_tail.mp3'];
   var afterSheets = [];
+  var laterStarted = false;
   function fetchLaterInTurn() {
-    var big = 32 * 1024,
-      slots = 6;
+    if (laterStarted) return;
+    laterStarted = true;
+    var slots = 6;
     var rank = function (file) {
-      return file.size < big ? 0 : file.webp || /\.png$/.test(file.name) ? 1 : 2;
+      if (early.indexOf(file.name) >= 0) return 0;
+      return file.webp || /\.png$/.test(file.name) ? 1 : /_bgm\./.test(file.name) ? 3 : 2;
     };
     var queue = laterFiles.slice().sort(function (a, b) {
-      return rank(a) - rank(b) || a.name.localeCompare(b.name);
+      return rank(a) - rank(b) || a.size - b.size || a.name.localeCompare(b.name);
     });
     var next = function () {
-      if (queue.length && rank(queue[0]) === 2 && !tobrix.laterPicturesMs) return afterSheets.push(next);
+      if (queue.length && rank(queue[0]) >= 2 && !tobrix.laterPicturesMs) return afterSheets.push(next);
       var file = queue.shift();
       if (file) fetchLater(file, next);
     };
@@ -223,6 +230,7 @@
         });
         tobrix.frontPicturesMs = performance.now();
         Module.removeRunDependency("tobrix: the title's pictures");
+        fetchLaterInTurn();
       });
     },
   };
@@ -325,7 +333,7 @@
   document.addEventListener('DOMContentLoaded', showSideways);
   document.addEventListener('tobrix-first-frame', function () {
     showSideways();
-    fetchLaterInTurn();
+    fetchLaterInTurn(); // a page without pictures of its own to wait for starts here
     if (!laterFiles.length) registerWorker();
   });
 })();
