@@ -56,7 +56,7 @@ export function installTests(browser, web) {
           manifest: document.querySelector('link[rel=manifest]')?.href,
           appleIcon: document.querySelector('link[rel=apple-touch-icon]')?.href,
           favicons: [...document.querySelectorAll('link[rel=icon]')].map((link) => link.href),
-          pictures: [...document.images].map((image) => image.currentSrc),
+          pictures: [...document.images].map((image) => image.src), // the notice's loads only when shown
         };
       });
       assert.equal(head.lang, 'en');
