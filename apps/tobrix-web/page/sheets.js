@@ -47,19 +47,61 @@
     }).join('');
   }
 
-  var crcTable = null;
+  // CRC-32 eight bytes at a time (slicing by 8): a sheet's 12 MB of image
+  // data is checked by it on the way to the game, after its last byte came.
+  var crcTables = null;
   function crc32(bytes, start, end) {
-    if (!crcTable) {
-      crcTable = new Uint32Array(256);
+    if (!crcTables) {
+      crcTables = [];
+      for (var k = 0; k < 8; ++k) crcTables.push(new Uint32Array(256));
       for (var n = 0; n < 256; ++n) {
         var c = n;
-        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-        crcTable[n] = c >>> 0;
+        for (var bit = 0; bit < 8; ++bit) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTables[0][n] = c >>> 0;
       }
+      for (k = 1; k < 8; ++k)
+        for (n = 0; n < 256; ++n)
+          crcTables[k][n] = (crcTables[k - 1][n] >>> 8) ^ crcTables[0][crcTables[k - 1][n] & 0xff];
     }
-    var crc = 0xffffffff;
-    for (var i = start; i < end; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
-    return (crc ^ 0xffffffff) >>> 0;
+    var t0 = crcTables[0],
+      t1 = crcTables[1],
+      t2 = crcTables[2],
+      t3 = crcTables[3],
+      t4 = crcTables[4],
+      t5 = crcTables[5],
+      t6 = crcTables[6],
+      t7 = crcTables[7];
+    var crc = ~0,
+      i = start;
+    for (; i + 8 <= end; i += 8) {
+      var low = (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (bytes[i + 3] << 24)) ^ crc;
+      crc =
+        t7[low & 0xff] ^
+        t6[(low >>> 8) & 0xff] ^
+        t5[(low >>> 16) & 0xff] ^
+        t4[low >>> 24] ^
+        t3[bytes[i + 4]] ^
+        t2[bytes[i + 5]] ^
+        t1[bytes[i + 6]] ^
+        t0[bytes[i + 7]];
+    }
+    for (; i < end; ++i) crc = t0[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return ~crc >>> 0;
+  }
+
+  // Adler-32, reduced every 3800 bytes so that both sums stay small integers.
+  function adler32(bytes) {
+    var a = 1,
+      b = 0;
+    for (var i = 0; i < bytes.length;) {
+      for (var end = Math.min(bytes.length, i + 3800); i < end; ++i) {
+        a = (a + bytes[i]) | 0;
+        b = (b + a) | 0;
+      }
+      a %= 65521;
+      b %= 65521;
+    }
+    return ((b << 16) | a) >>> 0;
   }
 
   // An 8-bit RGBA PNG of `pixels` (rows top first), its image data in stored deflate blocks.
@@ -84,21 +126,10 @@
       view.setUint32(p + 4, height);
       png.set([8, 6, 0, 0, 0], p + 8);
     });
-    // The rows, each after its filter byte (0, none), copied whole; then their
-    // Adler-32, and the stored blocks that carry them.
+    // The rows, each after its filter byte (0, none), copied whole; then
+    // their Adler-32, and the stored blocks that carry them.
     var data = new Uint8Array(raw);
     for (var y = 0; y < height; ++y) data.set(pixels.subarray(y * width * 4, (y + 1) * width * 4), y * row + 1);
-    var a = 1,
-      b = 0;
-    for (var i = 0; i < raw;) {
-      for (var end = Math.min(raw, i + 5552); i < end; ++i) {
-        // zlib's run between reductions
-        a += data[i];
-        b += a;
-      }
-      a %= 65521;
-      b %= 65521;
-    }
     chunk('IDAT', zlib, function (p) {
       png[p] = 0x78;
       png[p + 1] = 0x01;
@@ -111,7 +142,7 @@
         png.set(data.subarray(from, from + size), out + 5);
         out += 5 + size;
       }
-      view.setUint32(out, ((b << 16) | a) >>> 0);
+      view.setUint32(out, adler32(data));
     });
     chunk('IEND', 0, function () {});
     return png;
