@@ -72,8 +72,8 @@
     ) {
       tobrix.laterPicturesMs = performance.now();
       Module._tobrix_web_data_arrived();
-      afterSheets.splice(0).forEach(function (next) {
-        next();
+      afterSheets.splice(0).forEach(function (then) {
+        then();
       });
     }
     if (waiting.length === 0) {
@@ -119,64 +119,126 @@
   }
   // A sheet comes as WebP where the browser decodes it exactly (sheets.js),
   // else as its PNG; `fallback` is told of the PNG's extra bytes.
-  function fetchPicture(file, counts, progress, fallback) {
+  // When each picture's last byte came and when it was ready for the game
+  // (ms after navigation), for the bench's waterfall.
+  tobrix.pictureTimes = {};
+  function fetchPicture(file, counts, progress, fallback, bytesIn, decodeAfter) {
     var viaWebp = !!(file.webp && window.tobrixSheetFromWebp);
+    var times = (tobrix.pictureTimes[file.name] = {});
+    var ready = function (bytes) {
+      times.ready = performance.now();
+      return bytes;
+    };
     return streamed(viaWebp ? file.webp : file.name, file.name, counts, progress).then(function (bytes) {
-      if (!viaWebp) return bytes;
-      return window.tobrixSheetFromWebp(bytes, file.rgba).catch(function (error) {
+      times.bytes = performance.now();
+      if (bytesIn) bytesIn();
+      if (!viaWebp) return ready(bytes);
+      return Promise.resolve(decodeAfter).then(function () {
+        return window.tobrixSheetFromWebp(bytes, file.rgba).then(ready, fellBack);
+      });
+      function fellBack(error) {
         console.warn('tobrix: ' + file.webp + ': ' + error.message + '; fetching ' + file.name + ' instead');
         file.webp = null;
         fallback(file.size - file.webpSize);
-        return streamed(file.name, file.name, counts, progress);
-      });
+        return streamed(file.name, file.name, counts, progress).then(ready);
+      }
     });
   }
-  // A later file; a failed download is tried again a little later.
-  function fetchLater(file, done) {
-    fetchPicture(file, laterLoaded, laterProgress, function (more) {
-      laterTotal += more;
-    }).then(
+  // A later file; a failed download is tried again a little later. `next`
+  // is called once all but its last 24 KiB are in (about a round trip of a
+  // phone's line at half its rate), so that the next download's request is on
+  // its way before the line falls free, whatever the page is busy with.
+  var nextAhead = 24 * 1024;
+  // A later picture is decoded once the title is drawn: its bytes may come
+  // before (from the service worker's cache on a repeat visit, at once), and
+  // its decoding would hold up the game's launch and first frame.
+  var titleDrawn = new Promise(function (drawn) {
+    document.addEventListener('tobrix-first-frame', drawn);
+  });
+  function fetchLater(file, next) {
+    var called = false;
+    var once = function () {
+      if (!called) next();
+      called = true;
+    };
+    var size = file.webp ? file.webpSize : file.size;
+    fetchPicture(
+      file,
+      laterLoaded,
+      function () {
+        laterProgress();
+        if (laterLoaded[file.name] >= size - nextAhead) once();
+      },
+      function (more) {
+        laterTotal += more;
+      },
+      once,
+      titleDrawn,
+    ).then(
       function (bytes) {
         laterProgress();
         arrived(file, bytes);
-        done();
       },
       function (error) {
         console.warn('tobrix: ' + file.name + ' did not arrive (' + error.message + '); trying again in 3 s');
         setTimeout(function () {
-          fetchLater(file, done);
+          fetchLater(file, once);
         }, 3000);
       },
     );
   }
   // In the order they are wanted: the sounds of the title's taps and of the
-  // game's lead-in (the cat's tail), then the play sheets, then the other
-  // small sounds (heard only once the game is under way) and the music last,
-  // so that none takes a share of the line from the sheets. Six at a time (a
+  // game's lead-in (the cat's tail) and the play sheets, then the other
+  // sounds (heard only once the game is under way), smallest first and so the
+  // music last, none taking a share of the line from the sheets. The sheets go
+  // two at a time, largest first: each one's decoding and check (a few hundred
+  // ms for the largest) overlaps the next one's download instead of all of
+  // them coming after the last byte, and the second download keeps the line
+  // full over the first's round trips. The sounds go six at a time (a
   // browser's connections to one host): a small file takes a round trip more
-  // than its bytes, and two at a time left a phone's line idle for a second.
-  // Started as soon as the title's own data is in, not at its first frame:
-  // the line would stand idle while the game launches.
+  // than its bytes. Started as soon as the title's own data is in, not at its
+  // first frame: the line would stand idle while the game launches.
   var early = ['cmm_click.mp3', 'game_tail.mp3'];
   var afterSheets = [];
   var laterStarted = false;
   function fetchLaterInTurn() {
     if (laterStarted) return;
     laterStarted = true;
-    var slots = 6;
-    var rank = function (file) {
-      if (early.indexOf(file.name) >= 0) return 0;
-      return file.webp || /\.png$/.test(file.name) ? 1 : /_bgm\./.test(file.name) ? 3 : 2;
+    var isPicture = function (file) {
+      return !!file.webp || /\.png$/.test(file.name);
     };
-    var queue = laterFiles.slice().sort(function (a, b) {
-      return rank(a) - rank(b) || a.size - b.size || a.name.localeCompare(b.name);
+    var bytes = function (file) {
+      return file.webp ? file.webpSize : file.size;
+    };
+    var pictures = laterFiles.filter(isPicture).sort(function (a, b) {
+      return bytes(b) - bytes(a) || a.name.localeCompare(b.name);
     });
-    var next = function () {
-      if (queue.length && rank(queue[0]) >= 2 && !tobrix.laterPicturesMs) return afterSheets.push(next);
+    var sounds = laterFiles
+      .filter(function (file) {
+        return !isPicture(file);
+      })
+      .sort(function (a, b) {
+        return a.size - b.size || a.name.localeCompare(b.name);
+      });
+    var inTurn = function (queue) {
       var file = queue.shift();
-      if (file) fetchLater(file, next);
+      if (file)
+        fetchLater(file, function () {
+          inTurn(queue);
+        });
     };
-    for (var i = 0; i < slots; ++i) next();
+    var rest = sounds.filter(function (file) {
+      if (early.indexOf(file.name) < 0) return true;
+      fetchLater(file, function () {});
+      return false;
+    });
+    var soundsInTurn = function () {
+      for (var i = 0; i < 6; ++i) inTurn(rest);
+    };
+    if (!pictures.length) return soundsInTurn();
+    afterSheets.push(soundsInTurn);
+    inTurn(pictures);
+    inTurn(pictures);
   }
   // --- The title's own pictures (its sheet and the fonts, listed in
   // later-files.js): asked for as the page starts, beside the code and
