@@ -25,7 +25,7 @@ import {
   startEndlessGame,
   webBuild,
 } from '../../tests/web/helpers.mjs';
-import { checkPictures, describe, limitsText } from './picture-check.mjs';
+import { checkPagePictures, checkPictures, describe, limitsText } from './picture-check.mjs';
 
 const kib = (bytes) => `${(bytes / 1024).toFixed(0)} KiB`;
 const gzipped = (file) => gzipSync(readFileSync(join(pageFolder, file)), { level: 6 }).length;
@@ -41,7 +41,18 @@ const goals = { title: 3000, game: 6000, repeat: 500 };
 // (1.5 s) before it takes drags.
 const budgets = { title: 2.43 * 200e3, game: 3.93 * 200e3 };
 
-const pictures = checkPictures(resolve(root, 'resources/sd'), join(webBuild, 'packed-resources/later'));
+const art = resolve(root, 'apps/tobrix-web/art');
+const pictures = [
+  ...checkPictures(resolve(root, 'resources/sd'), join(webBuild, 'packed-resources/later')),
+  // The page's own pictures that are not the art's bytes.
+  ...checkPagePictures(
+    art,
+    pageFolder,
+    readdirSync(art).filter(
+      (name) => name.endsWith('.png') && !readFileSync(join(art, name)).equals(readFileSync(join(pageFolder, name))),
+    ),
+  ),
+];
 const code = gzipped('index.wasm') + gzipped('index.js');
 const dataSize = statSync(join(pageFolder, 'index.data')).size;
 console.log(
@@ -109,6 +120,7 @@ try {
         title: window.tobrix.firstFrameMs,
         pictures: window.tobrix.frontPicturesMs,
         later: window.tobrix.laterPicturesMs,
+        pictureTimes: window.tobrix.pictureTimes,
       }));
       waterfall.game = games.at(-1);
     }
@@ -133,8 +145,10 @@ try {
       ` ${(waterfall.page.transferSize / 1024).toFixed(1).padStart(6)}`,
   );
   for (const r of waterfall.requests) {
+    const ready = waterfall.pictureTimes[r.name.replace(/\.webp$/, '.png')]?.ready;
     console.log(
-      `    ${r.name.padEnd(24)} ${r.start.toFixed(0).padStart(5)} to ${r.end.toFixed(0).padStart(5)} ${(r.bytes / 1024).toFixed(1).padStart(6)}`,
+      `    ${r.name.padEnd(24)} ${r.start.toFixed(0).padStart(5)} to ${r.end.toFixed(0).padStart(5)} ${(r.bytes / 1024).toFixed(1).padStart(6)}` +
+        (ready ? `  decoded and checked at ${ready.toFixed(0)}` : ''),
     );
   }
   const onWire = waterfall.requests.reduce((sum, r) => sum + r.bytes, waterfall.page.transferSize);

@@ -2,12 +2,15 @@
 // by libwebp, as a browser does) against the art's PNG, and its PNG twin (the
 // fallback) pixel for pixel against the WebP. Fails when a picture is past a
 // limit, so a build cannot send pictures that no longer look like the art.
+// The page's own pictures (--straight: its loading screen's, straight alpha)
+// are held to theirs as they look premultiplied, as a browser draws them.
 //
 //   node tools/web/picture-check.mjs ART_FOLDER PAGE_PICTURES_FOLDER
+//   node tools/web/picture-check.mjs --straight ART_FOLDER PAGE_FOLDER NAME.png...
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { pictureDifference, pngPixels, webpPixels } from './pictures.mjs';
+import { pictureDifference, pngPixels, premultiplied, webpPixels } from './pictures.mjs';
 
 // Within these a picture looks the same as the art at the size it is drawn:
 // PSNR from 45 dB and SSIM from 0.99 are where compressed pictures are
@@ -44,6 +47,15 @@ export function checkPictures(artFolder, pageFolder) {
     });
 }
 
+// The page's own pictures of `names` (straight alpha) against the art's.
+export function checkPagePictures(artFolder, pageFolder, names) {
+  return names.map((name) => {
+    const look = (folder) => premultiplied(pngPixels(readFileSync(join(folder, name))));
+    const difference = pictureDifference(look(artFolder), look(pageFolder));
+    return { name, ...difference, past: pastLimits(difference) };
+  });
+}
+
 export function describe(row) {
   const psnr = Number.isFinite(row.psnr) ? `${row.psnr.toFixed(1)} dB` : 'exact';
   return (
@@ -55,8 +67,9 @@ export function describe(row) {
 export const limitsText = `limits: worst ${limits.worst}, 99.9 % ${limits.p999}, PSNR ${limits.psnr} dB, SSIM ${limits.ssim}`;
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const [artFolder, pageFolder] = process.argv.slice(2);
-  const rows = checkPictures(artFolder, pageFolder);
+  const args = process.argv.slice(2);
+  const rows =
+    args[0] === '--straight' ? checkPagePictures(args[1], args[2], args.slice(3)) : checkPictures(args[0], args[1]);
   const failed = rows.filter((row) => row.past.length);
   for (const row of failed) console.error(`picture-check.mjs: ${describe(row)}`);
   if (failed.length) {

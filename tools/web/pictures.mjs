@@ -131,6 +131,12 @@ export function unpremultiplied({ width, height, pixels }) {
   return { width, height, pixels: out };
 }
 
+export function premultiplied({ width, height, pixels }) {
+  const out = Buffer.from(pixels);
+  for (let i = 0; i < out.length; i += 4) for (let c = 0; c < 3; ++c) out[i + c] = premultiply(out[i + c], out[i + 3]);
+  return { width, height, pixels: out };
+}
+
 // A palette PNG (pngquant's, of straight colours) with its palette's colours
 // premultiplied by their alphas, as the game's pictures are; nothing else changes.
 export function premultipliedPalette(bytes) {
