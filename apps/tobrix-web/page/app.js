@@ -197,7 +197,8 @@
   // full over the first's round trips. The sounds go six at a time (a
   // browser's connections to one host): a small file takes a round trip more
   // than its bytes. Started as soon as the title's own data is in, not at its
-  // first frame: the line would stand idle while the game launches.
+  // first frame: the line would stand idle while the game launches (a page
+  // from the service worker's cache starts them at its first frame).
   var early = ['cmm_click.mp3', 'game_tail.mp3'];
   var afterSheets = [];
   var laterStarted = false;
@@ -292,7 +293,10 @@
         });
         tobrix.frontPicturesMs = performance.now();
         Module.removeRunDependency("tobrix: the title's pictures");
-        fetchLaterInTurn();
+        // Over the network the later files start now, the line free; from
+        // the service worker's cache (a repeat visit) at the first frame,
+        // taking nothing from the launch.
+        if (!(navigator.serviceWorker && navigator.serviceWorker.controller)) fetchLaterInTurn();
       });
     },
   };
