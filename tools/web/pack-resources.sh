@@ -15,7 +15,8 @@
 # half the bytes, and picture-check.mjs holds each to the art's within limits
 # the eye cannot tell apart (the build fails past them). The pictures also go
 # as lossless WebP (cwebp -exact keeps every byte, even under zero alpha),
-# about half the size again: the page has the browser decode one, checks its
+# about a quarter smaller again (-z 8: 0.5 % larger than -z 9, which took ten
+# times as long on 256 colours): the page has the browser decode one, checks its
 # pixels against the SHA-256 of the PNG's named here (taken through dwebp,
 # which decodes as exactly) and falls back to the PNG if they differ.
 #
@@ -37,7 +38,7 @@ mv "$dest.new/sd"/game_parts*.png "$dest.new/sd"/fnt_score.png "$dest.new/sd"/*.
 front=$(cd "$dest.new/sd" && ls *.png)
 mv "$dest.new/sd"/*.png "$dest.new/later"/
 find "$dest.new/later" -name '*.png' -print0 |
-    xargs -0 -I{} -P "${JOBS:-4}" sh -c 'cwebp -quiet -lossless -exact -z 9 -metadata none "$1" -o "${1%.png}.webp"' _ {}
+    xargs -0 -I{} -P "${JOBS:-4}" sh -c 'cwebp -quiet -lossless -exact -z 8 -metadata none "$1" -o "${1%.png}.webp"' _ {}
 node "$tools/picture-check.mjs" "$source" "$dest.new/later"
 is_front() { case " $(echo $front) " in *" $1 "*) return 0 ;; esac; return 1; }
 # The raw RGBA bytes of a picture, from dwebp's PAM output (a text header up to ENDHDR).
