@@ -148,7 +148,7 @@ try {
     const ready = waterfall.pictureTimes[r.name.replace(/\.webp$/, '.png')]?.ready;
     console.log(
       `    ${r.name.padEnd(24)} ${r.start.toFixed(0).padStart(5)} to ${r.end.toFixed(0).padStart(5)} ${(r.bytes / 1024).toFixed(1).padStart(6)}` +
-        (ready ? `  decoded and checked at ${ready.toFixed(0)}` : ''),
+        (ready ? `  ready at ${ready.toFixed(0)}` : ''),
     );
   }
   const onWire = waterfall.requests.reduce((sum, r) => sum + r.bytes, waterfall.page.transferSize);
