@@ -10,8 +10,8 @@ namespace {
 
 // A `moves` line of this many moves at most, so a recording reads in lines.
 constexpr std::size_t kMovesPerLine = 1000;
-// Room for such a line of moves of up to six characters each (a one-frame step
-// of up to 25 design pixels takes at most four bytes).
+// Room for such a line of moves of up to six characters each (a line of
+// one-frame steps of up to 25 design pixels takes at most four a move).
 constexpr std::size_t kLineReserve = 16 + kMovesPerLine * 6;
 
 void appendNumber(std::string& out, float value)

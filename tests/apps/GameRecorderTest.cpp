@@ -1,7 +1,7 @@
 // The recording of a game: read back command by command, it is the very
 // stream of frames (with their steps) and inputs the recorder was told, and
 // ten minutes of play on a browser's clock at any display's rate stay within
-// the board's limit.
+// 64 KiB.
 #include "GameRecorder.h"
 #include "PackedMoves.h"
 #include "Script.h"
@@ -138,7 +138,7 @@ std::vector<eng::InputEvent> tenMinutesOfPlay(double hertz)
     return events;
 }
 
-TEST(GameRecorder, TenMinutesAtAnyDisplaysRateReadBackAsTheEventsInTheirOrderWithinTheBoardsLimit)
+TEST(GameRecorder, TenMinutesAtAnyDisplaysRateReadBackAsTheEventsInTheirOrderWithin64KiB)
 {
     EXPECT_NE(tobrix::gameRecordingHeader(kStart).find("\ngame endless 42 7\n"), std::string::npos);
     std::printf("ten minutes of dragging, recorded:\n");
@@ -161,7 +161,7 @@ TEST(GameRecorder, TenMinutesAtAnyDisplaysRateReadBackAsTheEventsInTheirOrderWit
         for (std::size_t at = recording.find("\nstep "); at != std::string::npos;
              at = recording.find("\nstep ", at + 1))
             ++stepLines;
-        EXPECT_LE(recording.size(), 256u * 1024) << hertz << " Hz: the board's limit";
+        EXPECT_LE(recording.size(), 64u * 1024) << hertz << " Hz";
         std::printf("  %6.2f Hz: %6zu bytes, %4zu step lines\n", hertz, recording.size(), stepLines);
     }
 }

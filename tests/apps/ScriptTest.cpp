@@ -187,15 +187,25 @@ TEST(ScriptLine, ARecordedGamesCommandsReadTheirArgumentsAndRefuseBadOnes)
 
 TEST(PackedMoves, TheTextOfStoredRecordingsStaysTheSameAndIsAppendedToALine)
 {
-    // Boards keep recordings for good: these moves (one-byte and long forms,
-    // counted frames, a large step) must pack to the same text in every build.
+    // Boards keep recordings for good: these moves (counted frames, a large
+    // step; one-byte and long forms in the byte form) must pack to the same
+    // text in every build, in the bit form recordings are written in and in
+    // the byte form older ones hold, and read back from it.
     const std::vector<tobrix::PackedMove> moves = {{1, 3, -7}, {0, -200, 9},    {5, 0, 0}, {1, 1, 1},
                                                    {1, -1, 0}, {3, 100000, -5}, {1, 0, 7}};
-    EXPECT_EQ(tobrix::packMoves(moves), "bYGPAwASgQAFACIQgcCaDAMJDg");
+    EXPECT_EQ(tobrix::packMoves(moves), ".EUQhuf/5/qYAMJAgn///4AAMNQcoDo");
+    EXPECT_EQ(tobrix::packMovesAsBytes(moves), "bYGPAwASgQAFACIQgcCaDAMJDg");
+    for (const char* text : {".EUQhuf/5/qYAMJAgn///4AAMNQcoDo", "bYGPAwASgQAFACIQgcCaDAMJDg"}) {
+        std::vector<tobrix::PackedMove> read;
+        std::string error;
+        EXPECT_TRUE(tobrix::unpackMoves(text, read, error)) << text << ": " << error;
+        EXPECT_EQ(read, moves) << text;
+    }
     std::string line = "moves ";
     tobrix::appendPackedMoves(line, moves);
-    EXPECT_EQ(line, "moves bYGPAwASgQAFACIQgcCaDAMJDg");
-    EXPECT_EQ(tobrix::packMoves({}), "");
+    EXPECT_EQ(line, "moves .EUQhuf/5/qYAMJAgn///4AAMNQcoDo");
+    EXPECT_EQ(tobrix::packMoves({}), ".gA");
+    EXPECT_EQ(tobrix::packMovesAsBytes({}), "");
 }
 
 TEST(ScriptLine, ThePlayersOwnCommandsCheckTheirArguments)

@@ -193,7 +193,7 @@ std::string tenMinutesOfPlay(double hertz)
     return script;
 }
 
-TEST_F(GameRecordingTest, TenMinutesPlayedAtAFastDisplaysRateAreWithinTheBoardsLimitsAndVerifyAtTheirScore)
+TEST_F(GameRecordingTest, TenMinutesPlayedAtAFastDisplaysRateAreWithin64KiBAndVerifyAtTheirScoreWithinTheBoardsLimits)
 {
     folder_.write("play.sim", tenMinutesOfPlay(144));
     ASSERT_EQ(run("played", "--record-game game.sim play.sim"), 0) << file("played.err");
@@ -208,7 +208,7 @@ TEST_F(GameRecordingTest, TenMinutesPlayedAtAFastDisplaysRateAreWithinTheBoardsL
     EXPECT_TRUE(verdict.gameOver);
     EXPECT_EQ(verdict.score, 1);
     EXPECT_GT(verdict.frames, 600u * 144);
-    EXPECT_LE(recording.size(), 256u << 10) << "the board's limit";
+    EXPECT_LE(recording.size(), 64u << 10);
     std::printf("ten minutes at 144 Hz: a recording of %zu bytes, %llu frames\n", recording.size(),
                 static_cast<unsigned long long>(verdict.frames));
 }
