@@ -12,8 +12,9 @@
 // the GL driver's, see AllocationCounter.h) and the draw calls beside the
 // fewest the draw order allows. The screen changes are timed the same way
 // and on the wall clock too (a wait for a texture still decoding costs no CPU
-// but is a late frame), with the share of the worst frame spent in
-// glTexImage2D (wrapped too): the tap-through, then, after the busiest state,
+// but is a late frame), with the share of the worst frame spent making and
+// filling textures (glTexImage2D and glTexSubImage2D, wrapped too) and the
+// texture storage it made: the tap-through, then, after the busiest state,
 // a pause and the way back to the title. The log, sounds and message boxes
 // are recorded as in tobrix-sim and the tests. Times are the main thread's CPU time
 // (the rasteriser's threads finish each frame off the clock); the first frame
@@ -72,12 +73,12 @@ extern "C" void __wrap__ZN7b2World4StepEfii(b2World* world, float dt, int veloci
     g_box2dSeconds += cpuSeconds() - start;
 }
 
-// --- texture uploads, timed where the renderer makes a texture's storage ------
+// --- texture uploads, timed where the renderer makes and fills a texture ------
 
 namespace {
 
 double g_uploadSeconds = 0;
-std::size_t g_uploadBytes = 0;
+std::size_t g_uploadBytes = 0;  // of texture storage made
 
 }  // namespace
 
@@ -89,7 +90,17 @@ extern "C" void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFo
     const double start = cpuSeconds();
     __real_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
     g_uploadSeconds += cpuSeconds() - start;
-    if (pixels) g_uploadBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    g_uploadBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+extern "C" void __real_glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                                       GLenum format, GLenum type, const void* pixels);
+extern "C" void __wrap_glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                                       GLenum format, GLenum type, const void* pixels)
+{
+    const double start = cpuSeconds();
+    __real_glTexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+    g_uploadSeconds += cpuSeconds() - start;
 }
 
 namespace {
@@ -103,9 +114,9 @@ constexpr int kMaxPlayFrames = 60 * 60 * 20;
 
 struct Frame {
     double update = 0, box2d = 0, drawList = 0, submit = 0;  // seconds
-    double wall = 0;    // the three phases on the wall clock (waits for decoding workers included)
-    double upload = 0;  // of the three, in glTexImage2D (a texture's storage made and filled)
-    std::size_t uploadBytes = 0;
+    double wall = 0;              // the three phases on the wall clock (waits for decoding workers included)
+    double upload = 0;            // of the three, making and filling textures (glTexImage2D, glTexSubImage2D)
+    std::size_t uploadBytes = 0;  // of texture storage made
     bench::AllocationCounts updateAllocs, drawListAllocs, submitAllocs;
     std::size_t drawCalls = 0, fewestDrawCalls = 0;
     bool drag = false, catChange = false, visitor = false, sound = false, capture = false, refill = false;
@@ -228,9 +239,13 @@ private:
         double total;
         int frames;
         double textureMiB;   // uploaded at the end of the step
-        double worstUpload;  // of the worst frame: in glTexImage2D, and how much it uploaded
+        double worstUpload;  // of the worst frame: making and filling textures, and the storage it made
         double worstUploadMiB;
+        int worstAt;                      // the worst frame's number, 0 the frame of the tap's touch-down
+        std::vector<double> firstFrames;  // CPU of the first kFirstFrames, and their uploads
+        std::vector<double> firstUploads;
     };
+    static constexpr int kFirstFrames = 6;
     std::vector<ScreenChange> screenChanges_;
     double firstFrame_ = 0;
     double busiestTextureMiB_ = 0;  // uploaded at the end of the busiest state
@@ -329,12 +344,17 @@ void Bench::tapThrough()
 void Bench::timeScreenChange(const char* name, const eng::Point* tap, int frames,
                              const std::function<void()>& afterFrame)
 {
-    ScreenChange change{name, 0, 0, 0, frames, 0, 0, 0};
+    ScreenChange change{name, 0, 0, 0, frames, 0, 0, 0, 0, {}, {}};
     for (int i = 0; i < frames; ++i) {
         const Frame f = frame(false, tap, i);
         const double cpu = f.update + f.drawList + f.submit;
         if (afterFrame) afterFrame();
+        if (i < kFirstFrames) {
+            change.firstFrames.push_back(cpu);
+            change.firstUploads.push_back(f.upload);
+        }
         if (cpu > change.worstFrame) {
+            change.worstAt = i;
             change.worstUpload = f.upload;
             change.worstUploadMiB = static_cast<double>(f.uploadBytes) / (1024.0 * 1024.0);
         }
@@ -436,12 +456,20 @@ void Bench::report() const
     const std::vector<Frame>& m = measured_;
     std::printf("first frame after launch (in process, headless): %.1f ms\n", firstFrame_ * 1e3);
     std::printf("\nscreen changes (CPU per frame: update + draw list + GL submission, ms)\n");
-    std::printf("  %-24s %8s %8s %7s %16s %12s %22s\n", "frames after", "worst", "total", "frames", "textures (MiB)",
-                "worst wall", "worst's uploads (ms)");
+    std::printf("  %-24s %8s %4s %8s %7s %16s %12s %24s\n", "frames after", "worst", "at", "total", "frames",
+                "textures (MiB)", "worst wall", "worst's uploads (storage)");
     for (const ScreenChange& c : screenChanges_)
-        std::printf("  %-24s %8.2f %8.1f %7d %16.1f %12.2f %10.2f (%4.1f MiB)\n", c.name, c.worstFrame * 1e3,
-                    c.total * 1e3, c.frames, c.textureMiB, c.worstWall * 1e3, c.worstUpload * 1e3, c.worstUploadMiB);
-    std::printf("  (goal at 120 Hz: no frame over 8.33 ms)\n");
+        std::printf("  %-24s %8.2f %4d %8.1f %7d %16.1f %12.2f %10.2f (%4.1f MiB)\n", c.name, c.worstFrame * 1e3,
+                    c.worstAt, c.total * 1e3, c.frames, c.textureMiB, c.worstWall * 1e3, c.worstUpload * 1e3,
+                    c.worstUploadMiB);
+    std::printf("  (goal at 120 Hz: no frame over 8.33 ms; \"at\": frames after the tap's touch-down)\n");
+    std::printf("  first frames, CPU (of which uploads), ms:\n");
+    for (const ScreenChange& c : screenChanges_) {
+        std::printf("  %-24s", c.name);
+        for (std::size_t i = 0; i < c.firstFrames.size(); ++i)
+            std::printf(" %6.2f (%5.2f)", c.firstFrames[i] * 1e3, c.firstUploads[i] * 1e3);
+        std::printf("\n");
+    }
 
     std::printf("\nbusiest state: %zu frames, level %d-%d, %d-%d treats, bird on stage %d frames, fly %d, tail "
                 "cycle %d\n",

@@ -5,6 +5,7 @@
 #include "Managers/ZVNMainManager.h"
 #include "Scenes/ZVNGameScene.h"
 #include "Scenes/ZVNScreenHelpers.h"
+#include "Scenes/ZVNScreenTextures.h"
 #include "Scenes/ZVNTopScene.h"
 
 #include "engine/Director.h"
@@ -32,10 +33,12 @@ bool ZVNHowtoLayer::init()
     topButton_ = makeButton("cmm_btn_top_u.png", "cmm_btn_top_d.png", topCentre, slot,
                             [this](eng::MenuItem* s) { onTopTapped(s); });
     ZVNScreen::addMenu(this, {startButton_.get(), topButton_.get()}, centerPoint_ + eng::Point(0, -240));
+    ZVNScreen::readyGameWhileHeld(startButton_.get(), [this] { return !isLeaving_; });
 
     ZVNCommonInfoEntity* common = ZVNMainManager::getGameManager()->getCommonEt();
     if (common && common->getIsExplainBeforeGame()) {
         if (topButton_) topButton_->setVisible(false);
+        ZVNScreenTextures::gameNear();
         // Read once: the flag never outlives this screen.
         common->setIsExplainBeforeGame(false);
     } else if (startButton_) {

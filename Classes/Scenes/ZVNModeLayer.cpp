@@ -6,6 +6,7 @@
 #include "Scenes/ZVNGameScene.h"
 #include "Scenes/ZVNHowtoScene.h"
 #include "Scenes/ZVNScreenHelpers.h"
+#include "Scenes/ZVNScreenTextures.h"
 #include "Scenes/ZVNTopScene.h"
 
 #include "engine/Director.h"
@@ -33,6 +34,14 @@ bool ZVNModeLayer::init()
         makeButton("cmm_btn_endless_u.png", "cmm_btn_endless_d.png", topCentre, {0, -40}, start);
     if (shortButton) shortButton->setTag(kTagShortButton);
     if (endlessButton) endlessButton->setTag(kTagEndlessButton);
+    // A mode's tap starts the game at once once the how-to has been shown.
+    auto startsGame = [this] {
+        ZVNCommonInfoEntity* common = ZVNMainManager::getGameManager()->getCommonEt();
+        return !isLeaving_ && (!common || common->getIsExplain());
+    };
+    ZVNScreen::readyGameWhileHeld(shortButton, startsGame);
+    ZVNScreen::readyGameWhileHeld(endlessButton, startsGame);
+    ZVNScreenTextures::gameNear();  // a game is a tap away, or two by way of the how-to
     eng::MenuItemSprite* topButton = makeButton("cmm_btn_top_u.png", "cmm_btn_top_d.png", topCentre, {0, -134},
                                                 [this](eng::MenuItem* s) { onTopTapped(s); });
 

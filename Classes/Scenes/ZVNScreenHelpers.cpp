@@ -5,10 +5,14 @@
 #include "Managers/ZVNMainManager.h"
 #include "Managers/ZVNSoundManager.h"
 #include "Scenes/ZVNGameScene.h"
+#include "Scenes/ZVNScreenTextures.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+
+#include <memory>
+#include <utility>
 
 namespace ZVNScreen {
 
@@ -30,6 +34,20 @@ eng::MenuItemSprite* makeButton(const char* normalFrame, const char* pressedFram
     button->setAnchorPoint(anchor);
     button->setPosition(position);
     return button;
+}
+
+void readyGameWhileHeld(eng::MenuItem* button, std::function<bool()> startsGame)
+{
+    if (!button) return;
+    auto readying = std::make_shared<bool>(false);  // shared: the item calls a copy of its call-back
+    button->setPressCallback([startsGame = std::move(startsGame), readying](eng::MenuItem*, bool pressed) {
+        if (pressed) {
+            *readying = startsGame();
+            if (*readying) ZVNScreenTextures::gameMayStart();
+        } else if (std::exchange(*readying, false)) {
+            ZVNScreenTextures::gameNotStarted();
+        }
+    });
 }
 
 eng::Menu* addMenu(eng::Node* parent, const std::vector<eng::MenuItem*>& items, eng::Point position)

@@ -7,6 +7,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ void playClick();
 // An image button with its "_u"/"_d" frames, placed in its menu; null when a frame is missing.
 eng::MenuItemSprite* makeButton(const char* normalFrame, const char* pressedFrame, eng::Point anchor,
                                 eng::Point position, eng::MenuItem::Callback callback);
+
+// While `button` is held down and `startsGame()` says its tap would start a
+// game, the game's first sheets are made ready (ZVNScreenTextures); a press
+// that ends without a tap gives them back.
+void readyGameWhileHeld(eng::MenuItem* button, std::function<bool()> startsGame);
 
 // A menu at `position` holding the items that exist (null entries are skipped), added to `parent`.
 eng::Menu* addMenu(eng::Node* parent, const std::vector<eng::MenuItem*>& items, eng::Point position);

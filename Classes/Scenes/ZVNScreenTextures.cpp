@@ -8,7 +8,9 @@
 namespace {
 
 // What only the play screen draws; the first two from its first frame on.
-const char* const kPlaySheetsAtOnce[] = {"game_parts1.png", "game_parts2.png"};
+const char kPlaySheetLarge[] = "game_parts1.png";
+const char kPlaySheetSmall[] = "game_parts2.png";
+const char* const kPlaySheetsAtOnce[] = {kPlaySheetLarge, kPlaySheetSmall};
 const char kPlaySheetLater[] = "game_parts3.png";
 const char kPlayFont[] = "fnt_score.fnt";
 // What only the title, mode select and how-to draw.
@@ -52,6 +54,22 @@ void frontEndShown()
         textures.requestRelease(name);
         textures.requestDecodeAhead(name);
     });
+}
+
+void gameNear() { eng::TextureCache::instance().requestStorageAhead(kPlaySheetSmall); }
+
+void gameMayStart()
+{
+    eng::TextureCache& textures = eng::TextureCache::instance();
+    textures.requestStorageAhead(kPlaySheetSmall);  // made already, unless the screen was left meanwhile
+    textures.requestStorageAhead(kPlaySheetLarge);
+}
+
+void gameNotStarted()
+{
+    eng::TextureCache& textures = eng::TextureCache::instance();
+    textures.requestRelease(kPlaySheetLarge);
+    textures.requestDecodeAhead(kPlaySheetLarge);
 }
 
 void gameCreated() { eng::TextureCache::instance().requestUploadAhead(kPlaySheetLater); }

@@ -168,6 +168,8 @@ void GLES2Renderer::render(const DrawList& list)
         if (preparesAhead_) textures_.decodeAhead(texture.get());
     for (RefPtr<Texture>& texture : TextureCache::instance().takeUploadAheadRequests())
         if (preparesAhead_) textures_.uploadAhead(std::move(texture));
+    for (RefPtr<Texture>& texture : TextureCache::instance().takeStorageAheadRequests())
+        if (preparesAhead_) textures_.storageAhead(std::move(texture));
     textures_.uploadOneAhead();
 }
 

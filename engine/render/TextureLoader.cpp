@@ -34,6 +34,7 @@ TextureLoader::~TextureLoader()
     decoding_.clear();  // waits for the workers
     for (const Slot& slot : slots_)
         if (slot.name) glDeleteTextures(1, &slot.name);
+    for (const Unfilled& unfilled : unfilled_) glDeleteTextures(1, &unfilled.name);
     if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -61,9 +62,24 @@ bool TextureLoader::isUploaded(const Texture* texture) const
     return ownsSlot(texture) && !slots_[texture->rendererHandle() - 1].released;
 }
 
+bool TextureLoader::isUnfilled(const Texture* texture) const
+{
+    for (const Unfilled& unfilled : unfilled_)
+        if (unfilled.texture.get() == texture) return true;
+    return false;
+}
+
+bool TextureLoader::isQueued(const Texture* texture) const
+{
+    for (const Ahead& queued : uploadQueue_)
+        if (queued.texture.get() == texture) return true;
+    return false;
+}
+
 void TextureLoader::decodeAhead(const Texture* texture)
 {
-    if (!decodeOnWorkers_ || !texture || isUploaded(texture) || decoding_.count(texture->path())) return;
+    if (!decodeOnWorkers_ || !texture || isUploaded(texture) || isUnfilled(texture) || decoding_.count(texture->path()))
+        return;
     if (isArriving_ && isArriving_(texture->path())) return;  // decoded when drawn after it has arrived
     const FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathForFilename(texture->path());
@@ -93,42 +109,89 @@ void TextureLoader::adoptDecodes(TextureLoader& early)
     early.stopFlags_ = {std::make_shared<std::atomic<bool>>(false)};
 }
 
-void TextureLoader::uploadAhead(RefPtr<Texture> texture)
+void TextureLoader::queueAhead(RefPtr<Texture> texture, bool fill)
 {
-    if (!texture || isUploaded(texture.get())) return;
-    for (const RefPtr<Texture>& queued : uploadQueue_)
-        if (queued.get() == texture.get()) return;
+    if (!texture || isUploaded(texture.get()) || isUnfilled(texture.get()) || isQueued(texture.get())) return;
     decodeAhead(texture.get());
-    uploadQueue_.push_back(std::move(texture));
+    uploadQueue_.push_back(Ahead{std::move(texture), fill});
 }
+
+void TextureLoader::uploadAhead(RefPtr<Texture> texture) { queueAhead(std::move(texture), true); }
+
+void TextureLoader::storageAhead(RefPtr<Texture> texture) { queueAhead(std::move(texture), false); }
 
 void TextureLoader::uploadOneAhead()
 {
     const bool frameUploaded = loadsSinceUploadAhead_ != 0;
     loadsSinceUploadAhead_ = 0;
     uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
-                                      [this](const RefPtr<Texture>& t) { return isUploaded(t.get()); }),
+                                      [this](const Ahead& a) { return isUploaded(a.texture.get()); }),
                        uploadQueue_.end());
     if (frameUploaded) return;
+    // The pixels of what was uploaded ahead go in a frame after its storage (a tenth of the cost).
+    for (auto unfilled = unfilled_.begin(); unfilled != unfilled_.end();)
+        if (unfilled->fillAhead) {
+            fill(unfilled);
+            unfilled = unfilled_.begin();
+        } else {
+            ++unfilled;
+        }
     for (auto queued = uploadQueue_.begin(); queued != uploadQueue_.end(); ++queued) {
-        auto decoding = decoding_.find((*queued)->path());
+        auto decoding = decoding_.find(queued->texture->path());
         // Not decoding (no workers, or the file could not be read): loaded here, reported as a draw would.
         const bool ready = decoding == decoding_.end() ||
                            decoding->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!ready) continue;
-        glTextureFor(queued->get());
+        Ahead ahead = std::move(*queued);
         uploadQueue_.erase(queued);
-        loadsSinceUploadAhead_ = 0;  // this frame's own upload: the next frame may draw new textures
+        makeStorage(std::move(ahead.texture), ahead.fill);
+        loadsSinceUploadAhead_ = 0;  // this frame's own: the next frame may draw new textures
         return;
     }
+}
+
+void TextureLoader::makeStorage(RefPtr<Texture> texture, bool fillAhead)
+{
+    Decoded decoded = takeDecoded(texture.get());
+    const GLuint name = decoded.ok ? makeTexture(decoded.image, false) : 0;
+    if (!name) {
+        keepSlot(texture.get(), 0, 0);  // reported once, as a draw would have
+        return;
+    }
+    unfilled_.push_back(Unfilled{std::move(texture), name, std::move(decoded.image), fillAhead});
+}
+
+GLuint TextureLoader::fill(std::vector<Unfilled>::iterator at)
+{
+    Unfilled unfilled = std::move(*at);
+    unfilled_.erase(at);
+    GLuint name = unfilled.name;
+    while (glGetError() != GL_NO_ERROR) {}  // report only what this fill causes
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, unfilled.image.width, unfilled.image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    unfilled.image.pixels.data());
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", unfilled.image.width,
+            unfilled.image.height, error);
+        glDeleteTextures(1, &name);
+        name = 0;
+    }
+    return keepSlot(unfilled.texture.get(), name, name ? unfilled.image.pixels.size() : 0);
 }
 
 void TextureLoader::release(const Texture* texture)
 {
     // Given back before its turn to upload ahead: it no longer goes up.
     uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
-                                      [texture](const RefPtr<Texture>& queued) { return queued.get() == texture; }),
+                                      [texture](const Ahead& queued) { return queued.texture.get() == texture; }),
                        uploadQueue_.end());
+    for (auto unfilled = unfilled_.begin(); unfilled != unfilled_.end(); ++unfilled) {
+        if (unfilled->texture.get() != texture) continue;
+        glDeleteTextures(1, &unfilled->name);
+        unfilled_.erase(unfilled);
+        return;
+    }
     if (!texture || !isUploaded(texture)) return;
     Slot& slot = slots_[texture->rendererHandle() - 1];
     if (!slot.name) return;  // could not be loaded: stays reported once
@@ -146,6 +209,7 @@ void TextureLoader::abandonGLObjects()
         slot.bytes = 0;
         slot.released = true;
     }
+    unfilled_.clear();  // read from their files again when drawn
     white_ = 0;
 }
 
@@ -159,6 +223,15 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
     }
     // First sight of this texture (or a handle another loader gave it).
     ++loadsSinceUploadAhead_;
+    for (auto unfilled = unfilled_.begin(); unfilled != unfilled_.end(); ++unfilled)
+        if (unfilled->texture.get() == texture) return fill(unfilled);
+    Decoded decoded = takeDecoded(texture);
+    const GLuint name = decoded.ok ? makeTexture(decoded.image, true) : 0;
+    return keepSlot(texture, name, name ? decoded.image.pixels.size() : 0);
+}
+
+TextureLoader::Decoded TextureLoader::takeDecoded(const Texture* texture)
+{
     Decoded decoded;
     auto started = decoding_.find(texture->path());
     if (started != decoding_.end()) {
@@ -167,14 +240,13 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
     } else {
         decoded.ok = loadPremultiplied(texture->path(), unstatedIsPremultiplied_, decoded.image, decoded.error);
     }
-    GLuint name = 0;
-    std::size_t bytes = 0;
-    if (decoded.ok) {
-        name = upload(decoded.image);
-        if (name) bytes = decoded.image.pixels.size();
-    } else {
+    if (!decoded.ok)
         log("TextureLoader: cannot load texture \"%s\": %s", texture->path().c_str(), decoded.error.c_str());
-    }
+    return decoded;
+}
+
+GLuint TextureLoader::keepSlot(const Texture* texture, GLuint name, std::size_t bytes)
+{
     if (ownsSlot(texture)) {  // released before: loaded again into its own slot
         slots_[texture->rendererHandle() - 1] = Slot{texture, texture->path(), name, bytes};
         return name;
@@ -190,7 +262,7 @@ GLuint TextureLoader::whiteTexture()
         RgbaImage image;
         image.width = image.height = 1;
         image.pixels = {255, 255, 255, 255};
-        white_ = upload(image);
+        white_ = makeTexture(image, true);
     }
     return white_;
 }
@@ -199,18 +271,19 @@ std::size_t TextureLoader::uploadedBytes() const
 {
     std::size_t bytes = 0;
     for (const Slot& slot : slots_) bytes += slot.bytes;
+    for (const Unfilled& unfilled : unfilled_) bytes += unfilled.image.pixels.size();
     return bytes;
 }
 
 std::size_t TextureLoader::uploadedCount() const
 {
-    std::size_t count = 0;
+    std::size_t count = unfilled_.size();
     for (const Slot& slot : slots_)
         if (slot.name) ++count;
     return count;
 }
 
-GLuint TextureLoader::upload(const RgbaImage& image) const
+GLuint TextureLoader::makeTexture(const RgbaImage& image, bool withPixels) const
 {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -228,7 +301,7 @@ GLuint TextureLoader::upload(const RgbaImage& image) const
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Rows go up top row first, so texture coordinate v = 0 is the image's top edge.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
+                 withPixels ? image.pixels.data() : nullptr);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
         log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", image.width, image.height, error);
         glDeleteTextures(1, &name);

@@ -13,8 +13,13 @@
 // (decodeAhead): the file is read on the calling thread, libpng runs on the
 // worker, and the upload waits for the first draw, on the GL thread. A frame
 // that meets several new textures decodes them side by side. A texture can
-// also be uploaded ahead (uploadAhead), in a frame of its own: making a big
-// texture's storage costs the GL driver about as much as drawing a frame.
+// also be uploaded ahead (uploadAhead), in two frames of its own: making a
+// big texture's storage (fresh memory for the driver) costs the GL driver
+// about as much as drawing a frame, filling it with its pixels a tenth of
+// that, so the pixels go in a frame later (or at its first draw, if that
+// comes first). Or only its storage is made ahead (storageAhead), for a
+// texture a screen may or may not draw next: its pixels wait beside it and
+// fill it at its first draw.
 // A texture released (release) gives its memory back and is loaded again
 // when drawn. When the GL context is lost, abandonGLObjects forgets every GL
 // texture without deleting it (it went with the context): each texture is
@@ -88,23 +93,27 @@ public:
     // Queues `texture` to be uploaded before its first draw and starts
     // decoding it; uploadOneAhead uploads it.
     void uploadAhead(RefPtr<Texture> texture);
-    // Called once after each frame: uploads the first queued texture that is
-    // decoded, unless a draw since the last call uploaded a texture (so at
-    // most one texture's upload falls in a frame that did not need it).
-    // Queued textures a draw has uploaded meanwhile leave the queue.
+    // Queues `texture` to have its storage made before its first draw, in the
+    // same queue, and starts decoding it; its first draw fills the storage.
+    void storageAhead(RefPtr<Texture> texture);
+    // Called once after each frame, unless a draw since the last call uploaded
+    // or filled a texture (so at most one texture's storage is made in a frame
+    // that did not need it): fills the storage of what was uploaded ahead and
+    // makes the storage of the first queued texture that is decoded. Queued
+    // textures a draw has uploaded meanwhile leave the queue.
     void uploadOneAhead();
-    // Deletes the GL texture of `texture` if it is uploaded, and takes it out
-    // of the upload-ahead queue; its next draw loads it again.
+    // Deletes the GL texture of `texture` if it is uploaded (or its storage
+    // made), and takes it out of the upload-ahead queue; its next draw loads it again.
     void release(const Texture* texture);
     // Forgets every GL texture, without a GL call: they went with a lost
     // context. Textures that could be loaded are loaded again when drawn
     // (those that could not stay reported once).
     void abandonGLObjects();
-    // Bytes of RGBA8 texture memory uploaded so far (the white texture aside).
+    // Bytes of RGBA8 texture memory held: uploaded, or made ahead (the white texture aside).
     std::size_t uploadedBytes() const;
     // A 1 x 1 opaque white texture for untextured quads.
     GLuint whiteTexture();
-    // Number of engine textures uploaded so far.
+    // Number of engine textures uploaded so far (their storage made, at least).
     std::size_t uploadedCount() const;
 
     // Reads and decodes a PNG found through FileUtils into premultiplied RGBA.
@@ -125,14 +134,38 @@ private:
         RgbaImage image;
         std::string error;
     };
+    // Ahead of its first draw: uploaded whole (`fill`), or only its storage made.
+    struct Ahead {
+        RefPtr<Texture> texture;
+        bool fill;
+    };
+    // Storage made ahead, filled with `image` at the texture's first draw or,
+    // `fillAhead`, at the next step of the queue.
+    struct Unfilled {
+        RefPtr<Texture> texture;
+        GLuint name;
+        RgbaImage image;
+        bool fillAhead;
+    };
     bool isUploaded(const Texture* texture) const;
-    GLuint upload(const RgbaImage& image) const;
+    bool isUnfilled(const Texture* texture) const;
+    bool isQueued(const Texture* texture) const;
+    void queueAhead(RefPtr<Texture> texture, bool fill);
+    // The decoded pixels of `texture`, from its worker or read here; a failure is logged.
+    Decoded takeDecoded(const Texture* texture);
+    // Records the GL texture of `texture` (0: could not be loaded) and returns it.
+    GLuint keepSlot(const Texture* texture, GLuint name, std::size_t bytes);
+    void makeStorage(RefPtr<Texture> texture, bool fillAhead);
+    GLuint fill(std::vector<Unfilled>::iterator unfilled);
+    // A new GL texture of the image's size, with its pixels or (null) only its storage; 0 on failure.
+    GLuint makeTexture(const RgbaImage& image, bool withPixels) const;
     std::vector<Slot> slots_;
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
     // Set when the loader goes; adopted decodes keep the flag they started with.
     std::vector<std::shared_ptr<std::atomic<bool>>> stopFlags_{std::make_shared<std::atomic<bool>>(false)};
-    std::vector<RefPtr<Texture>> uploadQueue_;  // uploadAhead, oldest first
-    std::size_t loadsSinceUploadAhead_ = 0;     // by glTextureFor, since uploadOneAhead
+    std::vector<Ahead> uploadQueue_;         // uploadAhead and storageAhead, oldest first
+    std::vector<Unfilled> unfilled_;         // by storageAhead, until drawn
+    std::size_t loadsSinceUploadAhead_ = 0;  // by glTextureFor, since uploadOneAhead
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
     bool decodeOnWorkers_ = true;

@@ -19,6 +19,14 @@ void MenuItem::activate()
 
 Rect MenuItem::rect() const { return boundingBox(); }
 
+void MenuItem::tellPress(bool pressed)
+{
+    if (!pressCallback_) return;
+    RefPtr<MenuItem> keep(this);              // the call-back may remove the item
+    PressCallback callback = pressCallback_;  // and may replace its own call-back
+    callback(this, pressed);
+}
+
 // --- MenuItemSprite ---------------------------------------------------------------
 
 MenuItemSprite* MenuItemSprite::create(Sprite* normal, Sprite* pressed, Callback cb)
@@ -126,6 +134,7 @@ bool Menu::onTouchBegan(const Touch& touch)
     if (!item) return false;
     active_ = item;
     item->selected();
+    item->pressBegan();
     return true;
 }
 
@@ -142,7 +151,10 @@ void Menu::onTouchEnded(const Touch& touch)
     if (!active_) return;
     RefPtr<MenuItem> item = std::move(active_);
     item->unselected();
-    if (itemForTouch(touch) == item.get()) item->activate();
+    if (itemForTouch(touch) == item.get())
+        item->activate();
+    else
+        item->pressGivenUp();
 }
 
 void Menu::onTouchCancelled(const Touch&)
@@ -150,6 +162,7 @@ void Menu::onTouchCancelled(const Touch&)
     if (!active_) return;
     RefPtr<MenuItem> item = std::move(active_);
     item->unselected();
+    item->pressGivenUp();
 }
 
 void Menu::onExit()
@@ -157,6 +170,7 @@ void Menu::onExit()
     if (active_) {
         RefPtr<MenuItem> item = std::move(active_);
         item->unselected();
+        item->pressGivenUp();
     }
     Layer::onExit();
 }

@@ -78,6 +78,13 @@ void TextureCache::requestUploadAhead(const std::string& name)
 
 std::vector<RefPtr<Texture>> TextureCache::takeUploadAheadRequests() { return std::exchange(uploadAhead_, {}); }
 
+void TextureCache::requestStorageAhead(const std::string& name)
+{
+    if (Texture* texture = textureForFile(name)) addRequest(storageAhead_, texture);
+}
+
+std::vector<RefPtr<Texture>> TextureCache::takeStorageAheadRequests() { return std::exchange(storageAhead_, {}); }
+
 void TextureCache::requestRelease(const std::string& name)
 {
     if (Texture* texture = textureForFile(name)) addRequest(release_, texture);
@@ -89,6 +96,7 @@ void TextureCache::reset()
 {
     decodeAhead_.clear();
     uploadAhead_.clear();
+    storageAhead_.clear();
     release_.clear();
     textures_.clear();
 }

@@ -8,6 +8,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,60 @@ TEST_F(MenuTest, AMenuTakenOffStageDuringAPressForgetsItAndTakesTapsWhenBack)
     EXPECT_TRUE(showsPressed()) << "the press that was cut off does not block the next one";
     up({100, 200});
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(MenuTest, APressIsToldWhenItBeginsAndWhenItEndsWithoutATap)
+{
+    std::string told;  // "+" a press began, "-" it ended without a tap, "t" a tap
+    item->setCallback([&told](eng::MenuItem*) { told += 't'; });
+    item->setPressCallback([&told, this](eng::MenuItem* pressed, bool down) {
+        EXPECT_EQ(pressed, item);
+        told += down ? '+' : '-';
+    });
+    eng::RefPtr<Menu> keep(menu);
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"lifted on the button",
+         [&] {
+             up({100, 200});
+         },
+         "+t"},
+        {"slid off and back on, lifted on it",
+         [&] {
+             move({150, 200});
+             move({100, 200});
+             up({100, 200});
+         },
+         "+t"},
+        {"lifted off the button",
+         [&] {
+             move({150, 200});
+             up({150, 200});
+         },
+         "+-"},
+        {"cancelled", [&] { director().getTouchDispatcher().touchCancelled(); }, "+-"},
+        {"its menu left the stage",
+         [&] {
+             menu->removeFromParent(false);
+             up({100, 200});
+             scene->addChild(menu);
+         },
+         "+-"},
+    };
+    for (const Case& c : cases) {
+        told.clear();
+        down({100, 200});
+        c.end();
+        EXPECT_EQ(told, c.expected) << c.how;
+    }
+    told.clear();
+    down({10, 10});  // beside the button: no press of it
+    up({10, 10});
+    EXPECT_EQ(told, "");
 }
 
 TEST_F(MenuTest, HiddenOrDisabledButtonsMenusAndAncestorsBlockTheTap)

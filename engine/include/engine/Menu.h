@@ -26,6 +26,12 @@ public:
     using Callback = std::function<void(MenuItem*)>;
     // Replaces the callback; an empty one makes taps do nothing.
     void setCallback(Callback cb) { callback_ = std::move(cb); }
+    // Called with true when a finger goes down on the item, and with false
+    // when that press ends without a tap (lifted off the item, cancelled, or
+    // the menu left the stage); a press that taps ends in the callback. Lets a
+    // screen get ready for what a tap leads to while the finger is down.
+    using PressCallback = std::function<void(MenuItem*, bool pressed)>;
+    void setPressCallback(PressCallback cb) { pressCallback_ = std::move(cb); }
     // A disabled item cannot be tapped and activate() does nothing; it still shows.
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
@@ -39,11 +45,18 @@ public:
     virtual void activate();
     // The item's rectangle in its parent's space.
     Rect rect() const;
+    // The menu calls these as a press on the item begins and as it ends without a tap.
+    void pressBegan() { tellPress(true); }
+    void pressGivenUp() { tellPress(false); }
 
 protected:
     Callback callback_;
+    PressCallback pressCallback_;
     bool enabled_ = true;
     bool selected_ = false;
+
+private:
+    void tellPress(bool pressed);
 };
 
 class MenuItemSprite : public MenuItem {

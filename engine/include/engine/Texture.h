@@ -57,6 +57,15 @@ public:
     // like the decode-ahead requests; asked for again, asked for once.
     void requestUploadAhead(const std::string& name);
     std::vector<RefPtr<Texture>> takeUploadAheadRequests();
+    // Asks the renderer to make a texture's GL storage ahead of its first draw
+    // and to fill it with its pixels only there: making a big texture's
+    // storage (fresh memory for the driver) costs many times what filling it
+    // does, so a screen that may come next (a button held down) has that part
+    // done in the frames before it. Taken like the upload-ahead requests, after
+    // those of the same frame (what a screen will draw goes first), and made in
+    // turn with them; given back (requestRelease), the storage goes.
+    void requestStorageAhead(const std::string& name);
+    std::vector<RefPtr<Texture>> takeStorageAheadRequests();
     // Asks the renderer to free the GPU copy of a texture no screen on stage
     // draws any longer (taken after its next frame, before the decode-ahead
     // requests). A texture drawn again is decoded and uploaded again; one
@@ -71,6 +80,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> decodeAhead_;
     std::vector<RefPtr<Texture>> uploadAhead_;
+    std::vector<RefPtr<Texture>> storageAhead_;
     std::vector<RefPtr<Texture>> release_;
 };
 
