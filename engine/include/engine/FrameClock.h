@@ -8,6 +8,9 @@
 // the held step (a frame dropped, the display's rate changed, the measured
 // period a little off) one frame takes it all and the held step is measured
 // anew. One frame is at most 0.1 s, so a stall is not played as one huge step.
+// The period is measured well while frame times jitter by less than a quarter
+// of it (1.5 ms at 165 Hz); beyond that the step changes more often, and the
+// game still keeps to the clock within kSlack.
 //
 //   FrameClock clock;
 //   director.mainLoop(clock.step(secondsSinceLastFrame));
