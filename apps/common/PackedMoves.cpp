@@ -175,6 +175,8 @@ bool onMoveGrid(eng::Point p, std::int64_t& gridX, std::int64_t& gridY)
     const double x = static_cast<double>(p.x) * kMoveGrid, y = static_cast<double>(p.y) * kMoveGrid;
     if (!(std::fabs(x) < kGridLimit && std::fabs(y) < kGridLimit)) return false;
     if (x != std::floor(x) || y != std::floor(y)) return false;
+    // A point at -0 (a touch an eighth of a pixel or less past the edge) would read back as +0.
+    if ((x == 0 && std::signbit(x)) || (y == 0 && std::signbit(y))) return false;
     gridX = static_cast<std::int64_t>(x);
     gridY = static_cast<std::int64_t>(y);
     return true;

@@ -94,8 +94,8 @@ std::vector<eng::InputEvent> replayed(const std::string& recording)
 // Ten minutes at `hertz` frames a second, the steps from FrameClock on frame
 // times with a millisecond of jitter and one frame in a thousand dropped: a
 // treat dragged for a second out of every two (one move a frame on the grid,
-// now and then two moves in a frame or a frame without one), a point off the
-// grid, a pause in the background and a back key.
+// now and then two moves in a frame or a frame without one), a point at -0
+// and one off the grid, a pause in the background and a back key.
 std::vector<eng::InputEvent> tenMinutesOfPlay(double hertz)
 {
     std::vector<eng::InputEvent> events;
@@ -130,7 +130,12 @@ std::vector<eng::InputEvent> tenMinutesOfPlay(double hertz)
         events.push_back({Kind::Up, at});
         for (int k = 0; k < second; ++k) runFrame();  // the next treat, the cat, a visitor
     }
+    events.push_back({Kind::Down, {0.5f, 3.f}});
+    runFrame();
+    events.push_back({Kind::Move, {-0.f, 2.5f}});  // on the grid, but -0 must stay -0
+    runFrame();
     events.push_back({Kind::Move, {100.3f, 1.f / 3}});
+    events.push_back({Kind::Up, {100.3f, 1.f / 3}});
     events.push_back({Kind::Background, {}});
     events.push_back({Kind::Foreground, {}});
     events.push_back({Kind::Back, {}});
