@@ -1,5 +1,6 @@
 // tobrix-web: the game in a browser page. The platform and the application
 // live as long as the page; the browser's animation frames run the game.
+#include "BoardName.h"
 #include "GameRecorder.h"
 #include "RecordGames.h"
 #include "SimState.h"
@@ -12,8 +13,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 // Every game played in the page, as tobrix-sim verifies and replays it.
@@ -70,6 +73,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tobrix_web_set_next_game_seed(double seed)
         return;
     }
     GameHooks::setNextGameSeed(static_cast<std::uint32_t>(seed));
+}
+
+// Why a leaderboard would refuse a name ("" when it would show it), by the
+// board's own rule: window.tobrix.boardNameProblem(text). The page hands the
+// name's bytes as it encodes them (a lone surrogate kept as its own three
+// bytes, which the rule refuses): ccall's string encoder would pair a lone
+// surrogate with whatever follows it into a valid character.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tobrix_web_board_name_problem(const char* bytes, std::size_t length)
+{
+    static std::string text;
+    text = tobrix::boardNameProblem(std::string_view(bytes, length));
+    return text.c_str();
 }
 
 // The running scene and the game's records as tobrix-sim's `state` line

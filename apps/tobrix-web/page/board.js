@@ -8,10 +8,11 @@
 // RANKING opens the three boards over the game, the player's line marked.
 //
 // The player's secret and shown name live in localStorage beside the saves
-// ("tobrix-board"). The game reaches this file through two calls of its host
-// services: tobrix.board.rankData(id, score) after every game over and
-// tobrix.board.show() for RANKING. Requests go to /api/, which the service
-// worker never caches.
+// ("tobrix-board"); the name keeps to the board's own rule, which the game's
+// code gives the page (tobrix.boardNameProblem). The game reaches this file
+// through two calls of its host services: tobrix.board.rankData(id, score)
+// after every game over and tobrix.board.show() for RANKING. Requests go to
+// /api/, which the service worker never caches.
 (function () {
   'use strict';
   var tobrix = (window.tobrix = window.tobrix || {});
@@ -31,6 +32,34 @@
     present: null, // whether the page came from its board; null until known
   });
 
+  // Why the board would refuse `name` ("" when it would show it), by the
+  // board's own rule in the game's code; null before the game's code runs.
+  // The name goes as UTF-8 with a lone surrogate kept as its own three bytes
+  // (which the rule refuses), never mended into another character; its first
+  // 17 characters tell whether it is shown.
+  tobrix.boardNameProblem = function (name) {
+    var bytes = [];
+    for (var at = 0, count = 0; at < name.length && count < 17; ++count) {
+      var code = name.codePointAt(at);
+      at += code > 0xffff ? 2 : 1;
+      if (code < 0x80) bytes.push(code);
+      else if (code < 0x800) bytes.push(0xc0 | (code >> 6), 0x80 | (code & 0x3f));
+      else if (code < 0x10000) bytes.push(0xe0 | (code >> 12), 0x80 | ((code >> 6) & 0x3f), 0x80 | (code & 0x3f));
+      else
+        bytes.push(
+          0xf0 | (code >> 18),
+          0x80 | ((code >> 12) & 0x3f),
+          0x80 | ((code >> 6) & 0x3f),
+          0x80 | (code & 0x3f),
+        );
+    }
+    try {
+      return Module.ccall('tobrix_web_board_name_problem', 'string', ['array', 'number'], [bytes, bytes.length]);
+    } catch (e) {
+      return null;
+    }
+  };
+
   function identity() {
     var stored = {};
     try {
@@ -49,7 +78,11 @@
         .join('');
       made = true;
     }
-    if (typeof stored.name !== 'string' || !stored.name) {
+    var kept = typeof stored.name === 'string' ? stored.name : '';
+    var problem = kept ? tobrix.boardNameProblem(kept) : 'no name kept';
+    if (problem) {
+      // A kept name the board would refuse (edited by hand, or kept by an older page) is never sent.
+      if (kept) console.warn('board: the kept name cannot be shown (' + problem + '); a new one is made');
       // Its own random digits: the shown name must tell nothing of the secret.
       var suffix = new Uint8Array(2);
       crypto.getRandomValues(suffix);
@@ -233,12 +266,22 @@
     var you = element('label', 'you');
     you.appendChild(element('span', '', 'Your name '));
     var name = element('input');
-    name.maxLength = 16;
+    name.maxLength = 64; // room for 16 characters of two UTF-16 units each; cut below by whole characters
     name.addEventListener('change', function () {
       var stored = identity();
-      var chosen = name.value.trim();
-      if (chosen) stored.name = chosen.slice(0, 16);
-      keep(stored);
+      var chosen = Array.from(name.value.trim()).slice(0, 16).join('');
+      var problem = tobrix.boardNameProblem(chosen);
+      if (problem === '') {
+        stored.name = chosen;
+        keep(stored);
+      } else {
+        root.querySelector('.status').textContent =
+          'That name cannot be shown: ' +
+          (problem || 'the game has not loaded yet') +
+          '. Your name stays ' +
+          stored.name +
+          '.';
+      }
       name.value = stored.name;
     });
     you.appendChild(name);
