@@ -9,6 +9,7 @@
 #                         the address (PORT=8080 by default; 0 picks a free one)
 #   tools/web.sh test     builds, then runs the browser and node tests (tests/web)
 #   tools/web.sh bench    builds, then measures size, first frame and frame time,
+#                         the frames of a screen change (bench-screens.mjs)
 #                         and the C++ frame beside the native one (bench-frame.mjs)
 #
 # The page is $WEB_BUILD_DIR/apps/tobrix-web/index.html with index.js,
@@ -60,6 +61,8 @@ case $command in
     bench)
         build_page
         WEB_BUILD_DIR=$build node tools/web/bench.mjs
+        # The frames of the how-to to game screen change.
+        WEB_BUILD_DIR=$build node tools/web/bench-screens.mjs
         # The C++ frame beside the native build's, on the same replayed game.
         native=${BUILD_DIR:-build-release}
         [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -137,6 +137,7 @@ void TextureLoader::uploadOneAhead()
             ++unfilled;
         }
     for (auto queued = uploadQueue_.begin(); queued != uploadQueue_.end(); ++queued) {
+        if (isArriving_ && isArriving_(queued->texture->path())) continue;  // made once it is there
         auto decoding = decoding_.find(queued->texture->path());
         // Not decoding (no workers, or the file could not be read): loaded here, reported as a draw would.
         const bool ready = decoding == decoding_.end() ||

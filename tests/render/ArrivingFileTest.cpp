@@ -52,5 +52,43 @@ TEST_F(RenderTest, ATextureStillArrivingDrawsNothingUntilItsFileIsThere)
     EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
 }
 
+TEST_F(RenderTest, ATextureStillArrivingIsMadeAheadOnlyOnceItsFileIsThere)
+{
+    useView(20, 20, 20, 20, eng::ResolutionPolicy::ExactFit);
+    for (auto request : {&eng::TextureCache::requestUploadAhead, &eng::TextureCache::requestStorageAhead}) {
+        const bool upload = request == &eng::TextureCache::requestUploadAhead;
+        SCOPED_TRACE(upload ? "uploaded ahead" : "storage made ahead");
+        const std::string path = folder_.path() + (upload ? "/later-upload.png" : "/later-storage.png");
+        std::ofstream(path).close();
+        eng::Texture* texture = eng::TextureCache::instance().textureForFile(path, {4, 4});
+        ASSERT_NE(texture, nullptr);
+        std::set<std::string> arriving{path};
+        eng::Scene* scene = runNewScene();
+        render();
+        ASSERT_NE(shots_.renderer(), nullptr);
+        eng::TextureLoader& loader = shots_.renderer()->textures();
+        loader.setArrivingCheck([&arriving](const std::string& p) { return arriving.count(p) != 0; });
+        const std::size_t uploaded = loader.uploadedCount();
+        (eng::TextureCache::instance().*request)(path);
+        render();
+        render();
+        EXPECT_EQ(loader.uploadedCount(), uploaded) << "the stand-in is not taken for the picture";
+
+        const std::string png = writePng("arrived.png", 4, 4, std::vector<Rgba>(16, kGreen));
+        std::ifstream from(png, std::ios::binary);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << from.rdbuf();
+        arriving.clear();
+        render();
+        EXPECT_EQ(loader.uploadedCount(), uploaded + 1) << "made once it is there";
+        eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frameOf(path));
+        sprite->setScale(4);
+        sprite->setPosition(10, 10);
+        scene->addChild(sprite);
+        EXPECT_TRUE(colourNear(pixel(render(), 10, 10), kGreen));
+        loader.setArrivingCheck({});
+    }
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+}
+
 }  // namespace
 }  // namespace rendertest
