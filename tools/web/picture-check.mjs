@@ -66,7 +66,7 @@ export function describe(row) {
 
 export const limitsText = `limits: worst ${limits.worst}, 99.9 % ${limits.p999}, PSNR ${limits.psnr} dB, SSIM ${limits.ssim}`;
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const args = process.argv.slice(2);
   const rows =
     args[0] === '--straight' ? checkPagePictures(args[1], args[2], args.slice(3)) : checkPictures(args[0], args[1]);
