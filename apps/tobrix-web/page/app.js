@@ -145,10 +145,10 @@
     });
   }
   // A later file; a failed download is tried again a little later. `next`
-  // is called once all but its last 24 KiB are in (about a round trip of a
-  // phone's line at half its rate), so that the next download's request is on
+  // is called once all but its last 32 KiB are in (a little more than a
+  // round trip of a phone's line), so that the next download's request is on
   // its way before the line falls free, whatever the page is busy with.
-  var nextAhead = 24 * 1024;
+  var nextAhead = 32 * 1024;
   // A later picture is decoded once the title is drawn: its bytes may come
   // before (from the service worker's cache on a repeat visit, at once), and
   // its decoding would hold up the game's launch and first frame.
@@ -191,10 +191,11 @@
   // game's lead-in (the cat's tail) and the play sheets, then the other
   // sounds (heard only once the game is under way), smallest first and so the
   // music last, none taking a share of the line from the sheets. The sheets go
-  // two at a time, largest first: each one's decoding and check (a few hundred
-  // ms for the largest) overlaps the next one's download instead of all of
-  // them coming after the last byte, and the second download keeps the line
-  // full over the first's round trips. The sounds go six at a time (a
+  // one at a time, largest first, each at the line's full rate: each one's
+  // decoding and check (200 to 400 ms for the largest here, one after another
+  // on the page's thread) overlaps the next one's download instead of all of
+  // them coming after the last byte, and the last is the small font. Two or
+  // four at a time had the sheets ready 0.3 to 0.4 s later. The sounds go six at a time (a
   // browser's connections to one host): a small file takes a round trip more
   // than its bytes. Started as soon as the title's own data is in, not at its
   // first frame: the line would stand idle while the game launches (a page
@@ -238,7 +239,6 @@
     };
     if (!pictures.length) return soundsInTurn();
     afterSheets.push(soundsInTurn);
-    inTurn(pictures);
     inTurn(pictures);
   }
   // --- The title's own pictures (its sheet and the fonts, listed in
