@@ -184,6 +184,11 @@ describe('offline and updates', () => {
       await server.close(); // the network is gone: nothing answers on the page's address
       await game.load(server.url);
       assert.notEqual(await game.page.evaluate(() => window.tobrix.servingBuild()), null, 'served by the worker');
+      // From the cache the title's pictures come as their PNGs, which the game decodes itself.
+      const asked = await game.page.evaluate(() =>
+        performance.getEntriesByType('resource').map((entry) => entry.name.split('/').pop()),
+      );
+      assert.ok(asked.includes('other_parts1.png') && !asked.includes('other_parts1.webp'), asked.join(' '));
       await playToAGame(game);
       const state = await game.state();
       assert.equal(state.game.state, 'playing');

@@ -122,8 +122,14 @@
   // When each picture's last byte came and when it was ready for the game
   // (ms after navigation), for the bench's waterfall.
   tobrix.pictureTimes = {};
+  // A page from the service worker's cache (a repeat visit) takes the
+  // title's pictures as their PNGs, which the worker keeps for them: the
+  // bytes cost nothing there, and the game decodes a PNG sooner than the page
+  // decodes and checks a WebP, on the way to the title.
+  var servedByWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
   function fetchPicture(file, counts, progress, fallback, bytesIn, decodeAfter) {
-    var viaWebp = !!(file.webp && window.tobrixSheetFromWebp);
+    var asPng = servedByWorker && (window.tobrixFrontFiles || []).indexOf(file) >= 0;
+    var viaWebp = !!(file.webp && window.tobrixSheetFromWebp) && !asPng;
     var times = (tobrix.pictureTimes[file.name] = {});
     var ready = function (bytes) {
       times.ready = performance.now();
@@ -249,7 +255,7 @@
   var frontFiles = window.tobrixFrontFiles || [];
   var frontLoaded = {};
   var frontTotal = frontFiles.reduce(function (sum, file) {
-    return sum + (file.webp ? file.webpSize : file.size);
+    return sum + (file.webp && !servedByWorker ? file.webpSize : file.size);
   }, 0);
   var dataBytes = { loaded: 0, total: 0 };
   function frontProgress() {
@@ -296,7 +302,7 @@
         // Over the network the later files start now, the line free; from
         // the service worker's cache (a repeat visit) at the first frame,
         // taking nothing from the launch.
-        if (!(navigator.serviceWorker && navigator.serviceWorker.controller)) fetchLaterInTurn();
+        if (!servedByWorker) fetchLaterInTurn();
       });
     },
   };
