@@ -253,13 +253,13 @@ bool unpackMoves(const std::string& data, std::vector<PackedMove>& moves, std::s
         error = "moves: the data is cut off in the middle of a move";
         return false;
     };
-    const std::int64_t largestStep = 2 * kGridLimit;
+    constexpr std::int64_t largestStep = 2 * kGridLimit;
     const auto outOfRange = [&error] {
         error = "moves: a move is out of range";
         return false;
     };
     // A residual or mean within this keeps a predicted step within largestStep's range and the sum exact.
-    const auto fits = [largestStep](std::int64_t v) { return v >= -2 * largestStep && v <= 2 * largestStep; };
+    const auto fits = [](std::int64_t v) { return v >= -2 * largestStep && v <= 2 * largestStep; };
     const auto readAxisCode = [&](AxisCode& code) {
         std::uint64_t k = 0, by = 0, mean = 1;
         if (!in.bits(3, k) || !in.bits(2, by) || (by == 2 && !in.gamma(mean))) return cutOff();
