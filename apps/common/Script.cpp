@@ -4,9 +4,12 @@
 
 #include "engine/FramePlan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 namespace tobrix {
@@ -14,18 +17,77 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// A plain decimal ("-12.375", as recordings write points) read exactly as
+// strtod reads it: its digits as a whole number below 2^53 and a power of ten
+// up to 10^22 are both exact doubles, so their quotient is the correctly
+// rounded value strtod gives, without the long arithmetic strtod does (in
+// software, 128 bits wide, in the WebAssembly build's C library). False for
+// anything else (exponents, more digits), which strtod reads.
+bool readPlainDecimal(const std::string& word, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+    std::size_t at = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) ++at;
+    std::uint64_t digits = 0;
+    std::size_t count = 0, decimals = 0;
+    bool point = false;
+    for (; at < word.size(); ++at) {
+        const char c = word[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (digits >= kExactLimit) return false;
+        ++count;
+        if (point) ++decimals;
+    }
+    if (count == 0 || decimals >= std::size(kPowersOfTen)) return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 bool toNumber(const std::string& word, double& value)
 {
+    if (readPlainDecimal(word, value)) return true;
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
     return !word.empty() && *end == '\0' && std::isfinite(value);
 }
 
+// The words of text[begin, end) split at blanks, as `stream >> word` splits
+// them in the C locale.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::vector<std::string> splitWords(const std::string& text, std::size_t end)
+{
+    std::vector<std::string> words;
+    end = std::min(end, text.size());
+    for (std::size_t at = 0; at < end;) {
+        if (isBlank(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < end && !isBlank(text[at])) ++at;
+        words.emplace_back(text, start, at - start);
+    }
+    return words;
+}
+
 std::size_t wordCount(const char* text)
 {
-    std::istringstream in(text);
     std::size_t count = 0;
-    for (std::string word; in >> word;) ++count;
+    for (bool inWord = false; *text; ++text) {
+        const bool blank = isBlank(*text);
+        if (!blank && !inWord) ++count;
+        inWord = !blank;
+    }
     return count;
 }
 
@@ -168,16 +230,15 @@ const std::vector<ScriptCommandInfo>& scriptCommands()
 bool parseScriptLine(const std::string& text, Program program, ScriptCommand& command, std::string& error)
 {
     command = ScriptCommand{};
-    std::istringstream in(text.substr(0, text.find('#')));
-    std::string name;
-    if (!(in >> name)) return true;  // blank or comment
+    std::vector<std::string> words = splitWords(text, text.find('#'));
+    if (words.empty()) return true;  // blank or comment
+    const std::string name = std::move(words.front());
+    words.erase(words.begin());
     const ScriptCommandInfo* info = findCommand(name, program);
     if (!info) {
         error = "unknown command \"" + name + "\"";
         return false;
     }
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
     if (info->kind == Kind::Records) {
         // The document as written: the rest of the line, which the saved
         // document's writer keeps free of blanks and '#'.

@@ -7,6 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -140,6 +145,63 @@ TEST(ScriptLine, BadLinesAreRefusedWithTheSameReasonInBothPrograms)
             std::string error;
             EXPECT_FALSE(tobrix::parseScriptLine(c.first, program, command, error)) << c.first;
             EXPECT_EQ(error, c.second) << c.first << " in " << nameOf(program);
+        }
+    }
+}
+
+// Seconds are kept as doubles: each must be the very double strtod reads
+// from the word (a replay's every point and step depends on its bits), for
+// the plain decimals recordings write and for every other form alike.
+TEST(ScriptLine, NumbersAreReadToTheBitAsStrtodReadsThem)
+{
+    std::vector<std::string> words = {"0",
+                                      "-0",
+                                      "+2",
+                                      "1.",
+                                      ".5",
+                                      "007.250",
+                                      "0.1",
+                                      "0.3",
+                                      "123456789012345",
+                                      "9007199254740991",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "12345678901234567890",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "1234567.891011121314",
+                                      "1e2",
+                                      "2.5E-3",
+                                      "0x1p-2",
+                                      "1e308",
+                                      "4.9e-324",
+                                      "999999999999999.9",
+                                      "0.30000000000000004",
+                                      "256.074371",
+                                      "75.6356125",
+                                      "-12.375"};
+    // Decimals as a recording writes them (nine significant digits), from a seeded generator.
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(state >> 11) * 0x1p-53 * 1000.0);
+        words.push_back(text);
+    }
+    for (const std::string& word : words) {
+        const double expected = std::strtod(word.c_str(), nullptr);
+        const bool negative = std::signbit(expected);
+        // wait keeps a double; a negative number goes in as a point (floats).
+        const std::string line = negative ? "down " + word + " 0" : "wait " + word;
+        ScriptCommand command;
+        std::string error;
+        ASSERT_TRUE(tobrix::parseScriptLine(line, Program::Sim, command, error)) << line << ": " << error;
+        if (negative) {
+            const float x = static_cast<float>(expected);
+            EXPECT_EQ(std::memcmp(&command.from.x, &x, sizeof x), 0) << line;
+        } else {
+            EXPECT_EQ(std::memcmp(&command.seconds, &expected, sizeof expected), 0)
+                << line << ": " << command.seconds << " against " << expected;
         }
     }
 }
