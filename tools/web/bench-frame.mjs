@@ -1,15 +1,18 @@
 // The C++ frame natively and in WebAssembly, in the same busiest state:
-// tobrix-sim (native, and built to WebAssembly under node, the engine the
-// browser runs it with) replays bench/busiest.sim, the game game_bench plays
-// into level 6 and a minute beyond (game_bench --record writes it). The busy
-// minute's cost is the whole replay's time less the time of the replay cut
-// where that minute starts, so start-up (node, the module's compilation)
-// cancels out; over 3600 frames the clock's grain does not count. Each is the
-// best of several runs, alternating, so both see the same load. The final
-// state lines are compared: on this replay the two builds' piles part after
-// about 1100 frames (a last-bit difference somewhere, grown by the pile), so
-// the busy minute is the same game, level and treat count, not the same
-// positions; the bench says so when they differ.
+// bench/busiest.sim, the game game_bench plays into level 6 and a minute
+// beyond (game_bench --record writes it), its last 3600 frames, played by
+// both builds (WebAssembly under node 20, the engine the browser runs it
+// with), alternating run by run so that both see the same load; each figure
+// is the best of RUNS. Two ways, each printed beside the goal:
+//   - tobrix-sim, on the wall clock: the busy minute's cost is the whole
+//     replay's time less the time of the replay cut where that minute starts,
+//     so start-up (node, the module's compilation) cancels out; the replay's
+//     reading of its script and its output are in it;
+//   - replay_bench (bench/ReplayBench.cpp), on the program's own clock: the
+//     script parsed before the game launches and the output counted, not
+//     written, so only the game's frames are timed, as in the page.
+// Both builds end the replay in the same state (the same output, line for
+// line, as tests/web holds them to); the bench stops when they do not.
 //
 //   WEB_BUILD_DIR=build-web BUILD_DIR=build-release node tools/web/bench-frame.mjs [RUNS]
 import { spawnSync } from 'node:child_process';
@@ -27,11 +30,14 @@ const nativeBuild = join(
 const runs = Number(process.argv[2] ?? 15);
 const busyFrames = 3600;
 
+const node = [process.execPath, '--no-experimental-fetch'];
 const native = [join(nativeBuild, 'apps/tobrix-sim/tobrix-sim')];
-const wasm = [process.execPath, '--no-experimental-fetch', join(webBuild, 'apps/tobrix-sim/tobrix-sim.js')];
-for (const program of [native[0], wasm[2]]) {
+const wasm = [...node, join(webBuild, 'apps/tobrix-sim/tobrix-sim.js')];
+const nativeBench = [join(nativeBuild, 'bench/replay_bench')];
+const wasmBench = [...node, join(webBuild, 'bench/replay_bench.js')];
+for (const program of [native, wasm, nativeBench, wasmBench].map((command) => command.at(-1))) {
   if (!existsSync(program)) {
-    console.error(`bench-frame: no ${program} (cmake --build ... --target tobrix-sim)`);
+    console.error(`bench-frame: no ${program} (cmake --build ... --target tobrix-sim replay_bench)`);
     process.exit(1);
   }
 }
@@ -69,6 +75,14 @@ function play(command, script, data) {
   return { ms, state };
 }
 
+// replay_bench's busy frames: { mean, median } microseconds and the world's hash.
+function timedInside(command, script) {
+  const result = spawnSync(command[0], [...command.slice(1), script, String(busyFrames)], { encoding: 'utf8' });
+  const line = /median ([\d.]+) us, mean ([\d.]+) us; .*(hash: .*)/.exec(result.stdout);
+  if (result.status !== 0 || !line) throw new Error(`${command.join(' ')}: exit ${result.status}\n${result.stderr}`);
+  return { median: Number(line[1]), mean: Number(line[2]), hash: line[3] };
+}
+
 const folder = mkdtempSync(join(tmpdir(), 'tobrix-bench-frame-'));
 try {
   const full = join(root, 'bench/busiest.sim');
@@ -76,38 +90,45 @@ try {
   const cut = join(folder, 'lead-in.sim');
   writeFileSync(cut, text);
   const best = { native: [Infinity, Infinity], wasm: [Infinity, Infinity] };
-  const states = {};
+  const inside = { native: null, wasm: null };
+  const states = {},
+    hashes = {};
   for (let i = 0; i < runs; ++i) {
-    for (const [name, command] of [
-      ['native', native],
-      ['wasm', wasm],
+    for (const [name, command, bench] of [
+      ['native', native, nativeBench],
+      ['wasm', wasm, wasmBench],
     ]) {
       [full, cut].forEach((script, k) => {
         const { ms, state } = play(command, script, join(folder, `data-${name}`));
         best[name][k] = Math.min(best[name][k], ms);
         if (k === 0) states[name] = state;
       });
+      const timed = timedInside(bench, full);
+      if (!inside[name] || timed.mean < inside[name].mean) inside[name] = timed;
+      hashes[name] = timed.hash;
     }
   }
-  const level = (state) => /"level":(\d+)/.exec(state ?? '')?.[1];
-  if (level(states.native) !== level(states.wasm)) {
+  if (states.native !== states.wasm || hashes.native !== hashes.wasm) {
     console.error(
-      `bench-frame: the builds ended at levels ${level(states.native)} and ${level(states.wasm)}: not the same busy state`,
+      `bench-frame: the builds ended the replay in different states:\n  ${states.native}\n  ${states.wasm}`,
     );
     process.exit(1);
   }
+  const ratio = (wasmTime, nativeTime) => `${(wasmTime / nativeTime).toFixed(2)}x (goal ≤ 1.25x)`;
   const perFrame = (name) => ((best[name][0] - best[name][1]) * 1000) / busyFrames;
   console.log(
     `C++ frame in the busiest state (bench/busiest.sim: the last ${busyFrames} of ${total} frames, ` +
-      `update only, no drawing; best of ${runs}):`,
+      `update only, no drawing; best of ${runs}; WebAssembly under node ${process.versions.node}):`,
   );
-  console.log(`  native tobrix-sim:               ${perFrame('native').toFixed(1)} µs per frame`);
-  console.log(`  WebAssembly tobrix-sim (node ${process.versions.node}): ${perFrame('wasm').toFixed(1)} µs per frame`);
   console.log(
-    `  WebAssembly / native:            ${(perFrame('wasm') / perFrame('native')).toFixed(2)}x (goal ≤ 1.25x)`,
+    `  tobrix-sim, wall clock, the replay less its lead-in: native ${perFrame('native').toFixed(1)} µs, ` +
+      `WebAssembly ${perFrame('wasm').toFixed(1)} µs per frame: ${ratio(perFrame('wasm'), perFrame('native'))}`,
   );
-  if (states.native !== states.wasm)
-    console.log(`  (the final states differ in the treats' positions; both at level ${level(states.native)})`);
+  console.log(
+    `  replay_bench, the frames alone on the program's clock: native ${inside.native.mean.toFixed(1)} µs ` +
+      `(median second ${inside.native.median.toFixed(1)}), WebAssembly ${inside.wasm.mean.toFixed(1)} µs ` +
+      `(${inside.wasm.median.toFixed(1)}) per frame: ${ratio(inside.wasm.mean, inside.native.mean)}`,
+  );
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }
