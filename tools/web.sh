@@ -8,9 +8,11 @@
 #                         $WEB_BUILD_DIR/board.sqlite3) on 127.0.0.1 and prints
 #                         the address (PORT=8080 by default; 0 picks a free one)
 #   tools/web.sh test     builds, then runs the browser and node tests (tests/web)
-#   tools/web.sh bench    builds, then measures size, first frame and frame time,
-#                         the frames of a screen change (bench-screens.mjs)
-#                         and the C++ frame beside the native one (bench-frame.mjs)
+#   tools/web.sh bench    builds, then measures size, first frame and frame time
+#                         (bench.mjs), the frames of a screen change
+#                         (bench-screens.mjs), the frame's WebGL submission and
+#                         the JavaScript heap over 10 games (bench-play.mjs), and
+#                         the C++ frame beside the native one (bench-frame.mjs)
 #
 # The page is $WEB_BUILD_DIR/apps/tobrix-web/index.html with index.js,
 # index.wasm and index.data (the packed resources/sd). Needs
@@ -63,10 +65,13 @@ case $command in
         WEB_BUILD_DIR=$build node tools/web/bench.mjs
         # The frames of the how-to to game screen change.
         WEB_BUILD_DIR=$build node tools/web/bench-screens.mjs
+        # Playing: the frame's WebGL submission, the JavaScript heap over 10 games.
+        WEB_BUILD_DIR=$build node tools/web/bench-play.mjs
         # The C++ frame beside the native build's, on the same replayed game.
+        cmake --build "$build" -j"${JOBS:-$(nproc)}" --target replay_bench >/dev/null
         native=${BUILD_DIR:-build-release}
         [ -f "$native/CMakeCache.txt" ] || cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-        cmake --build "$native" -j"${JOBS:-$(nproc)}" --target tobrix-sim >/dev/null
+        cmake --build "$native" -j"${JOBS:-$(nproc)}" --target tobrix-sim replay_bench >/dev/null
         WEB_BUILD_DIR=$build BUILD_DIR=$native node tools/web/bench-frame.mjs
         ;;
     *)

@@ -29,6 +29,12 @@ void tobrix_page_ask_quit(const char* question, const char* stay, const char* qu
 // `path` (false when nothing is stored), keep stores the file's text.
 int tobrix_page_restore_file(const char* key, const char* path);
 int tobrix_page_keep_file(const char* key, const char* path);
+// Mends the file system's rename (a file renamed over another leaves the
+// replaced one in memory): called once, before the first file is written.
+void tobrix_page_mend_rename();
+
+// A log line to the page's console and its record of the log (window.tobrix.log).
+void tobrix_page_log(const char* line);
 
 // Host services: 1 shared with the Web Share API, 2 opened in a new tab, 0 neither.
 int tobrix_page_share(const char* text, const char* url);

@@ -188,12 +188,13 @@ struct WebInput {
     }
 };
 
-WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0)
+WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0), submitTimes_(kFrameTimes, 0.0)
 {
     std::random_device device;  // the browser's crypto.getRandomValues
     random_.reseed(device());
     current = this;
     setPlatform(this);
+    tobrix_page_mend_rename();
     ::mkdir(kSettingsFolder, 0755);
     tobrix_page_restore_file(kSettingsKey, kSettingsFile);
     restoreCopiesAside();
@@ -252,7 +253,8 @@ bool WebPlatform::openCanvas()
     renderer->textures().setArrivingCheck(
         [](const std::string& path) { return tobrix_page_file_arriving(path.c_str()) != 0; });
     renderer_ = std::move(renderer);
-    Director::instance().setRenderer(renderer_.get());
+    timedRenderer_ = std::make_unique<TimedRenderer>(*renderer_);
+    Director::instance().setRenderer(timedRenderer_.get());
     fitCanvas();
     return true;
 }
@@ -300,12 +302,7 @@ void WebPlatform::settingsFileReplaced(const std::string& path)
         log("WebPlatform: the browser's storage refused the settings; they last until the page closes");
 }
 
-void WebPlatform::writeLog(const std::string& line)
-{
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);  // the page's console gets whole lines at once
-}
+void WebPlatform::writeLog(const std::string& line) { tobrix_page_log(line.c_str()); }
 
 void WebPlatform::showMessageBox(const std::string& text, const std::string& title)
 {
@@ -358,6 +355,7 @@ void WebPlatform::frame()
     const float step = clock_.step(dt);
     tell(InputEvent::Kind::Frame, Point(), step);
     director.mainLoop(step);
+    submitTimes_[nextFrameTime_ % kFrameTimes] = timedRenderer_->takeLastMs();
     frameTimes_[nextFrameTime_++ % kFrameTimes] = emscripten_get_now() - now;
     if (renderer_ && renderer_->textures().takeMetArrivingFile()) waitForData();
     if (!firstFrameShown_) {
@@ -366,11 +364,11 @@ void WebPlatform::frame()
     }
 }
 
-std::vector<double> WebPlatform::recentFrameTimes() const
+std::vector<double> WebPlatform::recent(const std::vector<double>& ring) const
 {
     std::vector<double> times;
     const std::size_t count = std::min(nextFrameTime_, kFrameTimes);
-    for (std::size_t i = nextFrameTime_ - count; i < nextFrameTime_; ++i) times.push_back(frameTimes_[i % kFrameTimes]);
+    for (std::size_t i = nextFrameTime_ - count; i < nextFrameTime_; ++i) times.push_back(ring[i % kFrameTimes]);
     return times;
 }
 
@@ -461,6 +459,24 @@ void WebPlatform::setBackground(bool background)
 
 }  // namespace eng
 
+namespace {
+
+// `times` as a JSON array, in a buffer kept for the page to read.
+const char* timesJson(const std::vector<double>& times)
+{
+    static std::string text;
+    text = "[";
+    char number[32];
+    for (double ms : times) {
+        std::snprintf(number, sizeof number, "%s%.4f", text.size() > 1 ? "," : "", ms);
+        text += number;
+    }
+    text += "]";
+    return text.c_str();
+}
+
+}  // namespace
+
 // Called from the page.
 extern "C" {
 
@@ -487,16 +503,12 @@ EMSCRIPTEN_KEEPALIVE double tobrix_web_frame_count()
 // The recent frames' C++ milliseconds as a JSON array (benchmarks).
 EMSCRIPTEN_KEEPALIVE const char* tobrix_web_frame_times()
 {
-    static std::string text;
-    text = "[";
-    if (eng::current) {
-        char number[32];
-        for (double ms : eng::current->recentFrameTimes()) {
-            std::snprintf(number, sizeof number, "%s%.4f", text.size() > 1 ? "," : "", ms);
-            text += number;
-        }
-    }
-    text += "]";
-    return text.c_str();
+    return timesJson(eng::current ? eng::current->recentFrameTimes() : std::vector<double>());
+}
+
+// The same frames' WebGL submission milliseconds as a JSON array (benchmarks).
+EMSCRIPTEN_KEEPALIVE const char* tobrix_web_submit_times()
+{
+    return timesJson(eng::current ? eng::current->recentSubmitTimes() : std::vector<double>());
 }
 }

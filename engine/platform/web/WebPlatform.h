@@ -18,6 +18,7 @@
 //   new ZVNApplication(); platform->start();               // launch, then frames
 #pragma once
 
+#include "platform/web/TimedRenderer.h"
 #include "platform/web/WebAudio.h"
 
 #include "engine/FrameClock.h"
@@ -65,7 +66,9 @@ public:
     // The pictures of the page's later download (the play screen's sheets) are all there.
     void dataArrived();
     // Milliseconds of C++ work (input is not counted) of the recent frames, oldest first.
-    std::vector<double> recentFrameTimes() const;
+    std::vector<double> recentFrameTimes() const { return recent(frameTimes_); }
+    // Of that, the milliseconds of each frame's WebGL submission (the renderer's render()).
+    std::vector<double> recentSubmitTimes() const { return recent(submitTimes_); }
     // Frames run since the page started.
     std::size_t framesRun() const { return nextFrameTime_; }
     // Hears every input and frame as the game gets it (the page's game recorder).
@@ -87,12 +90,14 @@ private:
     void touch(int phase, Point cssPoint);
     Point designFromCss(Point cssPoint) const;
     void tell(InputEvent::Kind kind, Point at = Point(), float dt = 0);
+    std::vector<double> recent(const std::vector<double>& ring) const;
 
     friend struct WebInput;
 
     SeededRandom random_;
     WebAudio audio_;
     std::unique_ptr<GLES2Renderer> renderer_;
+    std::unique_ptr<TimedRenderer> timedRenderer_;  // the director's: renderer_, timed
     int context_ = 0;
     int activeTouch_ = -1;  // identifier of the finger that is the touch; -1 none
     bool mouseDown_ = false;
@@ -103,7 +108,8 @@ private:
     double lastFrame_ = 0;
     FrameClock clock_;
     InputListener inputListener_;
-    std::vector<double> frameTimes_;  // ring of kFrameTimes
+    std::vector<double> frameTimes_;   // ring of kFrameTimes
+    std::vector<double> submitTimes_;  // the same frames' submissions
     std::size_t nextFrameTime_ = 0;
 };
 

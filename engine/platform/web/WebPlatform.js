@@ -183,6 +183,37 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Emscripten's FS.rename leaves the file it replaces in the file system's
+  // name table, and the file's bytes with it: every save of the settings
+  // (written beside, then renamed over the old file) kept the old one for
+  // good. The replaced file is dropped from the table, as unlink drops it.
+  tobrix_page_mend_rename__deps: ['$FS'],
+  tobrix_page_mend_rename: function () {
+    var rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      var moved = null,
+        replaced = null;
+      try {
+        moved = FS.lookupPath(oldPath).node;
+        replaced = FS.lookupPath(newPath).node;
+      } catch (e) {
+        // nothing there to replace (or no source: rename says so)
+      }
+      rename(oldPath, newPath);
+      if (replaced && replaced !== moved && FS.isFile(replaced.mode)) FS.destroyNode(replaced);
+    };
+  },
+
+  // A log line, as flat strings (stdout builds each a character at a time),
+  // one a line as stdout prints them.
+  tobrix_page_log: function (line) {
+    UTF8ToString(line)
+      .split('\n')
+      .forEach(function (text) {
+        out(text);
+      });
+  },
+
   tobrix_page_keep_file: function (key, path) {
     try {
       window.localStorage.setItem(UTF8ToString(key), FS.readFile(UTF8ToString(path), { encoding: 'utf8' }));
