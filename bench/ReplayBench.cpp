@@ -8,9 +8,11 @@
 // requests recorded (counted, not printed). Only the last BUSY frames are
 // timed, in blocks of 60 (one clock reading a block: in WebAssembly each is a
 // call out to JavaScript), so neither start-up, the script's text nor output
-// is in the figure. Prints one line: the median block's and the mean
-// microseconds of a busy frame, and the world's hash at the end (the same in
-// both builds when they played the same game).
+// is in the figure. Prints the median block's and the mean microseconds of a
+// busy frame and the world's hash at the end (the same in both builds when
+// they played the same game), then every block's microseconds per frame: each
+// run plays the same frames, so a bench can take each block at its fastest of
+// several runs, which a busy machine's preemptions do not reach.
 //
 //   replay_bench SCRIPT [BUSY [RESOURCES]]     (BUSY: 3600 frames by default)
 //   tools/web/bench-frame.mjs runs both builds.
@@ -163,6 +165,9 @@ int main(int argc, char** argv)
     std::printf("busy frames %ld of %ld: median %.2f us, mean %.2f us; %zu lines recorded; %s\n",
                 static_cast<long>(blocks.size()) * kBlock, replay.frames, sorted[sorted.size() / 2], mean, lines,
                 hash.c_str());
+    std::printf("blocks:");
+    for (double block : blocks) std::printf(" %.3f", block);
+    std::printf("\n");
     if (failures) std::fprintf(stderr, "replay_bench: %d commands could not be played\n", failures);
     return failures ? 1 : 0;
 }

@@ -75,12 +75,28 @@ function play(command, script, data) {
   return { ms, state };
 }
 
-// replay_bench's busy frames: { mean, median } microseconds and the world's hash.
+// replay_bench's busy frames: { mean, median } microseconds, each second's
+// (block of 60 frames) microseconds per frame, and the world's hash.
 function timedInside(command, script) {
   const result = spawnSync(command[0], [...command.slice(1), script, String(busyFrames)], { encoding: 'utf8' });
   const line = /median ([\d.]+) us, mean ([\d.]+) us; .*(hash: .*)/.exec(result.stdout);
-  if (result.status !== 0 || !line) throw new Error(`${command.join(' ')}: exit ${result.status}\n${result.stderr}`);
-  return { median: Number(line[1]), mean: Number(line[2]), hash: line[3] };
+  const blocks = /^blocks:(.*)$/m.exec(result.stdout);
+  if (result.status !== 0 || !line || !blocks)
+    throw new Error(`${command.join(' ')}: exit ${result.status}\n${result.stderr}`);
+  return {
+    median: Number(line[1]),
+    mean: Number(line[2]),
+    hash: line[3],
+    blocks: blocks[1].trim().split(' ').map(Number),
+  };
+}
+
+// Each second of the busy minute at its fastest of the runs, as one mean:
+// every run plays the same frames, and a second some other program took the
+// core from is slower in that run only.
+function fastestSeconds(runs) {
+  const seconds = runs[0].blocks.map((_, k) => Math.min(...runs.map((run) => run.blocks[k])));
+  return seconds.reduce((sum, t) => sum + t, 0) / seconds.length;
 }
 
 const folder = mkdtempSync(join(tmpdir(), 'tobrix-bench-frame-'));
@@ -91,6 +107,7 @@ try {
   writeFileSync(cut, text);
   const best = { native: [Infinity, Infinity], wasm: [Infinity, Infinity] };
   const inside = { native: null, wasm: null };
+  const insideRuns = { native: [], wasm: [] };
   const states = {},
     hashes = {};
   for (let i = 0; i < runs; ++i) {
@@ -105,6 +122,7 @@ try {
       });
       const timed = timedInside(bench, full);
       if (!inside[name] || timed.mean < inside[name].mean) inside[name] = timed;
+      insideRuns[name].push(timed);
       hashes[name] = timed.hash;
     }
   }
@@ -128,6 +146,11 @@ try {
     `  replay_bench, the frames alone on the program's clock: native ${inside.native.mean.toFixed(1)} µs ` +
       `(median second ${inside.native.median.toFixed(1)}), WebAssembly ${inside.wasm.mean.toFixed(1)} µs ` +
       `(${inside.wasm.median.toFixed(1)}) per frame: ${ratio(inside.wasm.mean, inside.native.mean)}`,
+  );
+  const fastest = { native: fastestSeconds(insideRuns.native), wasm: fastestSeconds(insideRuns.wasm) };
+  console.log(
+    `  replay_bench, each second of the minute at its fastest of the ${runs} runs: native ${fastest.native.toFixed(1)} µs, ` +
+      `WebAssembly ${fastest.wasm.toFixed(1)} µs per frame: ${ratio(fastest.wasm, fastest.native)}`,
   );
 } finally {
   rmSync(folder, { recursive: true, force: true });
