@@ -149,6 +149,13 @@ try {
       `of which WebGL submission ${(submitMs * 1000).toFixed(0)} µs (median ${(median(play.submits) * 1000).toFixed(0)}, ` +
       `${((100 * submitMs) / frameMs).toFixed(0)} % of the frame)`,
   );
+  // Why the mean is above the median: a few frames wait for the GPU process.
+  const long = play.submits.filter((ms) => ms >= 2);
+  console.log(
+    `  submissions of 2 ms or more: ${long.length} of ${play.submits.length} frames, ` +
+      `${((100 * long.reduce((sum, ms) => sum + ms, 0)) / (submitMs * play.submits.length)).toFixed(0)} % of the ` +
+      `submission time (${long.length ? mean(long).toFixed(1) : 0} ms each on average)`,
+  );
 
   const heaps = await heapOverGames(browser, server.url);
   const js = heaps.map((h) => h.js);
@@ -165,10 +172,7 @@ try {
       `${mib(heaps.at(-1).wasm)} after game ${games}`,
   );
   const last = js.slice(-6);
-  console.log(
-    `  the last five games: ${((last.at(-1) - last[0]) / 5 / 1024).toFixed(1)} KiB a game ` +
-      `(what is left grows in the browser's bounded buffers: compiled code, event timings, the console's last 1000 lines)`,
-  );
+  console.log(`  the last five games: ${((last.at(-1) - last[0]) / 5 / 1024).toFixed(1)} KiB a game`);
 } finally {
   await browser.close();
   await server.close();
