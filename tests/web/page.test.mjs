@@ -116,6 +116,29 @@ describe('the page', () => {
     }
   });
 
+  test('saving the settings again and again keeps one settings file in the page, not every one it replaced', async () => {
+    const game = await openGame(context, web.server.url);
+    await game.waitForState('the title', (s) => s.scene === 'title');
+    const soundSwitch = { x: 40, y: 200 };
+    // The files the page's file system still holds under the settings' name
+    // (written beside, then renamed over the old one at each save).
+    const settingsFiles = () =>
+      game.page.evaluate(() => {
+        let count = 0;
+        for (let node of FS.nameTable) for (; node; node = node.name_next) if (node.name === 'settings.json') ++count;
+        return count;
+      });
+    for (let save = 1; save <= 4; ++save) {
+      await game.tap(soundSwitch); // the sound switch saves
+      await game.page.waitForFunction(
+        (on) => JSON.parse(window.localStorage.getItem('tobrix/settings.json')).app_data.includes(`"isSound":${on}`),
+        save % 2 === 0,
+      );
+    }
+    assert.equal(await settingsFiles(), 1);
+    assert.equal((await game.state()).manager.common.isSound, true, 'the last save is the one read');
+  });
+
   test('stored copies aside come back only under the names the settings give them', async () => {
     const game = await openGame(context, web.server.url);
     // An index from storage the page does not control: a leading zero and a
