@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "render/ImageFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,11 +13,11 @@ namespace eng {
 
 namespace {
 
-// Decodes PNG bytes into premultiplied RGBA (no GL, no engine state: runs on any thread).
+// Decodes a PNG or raw RGBA file into premultiplied RGBA (no GL, no engine state: runs on any thread).
 bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied, RgbaImage& image, std::string& error,
                          const std::atomic<bool>* stop = nullptr)
 {
-    if (!decodePng(bytes, image, error, stop)) return false;
+    if (!decodeImageFile(bytes, image, error, stop)) return false;
     bool premultiplied =
         image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
     if (!premultiplied) premultiplyAlpha(image);

@@ -1,6 +1,7 @@
 // Turns engine textures into GL textures the first time they are drawn.
 //
-// The PNG is read through FileUtils and decoded with libpng. GL textures hold
+// The file is read through FileUtils: a PNG is decoded with libpng, a raw
+// RGBA file (render/ImageFile.h: pixels decoded already) copied. GL textures hold
 // premultiplied alpha: a file that says "alpha: straight" in a text chunk is
 // premultiplied on load; one that says "premultiplied" is uploaded as it is.
 // A file that says nothing follows the loader's default, premultiplied,
@@ -116,7 +117,7 @@ public:
     // Number of engine textures uploaded so far (their storage made, at least).
     std::size_t uploadedCount() const;
 
-    // Reads and decodes a PNG found through FileUtils into premultiplied RGBA.
+    // Reads and decodes a PNG or raw RGBA file found through FileUtils into premultiplied RGBA.
     static bool loadPremultiplied(const std::string& path, bool unstatedIsPremultiplied, RgbaImage& image,
                                   std::string& error);
 

@@ -1,4 +1,4 @@
-// The texture cache. Only the pixel size is read here, from the PNG header;
+// The texture cache. Only the pixel size is read here, from the file's header;
 // the renderer decodes pixels when it first draws a texture.
 #include "engine/Texture.h"
 #include "engine/FileUtils.h"
@@ -10,16 +10,21 @@
 namespace eng {
 namespace {
 
-// Width and height from the IHDR chunk, which a PNG must have first.
-bool readPngSize(const std::string& bytes, Size& size)
+// Width and height from a PNG's IHDR chunk, which it must have first, or
+// from a raw RGBA file's header (render/ImageFile.h: its signature, then both).
+bool readImageSize(const std::string& bytes, Size& size)
 {
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
-        return false;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static const unsigned char rawRgba[8] = {0x89, 'R', 'G', 'B', 'A', '\r', '\n', 0x1a};
     auto bigEndian = [&](std::size_t at) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
     };
+    if (bytes.size() >= 16 && std::memcmp(bytes.data(), rawRgba, 8) == 0) {
+        size = Size(static_cast<float>(bigEndian(8)), static_cast<float>(bigEndian(12)));
+        return true;
+    }
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), png, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
     size = Size(static_cast<float>(bigEndian(16)), static_cast<float>(bigEndian(20)));
     return true;
 }
@@ -56,7 +61,7 @@ Texture* TextureCache::textureForFile(const std::string& name, Size knownPixelSi
     if (size.width <= 0 || size.height <= 0) {
         std::string bytes;
         size = Size();
-        if (!FileUtils::instance().readFile(path, bytes) || !readPngSize(bytes, size))
+        if (!FileUtils::instance().readFile(path, bytes) || !readImageSize(bytes, size))
             log("TextureCache: \"%s\" is not a readable PNG file", path.c_str());
     }
     RefPtr<Texture> texture = adopt(new Texture(path, size));

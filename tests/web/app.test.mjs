@@ -142,6 +142,11 @@ describe('the title first', () => {
       ['game_parts1.webp', 'game_parts2.webp', 'game_parts3.webp'],
       "the sheets came as WebP (the page's and the service worker's requests)",
     );
+    // Handed to the game as the pixels the browser decoded (raw RGBA), which its loader copies without a decode.
+    const head = await game.page.evaluate(() =>
+      Array.from(FS.readFile('/resources/sd/game_parts1.png').subarray(0, 8)),
+    );
+    assert.deepEqual(head, [0x89, 0x52, 0x47, 0x42, 0x41, 0x0d, 0x0a, 0x1a]);
   });
 
   test("a sheet whose WebP decodes to other pixels than its PNG's is fetched as the PNG", async () => {

@@ -1,0 +1,89 @@
+#include "render/ImageFile.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+constexpr char kRawRgbaSignature[8] = {'\x89', 'R', 'G', 'B', 'A', '\r', '\n', '\x1a'};
+constexpr std::uint32_t kLargestSide = 16384;  // as for a PNG
+
+std::uint32_t bigEndian32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void putBigEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
+{
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xff);
+}
+
+}  // namespace
+
+bool isRawRgba(const std::string& bytes)
+{
+    return bytes.size() >= sizeof kRawRgbaSignature &&
+           std::memcmp(bytes.data(), kRawRgbaSignature, sizeof kRawRgbaSignature) == 0;
+}
+
+bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& error)
+{
+    image = RgbaImage{};
+    if (!isRawRgba(bytes)) {
+        error = "not a raw RGBA file";
+        return false;
+    }
+    if (bytes.size() < kRawRgbaHeaderBytes) {
+        error = "raw RGBA header cut short";
+        return false;
+    }
+    const std::uint32_t width = bigEndian32(bytes, 8);
+    const std::uint32_t height = bigEndian32(bytes, 12);
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
+        error = "image size out of range";
+        return false;
+    }
+    const auto alpha = static_cast<unsigned char>(bytes[16]);
+    if (alpha > 2 || bytes[17] != 0 || bytes[18] != 0 || bytes[19] != 0) {
+        error = "raw RGBA header has unknown flags";
+        return false;
+    }
+    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
+    if (bytes.size() - kRawRgbaHeaderBytes != pixelBytes) {
+        error = "raw RGBA data is " + std::to_string(bytes.size() - kRawRgbaHeaderBytes) + " bytes, its header says " +
+                std::to_string(pixelBytes);
+        return false;
+    }
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(bytes.data()) + kRawRgbaHeaderBytes;
+    image.pixels.assign(pixels, pixels + pixelBytes);  // one copy, no zeroing first
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.alpha = alpha == 1 ? PngAlpha::Premultiplied : alpha == 2 ? PngAlpha::Straight : PngAlpha::Unstated;
+    return true;
+}
+
+std::string encodeRawRgba(const RgbaImage& image)
+{
+    std::string bytes(kRawRgbaHeaderBytes, '\0');
+    std::memcpy(&bytes[0], kRawRgbaSignature, sizeof kRawRgbaSignature);
+    putBigEndian32(bytes, 8, static_cast<std::uint32_t>(image.width));
+    putBigEndian32(bytes, 12, static_cast<std::uint32_t>(image.height));
+    bytes[16] = static_cast<char>(image.alpha == PngAlpha::Premultiplied ? 1
+                                  : image.alpha == PngAlpha::Straight    ? 2
+                                                                         : 0);
+    bytes.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size());
+    return bytes;
+}
+
+bool decodeImageFile(const std::string& bytes, RgbaImage& image, std::string& error, const std::atomic<bool>* stop)
+{
+    if (isRawRgba(bytes)) return decodeRawRgba(bytes, image, error);
+    const bool ok = decodePng(bytes, image, error, stop);
+    if (!ok && error == "not a PNG file") error = "neither a PNG nor a raw RGBA file";
+    return ok;
+}
+
+}  // namespace eng
