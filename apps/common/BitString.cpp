@@ -12,8 +12,7 @@ int bitLengthLessOne(std::uint64_t n)
     return length;
 }
 
-}  // namespace
-
+// The base64 character of 0 to 63, and the value of a character (-1 for none).
 char base64Digit(unsigned value) { return kAlphabet[value & 63]; }
 
 int base64Value(char c)
@@ -25,6 +24,8 @@ int base64Value(char c)
     if (c == '/') return 63;
     return -1;
 }
+
+}  // namespace
 
 int gammaLength(std::uint64_t n) { return 2 * bitLengthLessOne(n) + 1; }
 

@@ -14,10 +14,6 @@ namespace tobrix {
 
 constexpr int kMostRiceOnes = 24;
 
-// The base64 character of 0 to 63, and the value of a character (-1 for none).
-char base64Digit(unsigned value);
-int base64Value(char c);
-
 // The bits a code takes.
 int gammaLength(std::uint64_t n);
 int riceLength(std::uint64_t v, int k);

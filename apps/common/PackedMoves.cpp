@@ -27,39 +27,15 @@ std::int64_t unzigzag(std::uint64_t v)
     return (v & 1) ? -static_cast<std::int64_t>(v >> 1) - 1 : static_cast<std::int64_t>(v >> 1);
 }
 
-// Base64 of a byte stream, written as the bytes come.
-class Base64Out {
-public:
-    explicit Base64Out(std::string& text) : text_(text) {}
-    void put(unsigned char byte)
-    {
-        bits_ = (bits_ << 8) | byte;
-        held_ += 8;
-        while (held_ >= 6) {
-            held_ -= 6;
-            text_.push_back(base64Digit(bits_ >> held_));
-        }
+// The byte form's numbers: seven bits a byte, the lowest first, the top bit set while more follow.
+void putVarint(BitWriter& out, std::uint64_t v)
+{
+    while (v >= 0x80) {
+        out.bits((v & 0x7f) | 0x80, 8);
+        v >>= 7;
     }
-    void putVarint(std::uint64_t v)
-    {
-        while (v >= 0x80) {
-            put(static_cast<unsigned char>((v & 0x7f) | 0x80));
-            v >>= 7;
-        }
-        put(static_cast<unsigned char>(v));
-    }
-    // The last bits, padded with zeros to a character.
-    void finish()
-    {
-        if (held_ > 0) text_.push_back(base64Digit(bits_ << (6 - held_)));
-        held_ = 0;
-    }
-
-private:
-    std::string& text_;
-    unsigned bits_ = 0;
-    int held_ = 0;
-};
+    out.bits(v, 8);
+}
 
 bool getVarint(const std::string& bytes, std::size_t& at, std::uint64_t& v)
 {
@@ -122,22 +98,14 @@ void writeAxisCode(BitWriter& out, const AxisCode& code)
 bool unpackByteMoves(const std::string& data, std::vector<PackedMove>& moves, std::string& error)
 {
     moves.clear();
-    std::string bytes;
-    unsigned bits = 0;
-    int held = 0;
-    for (char c : data) {
-        const int value = base64Value(c);
-        if (value < 0) {
-            error = "moves: the data holds a character that is not base64";
-            return false;
-        }
-        bits = (bits << 6) | static_cast<unsigned>(value);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            bytes.push_back(static_cast<char>((bits >> held) & 0xff));
-        }
+    BitReader in;
+    if (!in.start(data, 0)) {
+        error = "moves: the data holds a character that is not base64";
+        return false;
     }
+    // The bits past the last whole byte are the last character's padding.
+    std::string bytes;
+    for (std::uint64_t byte = 0; in.left() >= 8 && in.bits(8, byte);) bytes.push_back(static_cast<char>(byte));
     const std::int64_t largestStep = 2 * kGridLimit;
     for (std::size_t at = 0; at < bytes.size();) {
         const auto head = static_cast<unsigned char>(bytes[at++]);
@@ -190,18 +158,18 @@ eng::Point fromMoveGrid(std::int64_t gridX, std::int64_t gridY)
 std::string packMovesAsBytes(const std::vector<PackedMove>& moves)
 {
     std::string text;
-    Base64Out out(text);
+    BitWriter out(text);
     for (const PackedMove& move : moves) {
         const std::uint64_t zx = zigzag(move.dx), zy = zigzag(move.dy);
         if (move.frames == 1 && zx < 8 && zy < 16) {  // a slow finger's step: one byte
-            out.put(static_cast<unsigned char>(zx << 4 | zy));
+            out.bits(zx << 4 | zy, 8);
             continue;
         }
         const bool counted = move.frames != 1;
-        out.put(static_cast<unsigned char>(kLongMove | (counted ? 1 : 0)));
-        out.putVarint(zx);
-        if (counted) out.putVarint(static_cast<std::uint64_t>(move.frames));
-        out.putVarint(zy);
+        out.bits(kLongMove | (counted ? 1 : 0), 8);
+        putVarint(out, zx);
+        if (counted) putVarint(out, static_cast<std::uint64_t>(move.frames));
+        putVarint(out, zy);
     }
     out.finish();
     return text;
