@@ -6,7 +6,7 @@
 #include "PackedMoves.h"
 #include "Script.h"
 
-#include "engine/FrameClock.h"
+#include "DisplayFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -100,18 +100,10 @@ std::vector<eng::InputEvent> tenMinutesOfPlay(double hertz)
 {
     std::vector<eng::InputEvent> events;
     std::mt19937 random(9);
-    std::uniform_real_distribution<double> jitter(-0.001, 0.001);
-    eng::FrameClock clock;
-    double last = 0;
-    long beat = 0;
-    auto runFrame = [&] {
-        beat += random() % 1000 == 0 ? 2 : 1;
-        const double now = beat / hertz + jitter(random);
-        events.push_back({Kind::Frame, {}, clock.step(beat == 1 ? 1.0 / 60 : now - last)});
-        last = now;
-    };
+    testsupport::DisplayFrames display(hertz, random);
+    auto runFrame = [&] { events.push_back({Kind::Frame, {}, display.next()}); };
     const int second = static_cast<int>(std::lround(hertz));
-    while (beat < 600 * hertz) {
+    while (display.beat() < 600 * hertz) {
         eng::Point at =
             eng::onTouchGrid({static_cast<float>(40 + random() % 240), static_cast<float>(250 + random() % 150)});
         events.push_back({Kind::Down, at});

@@ -6,9 +6,9 @@
 #include "ReplayVerify.h"
 #include "ScriptWriter.h"
 
-#include "engine/FrameClock.h"
 #include "engine/InputEvent.h"
 
+#include "DisplayFrames.h"
 #include "Files.h"
 #include "SimFolderTest.h"
 
@@ -151,17 +151,9 @@ std::string tenMinutesOfPlay(double hertz)
     std::string script = "options --platform android --size 320x480\ngame endless 3 0\n";
     tobrix::ScriptWriter writer(1.f / 60, true, [&script](const std::string& line) { script += line + "\n"; });
     std::mt19937 random(9);
-    std::uniform_real_distribution<double> jitter(-0.001, 0.001);
-    eng::FrameClock clock;
-    double last = 0;
-    long beat = 0;
+    testsupport::DisplayFrames display(hertz, random);
     auto runFrames = [&](long count) {
-        for (long i = 0; i < count; ++i) {
-            beat += random() % 1000 == 0 ? 2 : 1;
-            const double now = beat / hertz + jitter(random);
-            writer.take({Kind::Frame, {}, clock.step(beat == 1 ? 1.0 / 60 : now - last)});
-            last = now;
-        }
+        for (long i = 0; i < count; ++i) writer.take({Kind::Frame, {}, display.next()});
     };
     // One move a frame for `seconds` from `from` to `to`, on the touch grid.
     auto drag = [&](eng::Point from, eng::Point to, double seconds) {
@@ -176,7 +168,7 @@ std::string tenMinutesOfPlay(double hertz)
     };
     const long second = std::lround(hertz);
     runFrames(5 * second);
-    while (beat < 600 * hertz) {
+    while (display.beat() < 600 * hertz) {
         const eng::Point from(static_cast<float>(20 + random() % 100), static_cast<float>(180 + random() % 150));
         drag(from, from + eng::Point(static_cast<float>(random() % 30), -static_cast<float>(random() % 150)), 1);
         runFrames(second);
