@@ -40,8 +40,12 @@
   var arriving = {}; // full path -> true while on its way
   var waiters = {}; // full path -> call-backs for its arrival
   var laterLoaded = {}; // name -> bytes so far
+  // The bytes a file comes in: its WebP's where it has one.
+  function sentSize(file) {
+    return file.webp ? file.webpSize : file.size;
+  }
   var laterTotal = laterFiles.reduce(function (sum, file) {
-    return sum + (file.webp ? file.webpSize : file.size);
+    return sum + sentSize(file);
   }, 0);
   var waitingShown = false;
   laterFiles.forEach(function (file) {
@@ -117,8 +121,6 @@
       return next();
     });
   }
-  // A sheet comes as WebP where the browser decodes it exactly (sheets.js),
-  // else as its PNG; `fallback` is told of the PNG's extra bytes.
   // When each picture's last byte came and when it was ready for the game
   // (ms after navigation), for the bench's waterfall.
   tobrix.pictureTimes = {};
@@ -127,8 +129,10 @@
   // bytes cost nothing there, and the game decodes a PNG sooner than the page
   // decodes and checks a WebP, on the way to the title.
   var servedByWorker = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  // A sheet comes as WebP where the browser decodes it exactly (sheets.js),
+  // else as its PNG; `fallback` is told of the PNG's extra bytes.
   function fetchPicture(file, counts, progress, fallback, bytesIn, decodeAfter) {
-    var asPng = servedByWorker && (window.tobrixFrontFiles || []).indexOf(file) >= 0;
+    var asPng = servedByWorker && frontFiles.indexOf(file) >= 0;
     var viaWebp = !!(file.webp && window.tobrixSheetFromWebp) && !asPng;
     var times = (tobrix.pictureTimes[file.name] = {});
     var ready = function (bytes) {
@@ -167,7 +171,7 @@
       if (!called) next();
       called = true;
     };
-    var size = file.webp ? file.webpSize : file.size;
+    var size = sentSize(file);
     fetchPicture(
       file,
       laterLoaded,
@@ -215,11 +219,8 @@
     var isPicture = function (file) {
       return !!file.webp || /\.png$/.test(file.name);
     };
-    var bytes = function (file) {
-      return file.webp ? file.webpSize : file.size;
-    };
     var pictures = laterFiles.filter(isPicture).sort(function (a, b) {
-      return bytes(b) - bytes(a) || a.name.localeCompare(b.name);
+      return sentSize(b) - sentSize(a) || a.name.localeCompare(b.name);
     });
     var sounds = laterFiles
       .filter(function (file) {
@@ -255,7 +256,7 @@
   var frontFiles = window.tobrixFrontFiles || [];
   var frontLoaded = {};
   var frontTotal = frontFiles.reduce(function (sum, file) {
-    return sum + (file.webp && !servedByWorker ? file.webpSize : file.size);
+    return sum + (servedByWorker ? file.size : sentSize(file));
   }, 0);
   var dataBytes = { loaded: 0, total: 0 };
   function frontProgress() {
