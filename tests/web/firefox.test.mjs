@@ -6,9 +6,9 @@
 import assert from 'node:assert/strict';
 import { cpSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { comparePixelsInPage } from './compare.mjs';
-import { launchFirefox } from './firefox.mjs';
+import { test } from 'node:test';
+import { comparePicturesIn } from './compare.mjs';
+import { serveAndLaunchFirefox } from './firefox.mjs';
 import {
   nativeSim,
   pageFolder,
@@ -19,21 +19,12 @@ import {
   temporaryFolder,
 } from './helpers.mjs';
 
-let server, firefox;
-before(async () => {
-  server = await servePage();
-  firefox = await launchFirefox();
-  if (firefox.missing) throw new Error(`the Firefox tests need ${firefox.missing}; run tools/web/install-deps.sh`);
-});
-after(async () => {
-  if (firefox?.close) await firefox.close();
-  await server?.close();
-});
+const web = serveAndLaunchFirefox();
 
 const lowestTreat = (state) => state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
 
 test('Firefox draws the title as the headless run does', async () => {
-  const game = await firefox.openGame(server.url);
+  const game = await web.firefox.openGame(web.server.url);
   try {
     await game.waitForState('the title', (s) => s.scene === 'title');
     await game.frames(60);
@@ -42,11 +33,7 @@ test('Firefox draws the title as the headless run does', async () => {
     nativeSim(['--seed', '1', '--data', folder], `wait 1.5\nshot ${join(folder, 'title.png')}\n`);
     const headless = readFileSync(join(folder, 'title.png'));
     rmSync(folder, { recursive: true, force: true });
-    const difference = await game.evaluate(comparePixelsInPage, {
-      a: inBrowser.toString('base64'),
-      b: headless.toString('base64'),
-      threshold: 24,
-    });
+    const difference = await comparePicturesIn(game, inBrowser, headless, 24);
     assert.ok(difference.sameSize, `sizes differ: ${JSON.stringify(difference.sizes)}`);
     assert.ok(difference.differing < 0.04, `${(difference.differing * 100).toFixed(1)}% of the pixels differ`);
   } finally {
@@ -55,7 +42,7 @@ test('Firefox draws the title as the headless run does', async () => {
 });
 
 test('in Firefox a finger plays into a game, captures a treat, is caught, and a reload keeps the record', async () => {
-  const game = await firefox.openGame(server.url);
+  const game = await web.firefox.openGame(web.server.url);
   try {
     await playToAGame(game);
     // Every picture came as WebP: Firefox decoded each to the pixels the build hashed.
@@ -88,7 +75,7 @@ test('in Firefox a finger plays into a game, captures a treat, is caught, and a 
     await game.waitForLog('データが保存されました。');
     await game.waitForLog('WebUtils: showIcon');
 
-    await game.load(server.url);
+    await game.load(web.server.url);
     state = await game.waitForState('the title after a reload', (s) => s.scene === 'title');
     assert.equal(state.manager.endless.highScore, 1, 'a reload keeps the high score');
     assert.equal(state.manager.endless.playCount, 1);
@@ -99,7 +86,7 @@ test('in Firefox a finger plays into a game, captures a treat, is caught, and a 
 
 test('Firefox keeps the page for offline play', async () => {
   const own = await servePage();
-  const game = await firefox.openGame(own.url);
+  const game = await web.firefox.openGame(own.url);
   try {
     assert.equal(await game.evaluate(() => 'serviceWorker' in navigator), true);
     await game.evaluate(async () => {
@@ -128,16 +115,16 @@ test('in Firefox a new build runs from the launch after it was fetched, and the 
         await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
     });
   try {
-    let game = await firefox.openGame(own.url);
+    let game = await web.firefox.openGame(own.url);
     await activated(game);
     await game.close();
-    game = await firefox.openGame(own.url);
+    game = await web.firefox.openGame(own.url);
     const firstBuild = await game.evaluate(() => window.tobrix.servingBuild());
     assert.match(firstBuild, /^[0-9a-f]{16}$/);
     await game.close();
 
     rebuildPage(folder);
-    game = await firefox.openGame(own.url);
+    game = await web.firefox.openGame(own.url);
     assert.equal(await game.evaluate(() => window.tobrix.servingBuild()), firstBuild, 'the running build, whole');
     assert.equal(await game.evaluate(() => window.tobrixTestBuild ?? null), null);
     await game.evaluate(async () => {
@@ -149,7 +136,7 @@ test('in Firefox a new build runs from the launch after it was fetched, and the 
     });
     await game.close();
 
-    game = await firefox.openGame(own.url);
+    game = await web.firefox.openGame(own.url);
     const secondBuild = await game.evaluate(() => window.tobrix.servingBuild());
     assert.notEqual(secondBuild, firstBuild);
     assert.equal(await game.evaluate(() => window.tobrixTestBuild), 'second');
