@@ -1,5 +1,5 @@
 // The lost-WebGL-context and page-menu tests, one body for both browsers:
-// context.test.mjs runs them in Chromium, firefox-context.test.mjs in Firefox.
+// context.test.mjs runs them in Chromium, firefox-desktop.test.mjs in Firefox.
 // A lost context (WEBGL_lose_context does what a phone's browser does in the
 // background or on a GPU reset): the page claims it, the game waits in the
 // background, and once the context is back it is drawn again where it was.
