@@ -16,7 +16,10 @@
 
 namespace tobrix {
 
-// `alsoBegan` and `alsoEnded` hear of each game after the recorder (a board client).
+// A game mode as recordings and the board name it.
+inline const char* recordedModeName(int mode) { return mode == kGameModeShort ? "short" : "endless"; }
+
+// `alsoBegan` hears of each game before the recorder, `alsoEnded` after it (a board client).
 inline void recordEveryGame(GameRecorder& recorder, GameHooks::BeginListener alsoBegan = nullptr,
                             GameHooks::EndListener alsoEnded = nullptr)
 {
@@ -30,7 +33,7 @@ inline void recordEveryGame(GameRecorder& recorder, GameHooks::BeginListener als
             }
             const eng::Size frame = eng::View::shared().getFrameSize();
             GameStartInfo start;
-            start.mode = beginning.mode == kGameModeShort ? "short" : "endless";
+            start.mode = recordedModeName(beginning.mode);
             start.seed = beginning.seed;
             start.skipped = beginning.skipped;
             start.records = beginning.records;

@@ -38,8 +38,8 @@ EM_JS(void, tellPageGameBegan, (const char* mode, double seed, double skipped, i
 
 void gameBegan(const GameHooks::Beginning& began)
 {
-    tellPageGameBegan(began.mode == kGameModeShort ? "short" : "endless", began.seed,
-                      static_cast<double>(began.skipped), began.seedKnown ? 1 : 0);
+    tellPageGameBegan(tobrix::recordedModeName(began.mode), began.seed, static_cast<double>(began.skipped),
+                      began.seedKnown ? 1 : 0);
 }
 }  // namespace
 

@@ -140,8 +140,7 @@ int main(int argc, char** argv)
             [&board, &games](const GameHooks::Ending& ended) {
                 const std::int64_t score = static_cast<std::int64_t>(ended.score);
                 // Any score above 0 raises the total, so the board hears of every game that scored.
-                board->gameEnded(ended.mode == kGameModeShort ? "short" : "endless", score, score > 0,
-                                 games.lastFinishedGame());
+                board->gameEnded(tobrix::recordedModeName(ended.mode), score, score > 0, games.lastFinishedGame());
             });
         board->requestTicket();
     } else {
