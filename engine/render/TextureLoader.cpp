@@ -25,6 +25,25 @@ bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied,
     return true;
 }
 
+// Binds `name` for an upload, with GL errors from before it cleared.
+void bindForUpload(GLuint name)
+{
+    while (glGetError() != GL_NO_ERROR) {}  // report only what this upload causes
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+// `name` after an upload of `image` into it, or 0 (the texture deleted, the GL error logged).
+GLuint checkUpload(GLuint name, const RgbaImage& image)
+{
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", image.width, image.height, error);
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}
+
 }  // namespace
 
 TextureLoader::~TextureLoader()
@@ -63,12 +82,13 @@ bool TextureLoader::isUploaded(const Texture* texture) const
     return ownsSlot(texture) && !slots_[texture->rendererHandle() - 1].released;
 }
 
-bool TextureLoader::isUnfilled(const Texture* texture) const
+std::vector<TextureLoader::Unfilled>::iterator TextureLoader::unfilledOf(const Texture* texture)
 {
-    for (const Unfilled& unfilled : unfilled_)
-        if (unfilled.texture.get() == texture) return true;
-    return false;
+    return std::find_if(unfilled_.begin(), unfilled_.end(),
+                        [texture](const Unfilled& unfilled) { return unfilled.texture.get() == texture; });
 }
+
+bool TextureLoader::isUnfilled(const Texture* texture) { return unfilledOf(texture) != unfilled_.end(); }
 
 bool TextureLoader::isQueued(const Texture* texture) const
 {
@@ -129,14 +149,10 @@ void TextureLoader::uploadOneAhead()
                                       [this](const Ahead& a) { return isUploaded(a.texture.get()); }),
                        uploadQueue_.end());
     if (frameUploaded) return;
-    // The pixels of what was uploaded ahead go in a frame after its storage (a tenth of the cost).
-    for (auto unfilled = unfilled_.begin(); unfilled != unfilled_.end();)
-        if (unfilled->fillAhead) {
-            fill(unfilled);
-            unfilled = unfilled_.begin();
-        } else {
-            ++unfilled;
-        }
+    // The pixels of what was uploaded ahead go in a frame after its storage (a tenth of the cost);
+    // one at most waits, since a call makes one storage at most, after this.
+    auto fillsAhead = std::find_if(unfilled_.begin(), unfilled_.end(), [](const Unfilled& u) { return u.fillAhead; });
+    if (fillsAhead != unfilled_.end()) fill(fillsAhead);
     for (auto queued = uploadQueue_.begin(); queued != uploadQueue_.end(); ++queued) {
         if (isArriving_ && isArriving_(queued->texture->path())) continue;  // made once it is there
         auto decoding = decoding_.find(queued->texture->path());
@@ -167,18 +183,10 @@ GLuint TextureLoader::fill(std::vector<Unfilled>::iterator at)
 {
     Unfilled unfilled = std::move(*at);
     unfilled_.erase(at);
-    GLuint name = unfilled.name;
-    while (glGetError() != GL_NO_ERROR) {}  // report only what this fill causes
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bindForUpload(unfilled.name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, unfilled.image.width, unfilled.image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     unfilled.image.pixels.data());
-    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", unfilled.image.width,
-            unfilled.image.height, error);
-        glDeleteTextures(1, &name);
-        name = 0;
-    }
+    const GLuint name = checkUpload(unfilled.name, unfilled.image);
     return keepSlot(unfilled.texture.get(), name, name ? unfilled.image.pixels.size() : 0);
 }
 
@@ -188,8 +196,7 @@ void TextureLoader::release(const Texture* texture)
     uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
                                       [texture](const Ahead& queued) { return queued.texture.get() == texture; }),
                        uploadQueue_.end());
-    for (auto unfilled = unfilled_.begin(); unfilled != unfilled_.end(); ++unfilled) {
-        if (unfilled->texture.get() != texture) continue;
+    if (auto unfilled = unfilledOf(texture); unfilled != unfilled_.end()) {
         glDeleteTextures(1, &unfilled->name);
         unfilled_.erase(unfilled);
         return;
@@ -225,8 +232,7 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
     }
     // First sight of this texture (or a handle another loader gave it).
     ++loadsSinceUploadAhead_;
-    for (auto unfilled = unfilled_.begin(); unfilled != unfilled_.end(); ++unfilled)
-        if (unfilled->texture.get() == texture) return fill(unfilled);
+    if (auto unfilled = unfilledOf(texture); unfilled != unfilled_.end()) return fill(unfilled);
     Decoded decoded = takeDecoded(texture);
     const GLuint name = decoded.ok ? makeTexture(decoded.image, true) : 0;
     return keepSlot(texture, name, name ? decoded.image.pixels.size() : 0);
@@ -293,9 +299,7 @@ GLuint TextureLoader::makeTexture(const RgbaImage& image, bool withPixels) const
         log("TextureLoader: glGenTextures failed");
         return 0;
     }
-    while (glGetError() != GL_NO_ERROR) {}  // report only what this upload causes
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bindForUpload(name);
     // Sheets are not powers of two in general: no mipmaps, clamped edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -304,12 +308,7 @@ GLuint TextureLoader::makeTexture(const RgbaImage& image, bool withPixels) const
     // Rows go up top row first, so texture coordinate v = 0 is the image's top edge.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  withPixels ? image.pixels.data() : nullptr);
-    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", image.width, image.height, error);
-        glDeleteTextures(1, &name);
-        return 0;
-    }
-    return name;
+    return checkUpload(name, image);
 }
 
 }  // namespace eng

@@ -149,7 +149,8 @@ private:
         bool fillAhead;
     };
     bool isUploaded(const Texture* texture) const;
-    bool isUnfilled(const Texture* texture) const;
+    std::vector<Unfilled>::iterator unfilledOf(const Texture* texture);
+    bool isUnfilled(const Texture* texture);
     bool isQueued(const Texture* texture) const;
     void queueAhead(RefPtr<Texture> texture, bool fill);
     // The decoded pixels of `texture`, from its worker or read here; a failure is logged.
