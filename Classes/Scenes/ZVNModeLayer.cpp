@@ -14,6 +14,17 @@
 using ZVNScreen::makeButton;
 using ZVNScreen::playClick;
 
+namespace {
+
+// Whether a mode's tap starts the game at once: the how-to has been shown.
+bool tapStartsGame()
+{
+    const ZVNCommonInfoEntity* common = ZVNMainManager::getGameManager()->getCommonEt();
+    return !common || common->getIsExplain();
+}
+
+}  // namespace
+
 ZVNModeLayer* ZVNModeLayer::create() { return eng::create<ZVNModeLayer>(); }
 
 bool ZVNModeLayer::init()
@@ -34,11 +45,7 @@ bool ZVNModeLayer::init()
         makeButton("cmm_btn_endless_u.png", "cmm_btn_endless_d.png", topCentre, {0, -40}, start);
     if (shortButton) shortButton->setTag(kTagShortButton);
     if (endlessButton) endlessButton->setTag(kTagEndlessButton);
-    // A mode's tap starts the game at once once the how-to has been shown.
-    auto startsGame = [this] {
-        ZVNCommonInfoEntity* common = ZVNMainManager::getGameManager()->getCommonEt();
-        return !isLeaving_ && (!common || common->getIsExplain());
-    };
+    auto startsGame = [this] { return !isLeaving_ && tapStartsGame(); };
     ZVNScreen::readyGameWhileHeld(shortButton, startsGame);
     ZVNScreen::readyGameWhileHeld(endlessButton, startsGame);
     ZVNScreenTextures::gameNear();  // a game is a tap away, or two by way of the how-to
@@ -60,11 +67,11 @@ void ZVNModeLayer::onStartTapped(eng::MenuItem* sender)
     manager->setMode(shortMode ? kGameModeShort : kGameModeEndless);
     playClick();
 
-    ZVNCommonInfoEntity* common = manager->getCommonEt();
-    if (!common || common->getIsExplain()) {
+    if (tapStartsGame()) {
         ZVNScreen::replaceScene(ZVNGameScene::createSharedInstance());
     } else {
         // The first game goes by way of the how-to screen; saved with the next save.
+        ZVNCommonInfoEntity* common = manager->getCommonEt();
         common->setIsExplain(true);
         common->setIsExplainBeforeGame(true);
         ZVNScreen::replaceScene(ZVNHowtoScene::create());
