@@ -8,6 +8,9 @@ extern "C" {
 void tobrix_page_fit_canvas(double designWidth, double designHeight, int* pixelWidth, int* pixelHeight);
 void tobrix_page_no_webgl(const char* why);
 void tobrix_page_first_frame();
+// 1 once the program has been stopped by a fault (emscripten's abort): its
+// animation frames end then, as they would in emscripten's own main loop.
+int tobrix_page_stopped();
 void tobrix_page_closed();
 // The WebGL context was lost (the page tells the player if it does not come
 // back within a few seconds), and came back.

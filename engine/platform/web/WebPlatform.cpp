@@ -15,6 +15,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
@@ -44,6 +45,11 @@ constexpr const char* kQuitQuestion = "Quit tobrix?";
 enum Phase { kDown, kMove, kUp, kCancel };
 
 WebPlatform* current = nullptr;  // the page's one platform, for its call-backs
+// The animation frame loop that runs the game (0 none). Each start begins a
+// loop of its own number; a loop whose number is no longer this one ends at
+// its next frame, as the browser's loop ends only when its call-back says so.
+std::uintptr_t runningFrameLoop = 0;
+std::uintptr_t frameLoopsStarted = 0;
 
 std::string copySlotKey(int slot) { return "tobrix/settings.json.copy-" + std::to_string(slot); }
 
@@ -216,7 +222,7 @@ WebPlatform::WebPlatform() : frameTimes_(kFrameTimes, 0.0), submitTimes_(kFrameT
 
 WebPlatform::~WebPlatform()
 {
-    emscripten_cancel_main_loop();
+    stopFrames();
     Director::instance().setRenderer(nullptr);
     resetEngine();
     renderer_.reset();
@@ -322,7 +328,7 @@ void WebPlatform::answerQuitQuestion(bool quit)
     // and the page offers to start again.
     setBackground(true);
     quitting_ = true;
-    emscripten_cancel_main_loop();
+    stopFrames();
     tobrix_page_closed();
 }
 
@@ -336,17 +342,29 @@ void WebPlatform::start()
     }
     fitCanvas();  // the design area is known now
     lastFrame_ = emscripten_get_now();
-    emscripten_set_main_loop_arg(frameThunk, this, 0, EM_FALSE);
+    runningFrameLoop = ++frameLoopsStarted;
+    emscripten_request_animation_frame_loop(frameThunk, reinterpret_cast<void*>(runningFrameLoop));
 }
 
-void WebPlatform::frameThunk(void* self) { static_cast<WebPlatform*>(self)->frame(); }
+void WebPlatform::stopFrames() { runningFrameLoop = 0; }
 
-void WebPlatform::frame()
+EM_BOOL WebPlatform::frameThunk(double frameStartMs, void* loop)
+{
+    if (!current || reinterpret_cast<std::uintptr_t>(loop) != runningFrameLoop || tobrix_page_stopped())
+        return EM_FALSE;
+    current->frame(frameStartMs);
+    return EM_TRUE;
+}
+
+void WebPlatform::frame(double frameStartMs)
 {
     Director& director = Director::instance();
-    const double now = emscripten_get_now();
-    double dt = (now - lastFrame_) / 1000.0;
-    lastFrame_ = now;
+    const double started = emscripten_get_now();
+    // The frame's start as the browser gives it to every call-back of the
+    // frame, on the display's beat however late this one runs: the time
+    // between two is the display's period, not the page's other work.
+    double dt = (frameStartMs - lastFrame_) / 1000.0;
+    lastFrame_ = frameStartMs;
     if (!firstFrameShown_ || dt <= 0) dt = director.getAnimationInterval();
     // The loss event can come frames after the context went (Firefox's does):
     // no step is played and nothing drawn on a lost context meanwhile.
@@ -356,7 +374,7 @@ void WebPlatform::frame()
     tell(InputEvent::Kind::Frame, Point(), step);
     director.mainLoop(step);
     submitTimes_[nextFrameTime_ % kFrameTimes] = timedRenderer_->takeLastMs();
-    frameTimes_[nextFrameTime_++ % kFrameTimes] = emscripten_get_now() - now;
+    frameTimes_[nextFrameTime_++ % kFrameTimes] = emscripten_get_now() - started;
     if (renderer_ && renderer_->textures().takeMetArrivingFile()) waitForData();
     if (!firstFrameShown_) {
         firstFrameShown_ = true;

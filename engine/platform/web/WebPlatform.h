@@ -7,7 +7,8 @@
 // the touch, Escape the back key, the page being hidden the application going
 // to the background. Sound goes through Web Audio (WebAudio), the stored
 // settings file is kept in the browser's localStorage, and message boxes are
-// small dialogs in the page. The browser's animation frames drive the loop.
+// small dialogs in the page. The browser's animation frames drive the loop, each
+// frame's step timed from the frame's start as the browser stamps it.
 // A lost WebGL context is claimed (so the browser may give it back): the game
 // goes to the background as with a hidden page until the context is
 // restored, when the renderer makes its GL objects again and the game goes
@@ -77,8 +78,10 @@ public:
 private:
     bool openCanvas();
     void fitCanvas();
-    void frame();
-    static void frameThunk(void* self);
+    // One animation frame, begun at the browser's `frameStartMs`.
+    void frame(double frameStartMs);
+    static int frameThunk(double frameStartMs, void* loop);
+    void stopFrames();
     // Why the game is away from the player: each reason alone sends it to
     // the background, and it comes back when none is left.
     enum AwayReason : unsigned { kPageHidden = 1u, kHeldSideways = 2u, kContextLost = 4u, kWaitingForData = 8u };
@@ -105,7 +108,7 @@ private:
     unsigned away_ = 0;  // AwayReason bits
     bool quitting_ = false;
     bool firstFrameShown_ = false;
-    double lastFrame_ = 0;
+    double lastFrame_ = 0;  // the last frame's start, in the page's milliseconds
     FrameClock clock_;
     InputListener inputListener_;
     std::vector<double> frameTimes_;   // ring of kFrameTimes

@@ -71,6 +71,10 @@ mergeInto(LibraryManager.library, {
     if (window.tobrixShowProblem) window.tobrixShowProblem(UTF8ToString(why));
   },
 
+  tobrix_page_stopped: function () {
+    return ABORT ? 1 : 0;
+  },
+
   tobrix_page_first_frame__deps: ['$TobrixPage'],
   tobrix_page_first_frame: function () {
     var page = TobrixPage.page();
