@@ -2,7 +2,7 @@
 // chromium driven by playwright-core, real touches through the DevTools
 // protocol, and the game's state as tobrix-sim prints it.
 import { execFileSync } from 'node:child_process';
-import { appendFileSync, existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { appendFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, afterEach, before } from 'node:test';
@@ -271,6 +271,30 @@ export async function playToAGame(game) {
   await game.frames(90);
 }
 
+function lowestTreat(state) {
+  return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
+}
+
+// From a game with its pile settled to its game over: a slow drag of the
+// lowest treat down past the capture line, then a flick away from the next
+// one (the cat catches the finger). The last state, at the game over.
+export async function playToGameOver(game) {
+  const treat = lowestTreat(await game.state());
+  await game.touch('touchStart', treat);
+  await game.frames(2);
+  for (let y = treat.y - 2; y > 10; y -= 2) {
+    await game.touch('touchMove', { x: treat.x, y });
+    await game.frames(2);
+  }
+  await game.touch('touchEnd');
+  await game.waitForState('the capture', (s) => s.game.score >= 1);
+  const next = lowestTreat(await game.state());
+  await game.touch('touchStart', next);
+  await game.touch('touchMove', { x: next.x, y: next.y + 250 });
+  await game.touch('touchEnd');
+  return game.waitForState('the game over', (s) => s.game.state === 'over');
+}
+
 // A rebuild of the page copied to `folder`, as a server would get one: its
 // code changes (window.tobrixTestBuild is "second") and the service worker is
 // stamped anew.
@@ -293,6 +317,19 @@ export function nativeSim(args, script) {
 
 export function temporaryFolder() {
   return mkdtempSync(join(tmpdir(), 'tobrix-web-test-'));
+}
+
+// The native tobrix-sim's verdict on a recorded game (`recording`, text), as
+// its JSON: { ok, error, mode, score, seed, gameOver, skipped, ... }.
+export function verifyNatively(recording) {
+  const folder = temporaryFolder();
+  try {
+    const file = join(folder, 'game.sim');
+    writeFileSync(file, recording);
+    return JSON.parse(nativeSim(['--verify', file], ''));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 export { chromium, readFileSync };

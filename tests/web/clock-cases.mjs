@@ -1,0 +1,93 @@
+// The game's frame clock under a busy page, one body for both browsers:
+// recording.test.mjs runs it in Chromium, firefox-desktop.test.mjs in Firefox.
+// Every animation frame, the page's other work takes its time before the
+// game's call-back runs: a little, or for some frames in a row 13 ms.
+// A game played so is recorded with the display's steady step, as a game on a
+// quiet page is, and still verifies natively at the score the page showed.
+// `open()` gives a new player's game in `browser` (its name, for the test
+// names), loaded to its first frame, closed after the test by whoever gave it.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { playToAGame, playToGameOver, verifyNatively } from './helpers.mjs';
+
+// In the page: each animation frame's first call-back is held back by a busy
+// wait before it runs, in runs of a seeded length: a little (under 1 ms) or
+// much (12.5 to 13.5 ms, so that the frame itself is not missed at 60 Hz).
+// A clock read when the game's call-back runs sees frames 11.5 ms or more
+// shorter or longer than the display's whenever the page changes between the
+// two, more than the game may run off the clock. What it sees from the game's
+// beginning on is in window.tobrixBusyFrames: the times between frames'
+// starts, and how many of the game's frames began 9 ms or more late.
+function keepThePageBusy(seed) {
+  let state = seed >>> 0;
+  const random = () => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+  const seen = { intervals: [], lateGameFrames: 0 };
+  window.tobrixBusyFrames = seen;
+  document.addEventListener('tobrix-game-began', () => {
+    seen.intervals.length = 0;
+    seen.lateGameFrames = 0;
+  });
+  const request = window.requestAnimationFrame.bind(window);
+  let frameStart = null;
+  let busy = false;
+  window.requestAnimationFrame = (callback) =>
+    request((time) => {
+      if (time !== frameStart) {
+        if (frameStart !== null) seen.intervals.push(time - frameStart);
+        frameStart = time;
+        if (random() < 0.3) busy = !busy;
+        const until = performance.now() + (busy ? 12.5 : 0) + random();
+        while (performance.now() < until);
+      }
+      const late = performance.now() - time;
+      const framesBefore = window.tobrix.frameCount();
+      callback(time);
+      if (window.tobrix.frameCount() > framesBefore && late >= 9) ++seen.lateGameFrames;
+    });
+}
+
+const stepLines = (recording) => recording.split('\n').filter((line) => line.startsWith('step '));
+
+export function frameClockTests(browser, open) {
+  describe(`${browser}: the frame clock`, () => {
+    test('a game on a busy page is recorded at the steady step and verifies natively at its score', async (t) => {
+      const game = await open();
+      await game.evaluate(keepThePageBusy, 20270102);
+      await game.evaluate(() => window.tobrix.setNextGameSeed(424242));
+      await playToAGame(game);
+      const state = await playToGameOver(game);
+      const recording = await game.evaluate(() => window.tobrix.recording());
+      const seen = await game.evaluate(() => window.tobrixBusyFrames);
+
+      // The page was busy: many of the game's frames began late.
+      assert.ok(seen.lateGameFrames >= 20, `only ${seen.lateGameFrames} of the game's frames began 9 ms late`);
+      // A frame the browser did not give (its start more than one and a half
+      // periods after the last) is caught up in one step and the step after
+      // it is the steady one again: two step lines for each, and none for a frame begun
+      // late. One more when the step held as the game began was not 1/60 s
+      // (the period as measured from the page's first frames).
+      const sorted = [...seen.intervals].sort((a, b) => a - b);
+      const period = sorted[sorted.length >> 1];
+      const missed = seen.intervals.filter((ms) => ms > 1.5 * period).length;
+      const steps = stepLines(recording);
+      t.diagnostic(
+        `${seen.intervals.length} frames of ${period.toFixed(1)} ms, ${missed} missed, ${seen.lateGameFrames} begun late; ` +
+          `${steps.length} step lines, ${recording.length} bytes`,
+      );
+      assert.ok(
+        steps.length <= 1 + 2 * missed,
+        `${steps.length} step lines for ${missed} missed frames: ${steps.slice(0, 8).join(', ')}`,
+      );
+
+      const verdict = verifyNatively(recording);
+      assert.equal(verdict.error, '');
+      assert.equal(verdict.ok, true);
+      assert.equal(verdict.gameOver, true);
+      assert.equal(verdict.score, state.game.score, 'the score the page showed');
+      assert.equal(verdict.seed, 424242);
+    });
+  });
+}
