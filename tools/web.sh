@@ -11,7 +11,8 @@
 #   tools/web.sh bench    builds, then measures size, first frame and frame time
 #                         (bench.mjs), the frames of a screen change
 #                         (bench-screens.mjs), the frame's WebGL submission and
-#                         the JavaScript heap over 10 games (bench-play.mjs), and
+#                         the JavaScript heap over 10 games (bench-play.mjs), the
+#                         step lines of a recorded game (bench-steps.mjs), and
 #                         the C++ frame beside the native one (bench-frame.mjs)
 #
 # The page is $WEB_BUILD_DIR/apps/tobrix-web/index.html with index.js,
@@ -67,6 +68,8 @@ case $command in
         WEB_BUILD_DIR=$build node tools/web/bench-screens.mjs
         # Playing: the frame's WebGL submission, the JavaScript heap over 10 games.
         WEB_BUILD_DIR=$build node tools/web/bench-play.mjs
+        # The frame clock: the step lines of a recorded game, the CPU throttled or not.
+        WEB_BUILD_DIR=$build node tools/web/bench-steps.mjs
         # The C++ frame beside the native build's, on the same replayed game.
         cmake --build "$build" -j"${JOBS:-$(nproc)}" --target replay_bench >/dev/null
         native=${BUILD_DIR:-build-release}
