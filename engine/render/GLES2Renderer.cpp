@@ -216,7 +216,13 @@ std::size_t GLES2Renderer::submit(const DrawList& list)
 void GLES2Renderer::checkErrors()
 {
     if (errorChecks_++ % kFramesPerErrorCheck != 0) return;
-    if (GLenum error = glGetError(); error != GL_NO_ERROR && glErrorsLogged_ < kMaxGlErrorsLogged) {
+    const bool uploadsUnchecked = textures_.hasUncheckedUploads();
+    const GLenum error = glGetError();
+    if (uploadsUnchecked) {
+        textures_.uploadsChecked(error);  // the uploads' failure, which the loader reports
+        return;
+    }
+    if (error != GL_NO_ERROR && glErrorsLogged_ < kMaxGlErrorsLogged) {
         ++glErrorsLogged_;
         log("GLES2Renderer: GL error 0x%x while drawing a frame", error);
     }

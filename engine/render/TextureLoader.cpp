@@ -25,26 +25,61 @@ bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied,
     return true;
 }
 
-// Binds `name` for an upload, with GL errors from before it cleared.
-void bindForUpload(GLuint name)
+void logUploadFailure(int width, int height, GLenum error)
 {
-    while (glGetError() != GL_NO_ERROR) {}  // report only what this upload causes
+    log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", width, height, error);
+}
+
+}  // namespace
+
+void TextureLoader::bindForUpload(GLuint name) const
+{
+    if (!checksUploadsLater_)
+        while (glGetError() != GL_NO_ERROR) {}  // report only what this upload causes
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
-// `name` after an upload of `image` into it, or 0 (the texture deleted, the GL error logged).
-GLuint checkUpload(GLuint name, const RgbaImage& image)
+GLuint TextureLoader::checkUpload(GLuint name, const RgbaImage& image)
 {
+    if (checksUploadsLater_) {
+        unchecked_.push_back(Unchecked{name, image.width, image.height});
+        return name;
+    }
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        log("TextureLoader: texture upload of %d x %d failed (GL error 0x%x)", image.width, image.height, error);
+        logUploadFailure(image.width, image.height, error);
         glDeleteTextures(1, &name);
         return 0;
     }
     return name;
 }
 
-}  // namespace
+void TextureLoader::uploadsChecked(GLenum error)
+{
+    const std::vector<Unchecked> unchecked = std::exchange(unchecked_, {});
+    if (error == GL_NO_ERROR) return;
+    while (glGetError() != GL_NO_ERROR) {}  // every flag the failed uploads raised
+    std::vector<GLuint> failed;
+    for (const Unchecked& upload : unchecked) {
+        if (std::find(failed.begin(), failed.end(), upload.name) != failed.end()) continue;  // a band of one
+        failed.push_back(upload.name);
+        logUploadFailure(upload.width, upload.height, error);
+        for (Slot& slot : slots_) {
+            if (slot.name != upload.name) continue;
+            glDeleteTextures(1, &slot.name);
+            slot.name = 0;  // not released: reported, and skipped from now on
+            slot.bytes = 0;
+        }
+        auto unfilled =
+            std::find_if(unfilled_.begin(), unfilled_.end(), [&](const Unfilled& u) { return u.name == upload.name; });
+        if (unfilled != unfilled_.end()) {
+            glDeleteTextures(1, &unfilled->name);
+            RefPtr<Texture> texture = unfilled->texture;
+            unfilled_.erase(unfilled);
+            keepSlot(texture.get(), 0, 0);
+        }
+    }
+}
 
 TextureLoader::~TextureLoader()
 {
@@ -99,8 +134,14 @@ bool TextureLoader::isQueued(const Texture* texture) const
 
 void TextureLoader::decodeAhead(const Texture* texture)
 {
-    if (!decodeOnWorkers_ || !texture || isUploaded(texture) || isUnfilled(texture) || decoding_.count(texture->path()))
+    if (!decodeOnWorkers_ && !readsOnIdleFrames_) return;
+    if (!texture || isUploaded(texture) || isUnfilled(texture) || decoding_.count(texture->path())) return;
+    if (readsOnIdleFrames()) {
+        const std::string& path = texture->path();
+        if (!read_.count(path) && std::find(toRead_.begin(), toRead_.end(), path) == toRead_.end())
+            toRead_.push_back(path);  // read in a frame of its own
         return;
+    }
     if (isArriving_ && isArriving_(texture->path())) return;  // decoded when drawn after it has arrived
     const FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathForFilename(texture->path());
@@ -117,6 +158,7 @@ void TextureLoader::decodeAhead(const Texture* texture)
 
 void TextureLoader::decodeAhead(const DrawList& list)
 {
+    if (!decodeOnWorkers_) return;  // each is read at its draw, in this frame anyway
     for (const DrawCommand& command : list.commands())
         if (command.indexCount != 0 && command.texture) decodeAhead(command.texture);
 }
@@ -149,12 +191,21 @@ void TextureLoader::uploadOneAhead()
                                       [this](const Ahead& a) { return isUploaded(a.texture.get()); }),
                        uploadQueue_.end());
     if (frameUploaded) return;
-    // The pixels of what was uploaded ahead go in a frame after its storage (a tenth of the cost);
-    // one at most waits, since a call makes one storage at most, after this.
-    auto fillsAhead = std::find_if(unfilled_.begin(), unfilled_.end(), [](const Unfilled& u) { return u.fillAhead; });
-    if (fillsAhead != unfilled_.end()) fill(fillsAhead);
+    if (fillBandBytes_ != 0) {
+        fillBand();
+    } else {
+        // The pixels of what was uploaded ahead go in a frame after its storage (a tenth of the cost);
+        // one at most waits, since a call makes one storage at most, after this.
+        auto fillsAhead =
+            std::find_if(unfilled_.begin(), unfilled_.end(), [](const Unfilled& u) { return u.fillAhead; });
+        if (fillsAhead != unfilled_.end()) fill(fillsAhead);
+    }
     for (auto queued = uploadQueue_.begin(); queued != uploadQueue_.end(); ++queued) {
         if (isArriving_ && isArriving_(queued->texture->path())) continue;  // made once it is there
+        if (readsOnIdleFrames() && !read_.count(queued->texture->path())) {
+            readNow(queued->texture->path());  // its storage in a frame of its own, the next one
+            return;
+        }
         auto decoding = decoding_.find(queued->texture->path());
         // Not decoding (no workers, or the file could not be read): loaded here, reported as a draw would.
         const bool ready = decoding == decoding_.end() ||
@@ -166,6 +217,80 @@ void TextureLoader::uploadOneAhead()
         loadsSinceUploadAhead_ = 0;  // this frame's own: the next frame may draw new textures
         return;
     }
+    if (readsOnIdleFrames()) readOneQueued();
+}
+
+void TextureLoader::readNow(const std::string& path)
+{
+    toRead_.erase(std::remove(toRead_.begin(), toRead_.end(), path), toRead_.end());
+    Decoded decoded;
+    decoded.ok = loadPremultiplied(path, unstatedIsPremultiplied_, decoded.image, decoded.error);
+    read_.emplace(path, std::move(decoded));  // a failure is reported where it is drawn, as a draw's own
+}
+
+bool TextureLoader::isLoaded(const std::string& path) const
+{
+    for (const Slot& slot : slots_)
+        if (slot.path == path && !slot.released) return true;
+    for (const Unfilled& unfilled : unfilled_)
+        if (unfilled.texture->path() == path) return true;
+    return false;
+}
+
+bool TextureLoader::readOneQueued()
+{
+    // Read or drawn since it was queued: nothing left to read.
+    toRead_.erase(std::remove_if(toRead_.begin(), toRead_.end(),
+                                 [this](const std::string& path) { return read_.count(path) || isLoaded(path); }),
+                  toRead_.end());
+    auto next = std::find_if(toRead_.begin(), toRead_.end(),
+                             [this](const std::string& path) { return !isArriving_ || !isArriving_(path); });
+    if (next == toRead_.end()) return false;  // none, or all still arriving: read once they are there
+    readNow(std::string(*next));
+    return true;
+}
+
+void TextureLoader::fillBand()
+{
+    std::size_t budget = fillBandBytes_;
+    std::size_t at = 0;
+    while (budget != 0 && at < unfilled_.size()) {
+        Unfilled& unfilled = unfilled_[at];
+        const std::size_t rowBytes = static_cast<std::size_t>(unfilled.image.width) * 4;
+        const int rowsLeft = unfilled.image.height - unfilled.rowsFilled;
+        const int rows = static_cast<int>(std::min<std::size_t>(rowsLeft, std::max<std::size_t>(1, budget / rowBytes)));
+        budget -= std::min(budget, static_cast<std::size_t>(rows) * rowBytes);
+        if (rows == rowsLeft) {
+            fill(unfilled_.begin() + static_cast<std::ptrdiff_t>(at));  // the last band: it leaves unfilled_
+            continue;
+        }
+        if (!fillRows(unfilled, unfilled.rowsFilled, unfilled.rowsFilled + rows)) {
+            glDeleteTextures(1, &unfilled.name);
+            RefPtr<Texture> texture = unfilled.texture;
+            unfilled_.erase(unfilled_.begin() + static_cast<std::ptrdiff_t>(at));
+            keepSlot(texture.get(), 0, 0);
+            continue;
+        }
+        unfilled.rowsFilled += rows;
+        ++at;
+    }
+}
+
+bool TextureLoader::fillRows(Unfilled& unfilled, int from, int to)
+{
+    bindForUpload(unfilled.name);
+    const std::size_t rowBytes = static_cast<std::size_t>(unfilled.image.width) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, unfilled.image.width, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
+                    unfilled.image.pixels.data() + static_cast<std::size_t>(from) * rowBytes);
+    if (checksUploadsLater_) {
+        unchecked_.push_back(Unchecked{unfilled.name, unfilled.image.width, unfilled.image.height});
+        return true;
+    }
+    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        logUploadFailure(unfilled.image.width, unfilled.image.height, error);
+        return false;
+    }
+    return true;
 }
 
 void TextureLoader::makeStorage(RefPtr<Texture> texture, bool fillAhead)
@@ -183,10 +308,11 @@ GLuint TextureLoader::fill(std::vector<Unfilled>::iterator at)
 {
     Unfilled unfilled = std::move(*at);
     unfilled_.erase(at);
-    bindForUpload(unfilled.name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, unfilled.image.width, unfilled.image.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    unfilled.image.pixels.data());
-    const GLuint name = checkUpload(unfilled.name, unfilled.image);
+    GLuint name = unfilled.name;
+    if (!fillRows(unfilled, unfilled.rowsFilled, unfilled.image.height)) {
+        glDeleteTextures(1, &name);
+        name = 0;
+    }
     return keepSlot(unfilled.texture.get(), name, name ? unfilled.image.pixels.size() : 0);
 }
 
@@ -219,6 +345,7 @@ void TextureLoader::abandonGLObjects()
         slot.released = true;
     }
     unfilled_.clear();  // read from their files again when drawn
+    unchecked_.clear();
     white_ = 0;
 }
 
@@ -242,9 +369,13 @@ TextureLoader::Decoded TextureLoader::takeDecoded(const Texture* texture)
 {
     Decoded decoded;
     auto started = decoding_.find(texture->path());
+    auto read = read_.find(texture->path());
     if (started != decoding_.end()) {
         decoded = started->second.get();
         decoding_.erase(started);
+    } else if (read != read_.end()) {
+        decoded = std::move(read->second);
+        read_.erase(read);
     } else {
         decoded.ok = loadPremultiplied(texture->path(), unstatedIsPremultiplied_, decoded.image, decoded.error);
     }
@@ -291,7 +422,7 @@ std::size_t TextureLoader::uploadedCount() const
     return count;
 }
 
-GLuint TextureLoader::makeTexture(const RgbaImage& image, bool withPixels) const
+GLuint TextureLoader::makeTexture(const RgbaImage& image, bool withPixels)
 {
     GLuint name = 0;
     glGenTextures(1, &name);

@@ -21,6 +21,18 @@
 // comes first). Or only its storage is made ahead (storageAhead), for a
 // texture a screen may or may not draw next: its pixels wait beside it and
 // fill it at its first draw.
+// Filling can be spread too (setFillBandBytes): each frame that uploaded
+// nothing of its own then fills a band of rows of what waits, top row first,
+// within a byte budget, and a texture's first draw fills what is left. A
+// texture is drawn only once it is filled whole.
+// Without worker threads, decodeAhead can read a texture on the GL thread in
+// a frame of its own instead (setReadsOnIdleFrames: one in a frame that
+// uploaded nothing), and a texture queued ahead then has its storage made in
+// a frame after its read.
+// A GL whose glGetError waits for the GPU to finish what was sent before it
+// (a browser's: the whole upload crosses to the GPU process first) can leave
+// the uploads to the renderer's own error check, a second of frames apart
+// (setChecksUploadsLater), instead of waiting at each upload.
 // A texture released (release) gives its memory back and is loaded again
 // when drawn. When the GL context is lost, abandonGLObjects forgets every GL
 // texture without deleting it (it went with the context): each texture is
@@ -69,6 +81,26 @@ public:
     // without threads (a browser page built without them) turns it off: every
     // texture is then decoded at its first draw.
     void setDecodeOnWorkers(bool workers) { decodeOnWorkers_ = workers; }
+    // Without workers, whether decodeAhead's textures are read on this thread
+    // ahead, one in each frame that uploads nothing of its own, and a texture
+    // queued ahead is read in a frame before the one that makes its storage
+    // (off by default: each is read in the frame that uploads it).
+    void setReadsOnIdleFrames(bool reads) { readsOnIdleFrames_ = reads; }
+    // Bytes of storage made ahead that a frame uploading nothing of its own
+    // fills, in bands of whole rows (at least one); 0, the default, fills a
+    // texture whole, in one upload.
+    void setFillBandBytes(std::size_t bytes) { fillBandBytes_ = bytes; }
+    // Whether uploads are left for the renderer's own check for GL errors
+    // (uploadsChecked) instead of checked at once (off by default). The GL
+    // does not say which call failed: an error found then is taken as the
+    // failure of every upload since the last check (the renderer's draws
+    // make none), each logged and its texture skipped from then on, as a
+    // failure found at once is.
+    void setChecksUploadsLater(bool later) { checksUploadsLater_ = later; }
+    // The renderer asked the GL for errors after the uploads not yet checked:
+    // `error`, GL_NO_ERROR for none, fails them all.
+    void uploadsChecked(GLenum error);
+    bool hasUncheckedUploads() const { return !unchecked_.empty(); }
 
     // Whether a full path is a file still arriving (none is, unless set).
     void setArrivingCheck(std::function<bool(const std::string& path)> isArriving)
@@ -83,9 +115,11 @@ public:
     GLuint glTextureFor(const Texture* texture);
     // Starts decoding `texture` on a worker thread unless it is uploaded or
     // being decoded already (a file that cannot be found is left to
-    // glTextureFor, which reports it).
+    // glTextureFor, which reports it). Without workers, reading on idle
+    // frames, queues it to be read in a frame that uploads nothing of its own.
     void decodeAhead(const Texture* texture);
-    // The same for every texture `list` draws.
+    // The same for every texture `list` draws (on workers only: without
+    // them, each is read where it is first drawn, in the same frame).
     void decodeAhead(const DrawList& list);
     // Takes over the decoding `early` has started: a loader made before the
     // GL context exists decodes what the first frame draws while the context
@@ -99,9 +133,11 @@ public:
     void storageAhead(RefPtr<Texture> texture);
     // Called once after each frame, unless a draw since the last call uploaded
     // or filled a texture (so at most one texture's storage is made in a frame
-    // that did not need it): fills the storage of what was uploaded ahead and
-    // makes the storage of the first queued texture that is decoded. Queued
-    // textures a draw has uploaded meanwhile leave the queue.
+    // that did not need it): fills the storage of what was uploaded ahead
+    // (with bands, a band of what waits, made ahead either way) and makes the
+    // storage of the first queued texture that is decoded; reading on idle
+    // frames, reads that texture, or else the next one decodeAhead queued, instead.
+    // Queued textures a draw has uploaded meanwhile leave the queue.
     void uploadOneAhead();
     // Deletes the GL texture of `texture` if it is uploaded (or its storage
     // made), and takes it out of the upload-ahead queue; its next draw loads it again.
@@ -116,6 +152,8 @@ public:
     GLuint whiteTexture();
     // Number of engine textures uploaded so far (their storage made, at least).
     std::size_t uploadedCount() const;
+    // Of those, the ones whose storage waits for (the rest of) its pixels.
+    std::size_t unfilledCount() const { return unfilled_.size(); }
 
     // Reads and decodes a PNG or raw RGBA file found through FileUtils into premultiplied RGBA.
     static bool loadPremultiplied(const std::string& path, bool unstatedIsPremultiplied, RgbaImage& image,
@@ -147,6 +185,12 @@ private:
         GLuint name;
         RgbaImage image;
         bool fillAhead;
+        int rowsFilled = 0;  // from the top, by bands
+    };
+    // An upload not yet asked about (setChecksUploadsLater).
+    struct Unchecked {
+        GLuint name;
+        int width, height;
     };
     bool isUploaded(const Texture* texture) const;
     std::vector<Unfilled>::iterator unfilledOf(const Texture* texture);
@@ -158,11 +202,30 @@ private:
     // Records the GL texture of `texture` (0: could not be loaded) and returns it.
     GLuint keepSlot(const Texture* texture, GLuint name, std::size_t bytes);
     void makeStorage(RefPtr<Texture> texture, bool fillAhead);
+    // Fills the rest of `unfilled` and keeps it as uploaded.
     GLuint fill(std::vector<Unfilled>::iterator unfilled);
+    // Uploads rows [from, to) of `unfilled`'s image into its storage; false when the GL refused.
+    bool fillRows(Unfilled& unfilled, int from, int to);
+    // Fills at most fillBandBytes_ of what waits, oldest first.
+    void fillBand();
+    bool readsOnIdleFrames() const { return !decodeOnWorkers_ && readsOnIdleFrames_; }
+    // Without workers: reads the file at `path` into read_.
+    void readNow(const std::string& path);
+    // Whether a texture of the file at `path` is uploaded or its storage made.
+    bool isLoaded(const std::string& path) const;
+    // Reads the oldest texture decodeAhead queued that is there to read; false if there was none.
+    bool readOneQueued();
+    // Binds `name` for an upload (errors from before it cleared, when checked at once).
+    void bindForUpload(GLuint name) const;
+    // `name` after an upload of `image` into it, or 0 (deleted, the GL error logged);
+    // with checks left for later, `name`, the upload remembered for them.
+    GLuint checkUpload(GLuint name, const RgbaImage& image);
     // A new GL texture of the image's size, with its pixels or (null) only its storage; 0 on failure.
-    GLuint makeTexture(const RgbaImage& image, bool withPixels) const;
+    GLuint makeTexture(const RgbaImage& image, bool withPixels);
     std::vector<Slot> slots_;
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
+    std::map<std::string, Decoded> read_;                   // without workers: read ahead, by path
+    std::vector<std::string> toRead_;                       // without workers: decodeAhead's paths, oldest first
     // Set when the loader goes; adopted decodes keep the flag they started with.
     std::vector<std::shared_ptr<std::atomic<bool>>> stopFlags_{std::make_shared<std::atomic<bool>>(false)};
     std::vector<Ahead> uploadQueue_;         // uploadAhead and storageAhead, oldest first
@@ -171,6 +234,10 @@ private:
     GLuint white_ = 0;
     bool unstatedIsPremultiplied_ = true;
     bool decodeOnWorkers_ = true;
+    bool readsOnIdleFrames_ = false;
+    std::size_t fillBandBytes_ = 0;
+    bool checksUploadsLater_ = false;
+    std::vector<Unchecked> unchecked_;
     std::function<bool(const std::string&)> isArriving_;
     bool metArriving_ = false;
 };

@@ -40,6 +40,9 @@ constexpr const char* kCopiesIndexKey = "tobrix/settings.json.copies";
 constexpr const char* kCopiesIndexFile = "/tmp/tobrix-copies";
 constexpr int kCopySlots = 3;
 constexpr std::size_t kFrameTimes = 600;
+// A sheet's pixels a frame fills ahead: about a quarter of a large play sheet (measured in
+// tools/web/bench-screens.mjs; a band takes under a millisecond of the main thread).
+constexpr std::size_t kFillBandBytes = std::size_t(2) << 20;
 constexpr const char* kQuitQuestion = "Quit tobrix?";
 
 enum Phase { kDown, kMove, kUp, kCancel };
@@ -254,7 +257,13 @@ bool WebPlatform::openCanvas()
         tobrix_page_no_webgl("The game's drawing could not be set up in this browser.");
         return false;
     }
-    renderer->textures().setDecodeOnWorkers(false);  // the page is built without threads
+    TextureLoader& textures = renderer->textures();
+    textures.setDecodeOnWorkers(false);  // the page is built without threads
+    // So the main thread does a sheet's work a part a frame: its read, its storage, its pixels in bands;
+    // and asking WebGL for errors waits for the GPU process: the renderer's own check, once a second, does.
+    textures.setReadsOnIdleFrames(true);
+    textures.setFillBandBytes(kFillBandBytes);
+    textures.setChecksUploadsLater(true);
     // What only the play screen needs comes after the title is up: drawn once it is there.
     renderer->textures().setArrivingCheck(
         [](const std::string& path) { return tobrix_page_file_arriving(path.c_str()) != 0; });
