@@ -4,11 +4,12 @@
 // game's call-back runs: a little, or for some frames in a row 13 ms.
 // A game played so is recorded with the display's steady step, as a game on a
 // quiet page is, and still verifies natively at the score the page showed.
-// `open()` gives a new player's game in `browser` (its name, for the test
-// names), loaded to its first frame, closed after the test by whoever gave it.
+// And the time the page is hidden, no frame coming, is no step of the game.
+// `open()` gives a game in `browser` (its name, for the test names), loaded to
+// its first frame, closed after the test by whoever gave it.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { playToAGame, playToGameOver, verifyNatively } from './helpers.mjs';
+import { buttons, playToGameOver, verifyNatively } from './helpers.mjs';
 
 // In the page: each animation frame's first call-back is held back by a busy
 // wait before it runs, in runs of a seeded length: a little (under 1 ms) or
@@ -49,6 +50,69 @@ function keepThePageBusy(seed) {
     });
 }
 
+// In the page: window.tobrixHide() and window.tobrixShow() hide and show the
+// page as a browser does when its tab is switched (headless browsers keep
+// every page visible, its frames coming): the visibility and its event, and
+// no animation frame while hidden. window.tobrixHidden(ms) waits in the page
+// (on frames of its own) until it has been hidden that long. After it is
+// shown, window.tobrixShown holds the game's time at each of the first two
+// game frames, when each began, and when the page was shown.
+function hideAndShow() {
+  const request = window.requestAnimationFrame.bind(window);
+  const held = [];
+  let hidden = false;
+  let hiddenAt = 0;
+  let shown = null;
+  // A call-back that notes the game's frames after the page is shown.
+  const watched = (callback) => (time) => {
+    const before = window.tobrix.frameCount();
+    callback(time);
+    if (shown && shown.frames.length < 2 && window.tobrix.frameCount() > before) {
+      shown.frames.push({ start: time, gameTime: window.tobrix.state().game.time });
+      if (shown.frames.length === 2) window.tobrixShown = shown;
+    }
+  };
+  window.requestAnimationFrame = (callback) => (hidden ? held.push(callback) : request(watched(callback)));
+  const setVisibility = (value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true,
+      get: () => (value ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+  window.tobrixHide = () => {
+    hidden = true;
+    hiddenAt = performance.now();
+    setVisibility(true);
+  };
+  window.tobrixHidden = (ms) =>
+    new Promise((done) => {
+      const wait = () => (performance.now() - hiddenAt >= ms ? done() : request(wait));
+      wait();
+    });
+  window.tobrixShow = () => {
+    shown = { at: performance.now(), frames: [] };
+    hidden = false;
+    setVisibility(false);
+    for (const callback of held.splice(0)) request(watched(callback));
+  };
+}
+
+// From the title into an endless game, its pile settled, through the how-to
+// screen when the game shows it: a new player sees it, one who has played not
+// (Firefox's tabs share one profile, so a test there may come after a game).
+async function intoAGame(game) {
+  await game.waitForState('the title', (s) => s.scene === 'title');
+  await game.tap(buttons.titleStart);
+  await game.waitForState('the mode select', (s) => s.scene === 'mode');
+  await game.tap(buttons.modeEndless);
+  const next = await game.waitForState('the how-to screen or the game', (s) => ['howto', 'game'].includes(s.scene));
+  if (next.scene === 'howto') await game.tap(buttons.howtoStart);
+  await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
+  await game.frames(90);
+}
+
 const stepLines = (recording) => recording.split('\n').filter((line) => line.startsWith('step '));
 
 export function frameClockTests(browser, open) {
@@ -57,7 +121,7 @@ export function frameClockTests(browser, open) {
       const game = await open();
       await game.evaluate(keepThePageBusy, 20270102);
       await game.evaluate(() => window.tobrix.setNextGameSeed(424242));
-      await playToAGame(game);
+      await intoAGame(game);
       const state = await playToGameOver(game);
       const recording = await game.evaluate(() => window.tobrix.recording());
       const seen = await game.evaluate(() => window.tobrixBusyFrames);
@@ -88,6 +152,35 @@ export function frameClockTests(browser, open) {
       assert.equal(verdict.gameOver, true);
       assert.equal(verdict.score, state.game.score, 'the score the page showed');
       assert.equal(verdict.seed, 424242);
+    });
+
+    test('the time a page is hidden is no frame step', async () => {
+      const game = await open();
+      await intoAGame(game);
+      await game.evaluate(hideAndShow);
+      await game.evaluate(() => window.tobrixHide());
+      const hidden = await game.state();
+      assert.equal(hidden.manager.isAnimating, false, 'the game is in the background');
+      const frames = await game.evaluate(() => window.tobrix.frameCount());
+      // Three times the longest step the clock gives a frame.
+      await game.evaluate(() => window.tobrixHidden(300));
+      assert.equal(await game.evaluate(() => window.tobrix.frameCount()), frames, 'no game frame while hidden');
+
+      await game.evaluate(() => window.tobrixShow());
+      await game.waitFor('two game frames after the page is shown', () => !!window.tobrixShown);
+      const shown = await game.evaluate(() => window.tobrixShown);
+      // The two frames' steps are the time from the page being shown to the
+      // second frame's start, and a frame's step at most (the first frame's
+      // start may come before the page was shown, and then the first step is
+      // one 60th), within the time the game may run ahead of the clock.
+      const played = shown.frames[1].gameTime - hidden.game.time;
+      const since = Math.max(0, shown.frames[1].start - shown.at) / 1000;
+      assert.ok(played > 0, 'the game goes on');
+      assert.ok(
+        played <= since + 1 / 60 + 2 / 240 + 1e-4,
+        `${played.toFixed(4)} s played in the two frames begun ${since.toFixed(4)} s after the page was shown`,
+      );
+      assert.equal((await game.state()).game.state, 'playing');
     });
   });
 }
