@@ -130,9 +130,9 @@ export function frameClockTests(browser, open) {
       assert.ok(seen.lateGameFrames >= 20, `only ${seen.lateGameFrames} of the game's frames began 9 ms late`);
       // A frame the browser did not give (its start more than one and a half
       // periods after the last) is caught up in one step and the step after
-      // it is the steady one again: two step lines for each, and none for a frame begun
-      // late. One more when the step held as the game began was not 1/60 s
-      // (the period as measured from the page's first frames).
+      // it is the steady one again: two step lines for each, and none for a
+      // frame begun late. One more when the step held as the game began was
+      // not 1/60 s (the period as measured from the page's first frames).
       const sorted = [...seen.intervals].sort((a, b) => a - b);
       const period = sorted[sorted.length >> 1];
       const missed = seen.intervals.filter((ms) => ms > 1.5 * period).length;
@@ -169,16 +169,19 @@ export function frameClockTests(browser, open) {
       await game.evaluate(() => window.tobrixShow());
       await game.waitFor('two game frames after the page is shown', () => !!window.tobrixShown);
       const shown = await game.evaluate(() => window.tobrixShown);
-      // The two frames' steps are the time from the page being shown to the
-      // second frame's start, and a frame's step at most (the first frame's
-      // start may come before the page was shown, and then the first step is
-      // one 60th), within the time the game may run ahead of the clock.
-      const played = shown.frames[1].gameTime - hidden.game.time;
-      const since = Math.max(0, shown.frames[1].start - shown.at) / 1000;
+      // The two frames play the time from the page being shown (or from the
+      // first frame's start, when that came before) to the second frame's
+      // start, and one 60th more when the first frame's start came before the
+      // page was shown (its step is then one 60th), and what the clock
+      // carries from frame to frame (within 2/240 s, before and after). Were
+      // the hidden time a step, the first frame alone would play 0.1 s.
+      const [first, second] = shown.frames;
+      const since = (second.start - Math.min(first.start, shown.at)) / 1000;
+      const played = second.gameTime - hidden.game.time;
       assert.ok(played > 0, 'the game goes on');
       assert.ok(
-        played <= since + 1 / 60 + 2 / 240 + 1e-4,
-        `${played.toFixed(4)} s played in the two frames begun ${since.toFixed(4)} s after the page was shown`,
+        played <= since + 1 / 60 + 4 / 240 + 1e-4,
+        `${played.toFixed(4)} s played in two frames, ${since.toFixed(4)} s after the page was shown`,
       );
       assert.equal((await game.state()).game.state, 'playing');
     });
