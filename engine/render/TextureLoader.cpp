@@ -138,8 +138,9 @@ void TextureLoader::decodeAhead(const Texture* texture)
     if (!texture || isUploaded(texture) || isUnfilled(texture) || decoding_.count(texture->path())) return;
     if (readsOnIdleFrames()) {
         const std::string& path = texture->path();
-        if (!read_.count(path) && std::find(toRead_.begin(), toRead_.end(), path) == toRead_.end())
-            toRead_.push_back(path);  // read in a frame of its own
+        if (!read_.count(path) && !fileBytes_.count(path) &&
+            std::find(toRead_.begin(), toRead_.end(), path) == toRead_.end())
+            toRead_.push_back(path);  // read in a frame of its own, decoded in another
         return;
     }
     if (isArriving_ && isArriving_(texture->path())) return;  // decoded when drawn after it has arrived
@@ -203,7 +204,7 @@ void TextureLoader::uploadOneAhead()
     for (auto queued = uploadQueue_.begin(); queued != uploadQueue_.end(); ++queued) {
         if (isArriving_ && isArriving_(queued->texture->path())) continue;  // made once it is there
         if (readsOnIdleFrames() && !read_.count(queued->texture->path())) {
-            readNow(queued->texture->path());  // its storage in a frame of its own, the next one
+            readStep(queued->texture->path());  // its storage in a frame of its own, after its read
             return;
         }
         auto decoding = decoding_.find(queued->texture->path());
@@ -220,12 +221,24 @@ void TextureLoader::uploadOneAhead()
     if (readsOnIdleFrames()) readOneQueued();
 }
 
-void TextureLoader::readNow(const std::string& path)
+void TextureLoader::readStep(const std::string& path)
 {
+    if (auto bytes = fileBytes_.find(path); bytes != fileBytes_.end()) {
+        Decoded decoded;
+        decoded.ok = decodePremultiplied(bytes->second, unstatedIsPremultiplied_, decoded.image, decoded.error);
+        fileBytes_.erase(bytes);
+        read_.emplace(path, std::move(decoded));  // a failure is reported where it is drawn, as a draw's own
+        return;
+    }
     toRead_.erase(std::remove(toRead_.begin(), toRead_.end(), path), toRead_.end());
-    Decoded decoded;
-    decoded.ok = loadPremultiplied(path, unstatedIsPremultiplied_, decoded.image, decoded.error);
-    read_.emplace(path, std::move(decoded));  // a failure is reported where it is drawn, as a draw's own
+    std::string bytes;
+    if (FileUtils::instance().readFile(path, bytes)) {
+        fileBytes_.emplace(path, std::move(bytes));
+        return;
+    }
+    Decoded missing;
+    missing.error = "file not found";
+    read_.emplace(path, std::move(missing));
 }
 
 bool TextureLoader::isLoaded(const std::string& path) const
@@ -241,12 +254,18 @@ bool TextureLoader::readOneQueued()
 {
     // Read or drawn since it was queued: nothing left to read.
     toRead_.erase(std::remove_if(toRead_.begin(), toRead_.end(),
-                                 [this](const std::string& path) { return read_.count(path) || isLoaded(path); }),
+                                 [this](const std::string& path) {
+                                     return read_.count(path) || fileBytes_.count(path) || isLoaded(path);
+                                 }),
                   toRead_.end());
+    if (!fileBytes_.empty()) {
+        readStep(std::string(fileBytes_.begin()->first));  // its decode, a frame after its read
+        return true;
+    }
     auto next = std::find_if(toRead_.begin(), toRead_.end(),
                              [this](const std::string& path) { return !isArriving_ || !isArriving_(path); });
     if (next == toRead_.end()) return false;  // none, or all still arriving: read once they are there
-    readNow(std::string(*next));
+    readStep(std::string(*next));
     return true;
 }
 
@@ -376,6 +395,9 @@ TextureLoader::Decoded TextureLoader::takeDecoded(const Texture* texture)
     } else if (read != read_.end()) {
         decoded = std::move(read->second);
         read_.erase(read);
+    } else if (auto bytes = fileBytes_.find(texture->path()); bytes != fileBytes_.end()) {
+        decoded.ok = decodePremultiplied(bytes->second, unstatedIsPremultiplied_, decoded.image, decoded.error);
+        fileBytes_.erase(bytes);
     } else {
         decoded.ok = loadPremultiplied(texture->path(), unstatedIsPremultiplied_, decoded.image, decoded.error);
     }

@@ -26,9 +26,9 @@
 // within a byte budget, and a texture's first draw fills what is left. A
 // texture is drawn only once it is filled whole.
 // Without worker threads, decodeAhead can read a texture on the GL thread in
-// a frame of its own instead (setReadsOnIdleFrames: one in a frame that
-// uploaded nothing), and a texture queued ahead then has its storage made in
-// a frame after its read.
+// frames of its own instead (setReadsOnIdleFrames: its file in a frame that
+// uploaded nothing, its decode in another), and a texture queued ahead then
+// has its storage made in a frame after those.
 // A GL whose glGetError waits for the GPU to finish what was sent before it
 // (a browser's: the whole upload crosses to the GPU process first) can leave
 // the uploads to the renderer's own error check, a second of frames apart
@@ -82,9 +82,10 @@ public:
     // texture is then decoded at its first draw.
     void setDecodeOnWorkers(bool workers) { decodeOnWorkers_ = workers; }
     // Without workers, whether decodeAhead's textures are read on this thread
-    // ahead, one in each frame that uploads nothing of its own, and a texture
-    // queued ahead is read in a frame before the one that makes its storage
-    // (off by default: each is read in the frame that uploads it).
+    // ahead, in frames that upload nothing of its own (one file read or one
+    // decode a frame), and a texture queued ahead is read and decoded in
+    // frames before the one that makes its storage (off by default: each is
+    // read in the frame that uploads it).
     void setReadsOnIdleFrames(bool reads) { readsOnIdleFrames_ = reads; }
     // Bytes of storage made ahead that a frame uploading nothing of its own
     // fills, in bands of whole rows (at least one); 0, the default, fills a
@@ -209,8 +210,9 @@ private:
     // Fills at most fillBandBytes_ of what waits, oldest first.
     void fillBand();
     bool readsOnIdleFrames() const { return !decodeOnWorkers_ && readsOnIdleFrames_; }
-    // Without workers: reads the file at `path` into read_.
-    void readNow(const std::string& path);
+    // Without workers, reading ahead: reads the file at `path` into fileBytes_
+    // or, read already, decodes it into read_ (a frame's work each).
+    void readStep(const std::string& path);
     // Whether a texture of the file at `path` is uploaded or its storage made.
     bool isLoaded(const std::string& path) const;
     // Reads the oldest texture decodeAhead queued that is there to read; false if there was none.
@@ -224,7 +226,8 @@ private:
     GLuint makeTexture(const RgbaImage& image, bool withPixels);
     std::vector<Slot> slots_;
     std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
-    std::map<std::string, Decoded> read_;                   // without workers: read ahead, by path
+    std::map<std::string, std::string> fileBytes_;          // reading ahead: read, not yet decoded, by path
+    std::map<std::string, Decoded> read_;                   // reading ahead: decoded, by path
     std::vector<std::string> toRead_;                       // without workers: decodeAhead's paths, oldest first
     // Set when the loader goes; adopted decodes keep the flag they started with.
     std::vector<std::shared_ptr<std::atomic<bool>>> stopFlags_{std::make_shared<std::atomic<bool>>(false)};

@@ -288,8 +288,9 @@ TEST_F(BandFillTest, AnErrorWithNoUploadUncheckedIsTheRenderersAsBefore)
     EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
 }
 
-// Read on the GL thread ahead of their draw, one in each frame that uploads
-// nothing: a file gone after its read still draws, one not yet read does not.
+// Read on the GL thread ahead of their draw, a file or a decode in each frame
+// that uploads nothing: a file gone after its read still draws, one not yet
+// read does not.
 TEST_F(BandFillTest, TexturesAreReadAheadOneAFrame)
 {
     eng::TextureLoader& loader = start();
@@ -313,7 +314,7 @@ TEST_F(BandFillTest, TexturesAreReadAheadOneAFrame)
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u) << "its turn had not come";
 }
 
-TEST_F(BandFillTest, AStorageAheadIsReadInAFrameBeforeTheOneThatMakesIt)
+TEST_F(BandFillTest, AStorageAheadIsReadAndDecodedInFramesBeforeTheOneThatMakesIt)
 {
     eng::TextureLoader& loader = start();
     loader.setReadsOnIdleFrames(true);
@@ -322,9 +323,11 @@ TEST_F(BandFillTest, AStorageAheadIsReadInAFrameBeforeTheOneThatMakesIt)
     eng::TextureCache::instance().requestStorageAhead(sheet);
     const std::size_t uploaded = loader.uploadedCount();
     render();
-    EXPECT_EQ(loader.uploadedCount(), uploaded) << "its read alone";
+    EXPECT_EQ(loader.uploadedCount(), uploaded) << "its file's read alone";
     const eng::RefPtr<eng::Sprite> sprite = spriteOf(sheet);
     ASSERT_EQ(std::remove(sheet.c_str()), 0);
+    render();
+    EXPECT_EQ(loader.uploadedCount(), uploaded) << "its decode alone";
     render();
     EXPECT_EQ(loader.uploadedCount(), uploaded + 1) << "its storage, a frame later";
     EXPECT_EQ(loader.unfilledCount(), 1u);
