@@ -39,7 +39,8 @@ function keepThePageBusy(seed) {
       if (time !== frameStart) {
         if (frameStart !== null) seen.intervals.push(time - frameStart);
         frameStart = time;
-        if (random() < 0.3) busy = !busy;
+        // Busy runs of 2 frames on average, quiet ones of 6: a quarter of the time busy.
+        if (random() < (busy ? 1 / 2 : 1 / 6)) busy = !busy;
         const until = performance.now() + (busy ? 12.5 : 0) + random();
         while (performance.now() < until);
       }
