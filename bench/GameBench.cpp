@@ -15,7 +15,10 @@
 // but is a late frame), with the share of the worst frame spent making and
 // filling textures (glTexImage2D and glTexSubImage2D, wrapped too) and the
 // texture storage it made: the tap-through, then, after the busiest state,
-// a pause and the way back to the title. The log, sounds and message boxes
+// a pause, the way back to the title and a second game, which starts from
+// the mode select (the how-to has been shown). As in the desktop player, the
+// GL driver's texture storage lands on pages faulted in ahead
+// (render/WarmHeap.h). The log, sounds and message boxes
 // are recorded as in tobrix-sim and the tests. Times are the main thread's CPU time
 // (the rasteriser's threads finish each frame off the clock); the first frame
 // after launch is wall-clock time.
@@ -30,6 +33,7 @@
 #include "platform/headless/TempFolder.h"
 #include "render/GLES2Renderer.h"
 #include "render/OffscreenContext.h"
+#include "render/WarmHeap.h"
 
 #include "App/ZVNApplication.h"
 #include "Parts/ZVNCatSprite.h"
@@ -173,8 +177,13 @@ public:
         options.dataDir = data_.path();
         options.frameSize = {640, 960};
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
+        // As the desktop player starts: the first frame's texture storage on
+        // pages faulted in while the context is made (the later screens' after
+        // the first frame, see frame()).
+        eng::WarmHeap firstFrame(eng::WarmHeap::kFirstFrameBytes);
         context_ = std::make_unique<eng::OffscreenContext>(640, 960);
         if (context_->isValid()) renderer_ = std::make_unique<eng::GLES2Renderer>();
+        firstFrame.handOver();
         app_ = std::make_unique<ZVNApplication>();
         player_ = std::make_unique<bench::GamePlayer>(*platform_);
     }
@@ -208,6 +217,7 @@ private:
     void timeScreenChange(const char* name, const eng::Point* tap, int frames,
                           const std::function<void()>& afterFrame = {});
     void backToTitle();
+    void startAgain();
     bool playToBusyState();
     void measure();
     void report() const;
@@ -230,6 +240,8 @@ private:
     std::unique_ptr<eng::GLES2Renderer> renderer_;
     std::unique_ptr<ZVNApplication> app_;
     std::unique_ptr<bench::GamePlayer> player_;
+    std::unique_ptr<eng::WarmHeap> laterPages_;
+    bool drewFirstFrame_ = false;
     tobrix::ScriptRecorder recorder_;
 
     struct ScreenChange {
@@ -270,6 +282,8 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     const bool flyBefore = play_layer && play_layer->getIsFlyAppearing();
     const std::size_t soundsBefore = recordedSounds();
 
+    // The desktop player's frame start: the later screens' pages handed over once touched.
+    if (laterPages_ && laterPages_->handOverIfTouched()) laterPages_.reset();
     Frame f;
     const bench::AllocationCounts a0 = bench::allocationCounts();
     const double box2dBefore = g_box2dSeconds;
@@ -293,6 +307,8 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     f.wall = seconds(wallStart, Clock::now());
     const bench::AllocationCounts a3 = bench::allocationCounts();
     glFinish();  // the rasteriser's threads finish off the clock
+    if (!drewFirstFrame_) laterPages_ = std::make_unique<eng::WarmHeap>(eng::WarmHeap::kLaterBytes);
+    drewFirstFrame_ = true;
 
     f.update = t1 - t0;
     f.box2d = g_box2dSeconds - box2dBefore;
@@ -375,6 +391,14 @@ void Bench::backToTitle()
     timeScreenChange("game -> pause", nullptr, 30);
     scene->onGotoTop();
     timeScreenChange("pause -> title", nullptr, 120);
+}
+
+void Bench::startAgain()
+{
+    // The next game goes straight from the mode select: the how-to has been shown.
+    const eng::Point mode{160, 138}, endless{160, 160};
+    timeScreenChange("title -> mode select", &mode, 60);
+    timeScreenChange("mode select -> game", &endless, 240);
 }
 
 bool Bench::playToBusyState()
@@ -539,6 +563,7 @@ int Bench::run()
         }
     }
     backToTitle();
+    startAgain();
     report();
     return 0;
 }

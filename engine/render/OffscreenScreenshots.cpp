@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/View.h"
+#include "render/WarmHeap.h"
 
 #include <cmath>
 
@@ -36,7 +37,9 @@ bool OffscreenScreenshots::renderFrame()
     Director& director = Director::instance();
     director.buildDrawList();
     if (!context_) {
-        // The first shot's textures decode while the context and the renderer are made.
+        // The first shot's textures decode, and the pages of their storage are
+        // faulted in, while the context and the renderer are made.
+        WarmHeap firstFrame(WarmHeap::kFirstFrameBytes);
         TextureLoader early;
         early.decodeAhead(director.lastDrawList());
         context_ = std::make_unique<OffscreenContext>(width, height);
@@ -47,6 +50,7 @@ bool OffscreenScreenshots::renderFrame()
         renderer_ = std::make_unique<GLES2Renderer>();
         renderer_->setPreparesAhead(preparesAhead_);
         renderer_->textures().adoptDecodes(early);
+        firstFrame.handOver();
     }
     if (!context_->resize(width, height) || !renderer_->isReady()) return false;
     renderer_->render(director.lastDrawList());

@@ -7,6 +7,7 @@
 #include "render/FramebufferReader.h"
 #include "render/GLES2Renderer.h"
 #include "render/TextureLoader.h"
+#include "render/WarmHeap.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -148,6 +149,7 @@ bool DesktopPlatform::startDrawing()
     // What the first frame draws decodes on workers while the window and the
     // context are made (Mesa's driver takes longer to load than the title's
     // sheet to decode).
+    WarmHeap firstFrame(WarmHeap::kFirstFrameBytes);  // their storage's pages, meanwhile too
     Director& director = Director::instance();
     director.buildDrawList();
     TextureLoader early;
@@ -174,6 +176,7 @@ bool DesktopPlatform::startDrawing()
         return false;
     }
     renderer->textures().adoptDecodes(early);
+    firstFrame.handOver();
     renderer_ = std::move(renderer);
     screen_ = std::make_unique<NoticeOverlay>(*renderer_, "fnt_version.fnt");
     if (!notice_.empty()) screen_->setText(notice_);
@@ -470,6 +473,7 @@ void DesktopPlatform::setBackground(bool background)
 
 void DesktopPlatform::runFrame(float dt)
 {
+    if (laterPages_ && laterPages_->handOverIfTouched()) laterPages_.reset();
     if (beforeEachFrame_) beforeEachFrame_();
     clock_ += dt;
     if (!notice_.empty() && clock_ >= noticeUntil_) {
@@ -491,6 +495,7 @@ void DesktopPlatform::runFrame(float dt)
         if (window_ && !firstFrameShown_) {
             log("DesktopPlatform: first frame shown");
             audio_->openDevice();
+            laterPages_ = std::make_unique<WarmHeap>(WarmHeap::kLaterBytes);
         }
         firstFrameShown_ = true;
     }  // else nothing drawn: the last picture stays on screen

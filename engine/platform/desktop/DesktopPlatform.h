@@ -12,7 +12,9 @@
 // The window, its GL context and the renderer are made by startDrawing()
 // (or the first frame), after the launch, so that the textures of the first
 // frame decode on workers while the GL driver loads; the launch sees the
-// window's size as the frame size.
+// window's size as the frame size. The pages of the GL driver's texture
+// storage are faulted in ahead on a worker (render/WarmHeap.h): the first
+// frame's while the window is made, the later screens' after the first frame.
 //
 // A scripted run (options.fixedStep) advances every frame by exactly the
 // animation interval and never waits, so a test sees the same frames on any
@@ -41,6 +43,7 @@ union SDL_Event;
 namespace eng {
 
 class GLES2Renderer;
+class WarmHeap;
 
 struct DesktopOptions {
     // Screen coordinates (the drawable may be denser); 0: the largest whole or
@@ -154,6 +157,7 @@ private:
     void* glContext_ = nullptr;
     std::unique_ptr<GLES2Renderer> renderer_;
     std::unique_ptr<NoticeOverlay> screen_;  // what the director draws through
+    std::unique_ptr<WarmHeap> laterPages_;   // touched after the first frame, handed over at a frame's start
     bool videoStarted_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
