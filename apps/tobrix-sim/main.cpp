@@ -92,6 +92,26 @@ int verify(const SimOptions& options)
     return verdict.ok ? 0 : 1;
 }
 
+// The end of a run that played its script. Everything it writes is in place
+// by now (saves are synced as the game makes them; recordings, screenshots
+// and the temporary data folder's removal are done): stdout and stderr are
+// flushed and the process ends at once, without the destructors of its
+// statics, the screenshots' renderer, its EGL context and Mesa's driver,
+// which took about 5 ms to free what the process's end frees anyway. Builds
+// with the leak checker, and the node build (whose runtime ends its own
+// way), return as usual and tear everything down.
+int endRun(int status)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+    return status;
+#else
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 bool sameFile(const std::string& a, const std::string& b)
 {
     std::error_code ec;
@@ -226,7 +246,9 @@ int main(int argc, char** argv)
     DesktopUtils::sharedDesktopUtils()->onRequest = nullptr;
     platform->onLog = nullptr;
     platform->recordedAudio().onCall = nullptr;
+    const int status = runner.errorCount() == 0 ? 0 : 1;
     platform.reset();
     app.reset();
-    return runner.errorCount() == 0 ? 0 : 1;
+    temporary.reset();
+    return endRun(status);
 }
