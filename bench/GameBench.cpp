@@ -179,7 +179,7 @@ public:
         platform_ = std::make_unique<eng::HeadlessPlatform>(options);
         // As the desktop player starts: the first frame's texture storage on
         // pages faulted in while the context is made (the later screens' after
-        // the first frame, see frame()).
+        // the first frame, see tapThrough()).
         eng::WarmHeap firstFrame(eng::WarmHeap::kFirstFrameBytes);
         context_ = std::make_unique<eng::OffscreenContext>(640, 960);
         if (context_->isValid()) renderer_ = std::make_unique<eng::GLES2Renderer>();
@@ -240,8 +240,7 @@ private:
     std::unique_ptr<eng::GLES2Renderer> renderer_;
     std::unique_ptr<ZVNApplication> app_;
     std::unique_ptr<bench::GamePlayer> player_;
-    std::unique_ptr<eng::WarmHeap> laterPages_;
-    bool drewFirstFrame_ = false;
+    std::unique_ptr<eng::WarmHeap> laterPages_;  // touched after the first frame, handed over at a frame's start
     tobrix::ScriptRecorder recorder_;
 
     struct ScreenChange {
@@ -307,8 +306,6 @@ Frame Bench::frame(bool play, const eng::Point* tap, int frameOfStep)
     f.wall = seconds(wallStart, Clock::now());
     const bench::AllocationCounts a3 = bench::allocationCounts();
     glFinish();  // the rasteriser's threads finish off the clock
-    if (!drewFirstFrame_) laterPages_ = std::make_unique<eng::WarmHeap>(eng::WarmHeap::kLaterBytes);
-    drewFirstFrame_ = true;
 
     f.update = t1 - t0;
     f.box2d = g_box2dSeconds - box2dBefore;
@@ -351,7 +348,10 @@ void Bench::tapThrough()
     bool first = true;
     for (const Step& step : steps) {
         timeScreenChange(step.screen, step.tap.x != 0 ? &step.tap : nullptr, step.frames, [&] {
-            if (first) firstFrame_ = seconds(launch, Clock::now());
+            if (!first) return;
+            // As in the desktop player: the later screens' pages touched after the first frame.
+            laterPages_ = std::make_unique<eng::WarmHeap>(eng::WarmHeap::kLaterBytes);
+            firstFrame_ = seconds(launch, Clock::now());
             first = false;
         });
     }
