@@ -9,7 +9,7 @@
 // its first frame, closed after the test by whoever gave it.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { buttons, playToGameOver, verifyNatively } from './helpers.mjs';
+import { playToAGame, playToGameOver, verifyNatively } from './helpers.mjs';
 
 // In the page: each animation frame's first call-back is held back by a busy
 // wait before it runs, in runs of a seeded length: a little (under 1 ms) or
@@ -100,19 +100,10 @@ function hideAndShow() {
   };
 }
 
-// From the title into an endless game, its pile settled, through the how-to
-// screen when the game shows it: a new player sees it, one who has played not
-// (Firefox's tabs share one profile, so a test there may come after a game).
-async function intoAGame(game) {
-  await game.waitForState('the title', (s) => s.scene === 'title');
-  await game.tap(buttons.titleStart);
-  await game.waitForState('the mode select', (s) => s.scene === 'mode');
-  await game.tap(buttons.modeEndless);
-  const next = await game.waitForState('the how-to screen or the game', (s) => ['howto', 'game'].includes(s.scene));
-  if (next.scene === 'howto') await game.tap(buttons.howtoStart);
-  await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
-  await game.frames(90);
-}
+// Into an endless game, its pile settled, through the how-to screen when the
+// game shows it (Firefox's tabs share one profile, so a test there may come
+// after a game).
+const intoAGame = (game) => playToAGame(game, { howtoIfShown: true });
 
 const stepLines = (recording) => recording.split('\n').filter((line) => line.startsWith('step '));
 

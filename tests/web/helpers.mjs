@@ -253,19 +253,27 @@ export const buttons = {
 };
 
 // From the title to the how-to screen's start, tapped as a new player goes
-// (a new player sees the how-to screen first).
-export async function startEndlessGame(game) {
+// (a new player sees the how-to screen first). With `howtoIfShown`, the
+// how-to screen is tapped through when it comes and the game may come
+// straight from the mode select (one who has played does not see it).
+export async function startEndlessGame(game, { howtoIfShown = false } = {}) {
   await game.waitForState('the title', (s) => s.scene === 'title');
   await game.tap(buttons.titleStart);
   await game.waitForState('the mode select', (s) => s.scene === 'mode');
   await game.tap(buttons.modeEndless);
+  if (howtoIfShown) {
+    const next = await game.waitForState('the how-to screen or the game', (s) => ['howto', 'game'].includes(s.scene));
+    if (next.scene === 'howto') await game.tap(buttons.howtoStart);
+    return;
+  }
   await game.waitForState('the how-to screen', (s) => s.scene === 'howto');
   await game.tap(buttons.howtoStart);
 }
 
-// From the title into an endless game, its pile settled, as a new player goes.
-export async function playToAGame(game) {
-  await startEndlessGame(game);
+// From the title into an endless game, its pile settled, as a new player goes
+// (`options` as startEndlessGame takes them).
+export async function playToAGame(game, options = {}) {
+  await startEndlessGame(game, options);
   // The lead-in, then the tail sweeps the pile in and it settles.
   await game.waitForState('a game with its pile', (s) => s.game?.state === 'playing' && s.game.items.length >= 6);
   await game.frames(90);
