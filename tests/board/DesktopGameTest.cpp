@@ -88,10 +88,9 @@ TEST_F(DesktopGameTest, ARealGameIsAcceptedWithItsTrueScoreAndEveryTamperingIsRe
         auto served = board();
         folder.write("game.sim", kShortGame);
         const int status = testsupport::runProgram(
-            "cd '" + folder.path() +
-                "' && mkdir -p data && SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 800x1000x24' '" +
-                TOBRIX_EXE "' --board http://127.0.0.1:" + std::to_string(served->port()) +
-                " --name 'ねこ泥棒 <b>' --script game.sim --data data --size 320x480",
+            "cd '" + folder.path() + "' && mkdir -p data && SDL_AUDIODRIVER=dummy timeout 300 " +
+                testsupport::xvfbRun("800x1000") + " '" TOBRIX_EXE "' --board http://127.0.0.1:" +
+                std::to_string(served->port()) + " --name 'ねこ泥棒 <b>' --script game.sim --data data --size 320x480",
             folder / "play.log");
         const std::string log = testsupport::readFile(folder / "play.log");
         ASSERT_EQ(status, 0) << log;

@@ -69,8 +69,8 @@ protected:
                   const std::string& screen = "800x1000")
     {
         std::string command = "cd '" + folder_.path() + "' && env " + environment +
-                              " SDL_AUDIODRIVER=dummy timeout 300 xvfb-run -a -s '-screen 0 " + screen +
-                              "x24' '" TOBRIX_EXE "' " + arguments;
+                              " SDL_AUDIODRIVER=dummy timeout 300 " + testsupport::xvfbRun(screen) +
+                              " '" TOBRIX_EXE "' " + arguments;
         return testsupport::runProgram(command, log);
     }
 

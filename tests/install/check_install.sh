@@ -39,16 +39,18 @@ printf "$script" | (cd "$work" && "$prefix/$bindir/tobrix-sim") >"$work/run.log"
 grep -q '"scene":"mode"' "$work/run.log" || { cat "$work/run.log"; fail "the run did not reach the mode screen"; }
 ! grep -q 'not found' "$work/run.log" || { grep 'not found' "$work/run.log"; fail "the installed run misses files"; }
 # The installed player likewise, in a window of its own (Xvfb), when there is one.
+# -noreset: a server reset at the player's exit signals xvfb-run, which can then
+# fail its own clean-up (tests/support/RunProgram.h).
 player() {
   printf 'wait 1\ntap 160 138\nwait 1\n' >"$work/player.script"
-  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/$bindir/tobrix" --data "$work/data" --opener true \
+  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-noreset -screen 0 1280x1024x24' "$prefix/$bindir/tobrix" --data "$work/data" --opener true \
     --script "$work/player.script") >"$1" 2>&1
 }
 if command -v xvfb-run >/dev/null; then
   player "$work/player.log" || { cat "$work/player.log"; fail "the installed tobrix failed"; }
   ! grep -q 'not found' "$work/player.log" || { grep 'not found' "$work/player.log"; fail "the installed player misses files"; }
   # Given a board (none listens there), it loads the installed module for the requests.
-  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a "$prefix/$bindir/tobrix" --data "$work/data" --opener true \
+  (cd "$work" && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-noreset -screen 0 1280x1024x24' "$prefix/$bindir/tobrix" --data "$work/data" --opener true \
     --board http://127.0.0.1:9 --script "$work/player.script") >"$work/board.log" 2>&1 ||
     { cat "$work/board.log"; fail "the installed tobrix failed with a board"; }
   grep -q 'board: http://127.0.0.1:9 cannot be reached' "$work/board.log" &&

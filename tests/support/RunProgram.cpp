@@ -18,4 +18,6 @@ bool onPath(const std::string& program)
     return std::system(command.c_str()) == 0;
 }
 
+std::string xvfbRun(const std::string& size) { return "xvfb-run -a -s '-noreset -screen 0 " + size + "x24'"; }
+
 }  // namespace testsupport

@@ -13,4 +13,10 @@ int runProgram(const std::string& command, const std::filesystem::path& log);
 // Whether the shell finds `program` on the PATH.
 bool onPath(const std::string& program);
 
+// The shell words that run a command under a private Xvfb with a screen of
+// `size` ("800x1000"). The server does not reset when its last client goes:
+// a reset signals xvfb-run, and a signal that lands while it removes its
+// temporary folder fails the run (status 5) though the command succeeded.
+std::string xvfbRun(const std::string& size);
+
 }  // namespace testsupport
