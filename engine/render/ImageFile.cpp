@@ -29,6 +29,26 @@ bool isRawRgba(const std::string& bytes)
            std::memcmp(bytes.data(), kRawRgbaSignature, sizeof kRawRgbaSignature) == 0;
 }
 
+bool imageFileSize(const std::string& bytes, int& width, int& height)
+{
+    // A PNG's signature, then its first chunk, IHDR: length, type, width, height.
+    static constexpr char kPngStart[16] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n',
+                                           0,      0,   0,   13,  'I',  'H',  'D',    'R'};
+    std::size_t at = 0;
+    if (bytes.size() >= sizeof kPngStart + 8 && std::memcmp(bytes.data(), kPngStart, sizeof kPngStart) == 0)
+        at = sizeof kPngStart;
+    else if (isRawRgba(bytes) && bytes.size() >= kRawRgbaHeaderBytes)
+        at = sizeof kRawRgbaSignature;
+    else
+        return false;
+    const std::uint32_t w = bigEndian32(bytes, at);
+    const std::uint32_t h = bigEndian32(bytes, at + 4);
+    if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& error)
 {
     image = RgbaImage{};

@@ -27,6 +27,10 @@ bool isRawRgba(const std::string& bytes);
 // size is not one described above.
 bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& error);
 
+// The width and height a PNG's header or a raw RGBA file's header gives,
+// without decoding; false when `bytes` begin with neither or are cut short.
+bool imageFileSize(const std::string& bytes, int& width, int& height);
+
 // A raw RGBA file of `image`.
 std::string encodeRawRgba(const RgbaImage& image);
 

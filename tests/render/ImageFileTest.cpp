@@ -99,6 +99,54 @@ TEST(ImageFile, BrokenRawRgbaIsRefusedWithAReason)
     EXPECT_EQ(error, "neither a PNG nor a raw RGBA file");
 }
 
+// The size a texture's storage will take, read from the file's header before
+// it is decoded: the same as the decoded image's, for both kinds of file.
+TEST(ImageFile, TheSizeInAHeaderIsTheDecodedImagesAndABrokenHeaderGivesNone)
+{
+    const testsupport::TempFolder folder("tobrix-image-size");
+    eng::RgbaImage tall;
+    tall.width = 3;
+    tall.height = 700;
+    tall.pixels.assign(3 * 700 * 4, 200);
+    const std::string pngPath = folder.path() + "/tall.png";
+    std::string error;
+    ASSERT_TRUE(eng::writePng(pngPath, tall, error)) << error;
+    const std::string png = testsupport::readFile(pngPath);
+    const std::string raw = eng::encodeRawRgba(tall);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool known;
+    };
+    std::string wide = raw;
+    wide.replace(8, 4, std::string("\0\0\x40\x01", 4));  // 16385 wide
+    std::string pngNoIhdr = png;
+    pngNoIhdr[12] = 'X';
+    const Case cases[] = {
+        {"a PNG", png, true},
+        {"a raw RGBA file", raw, true},
+        {"a PNG cut inside its header", png.substr(0, 20), false},
+        {"a raw RGBA header cut short", raw.substr(0, eng::kRawRgbaHeaderBytes - 1), false},
+        {"a PNG whose first chunk is not IHDR", pngNoIhdr, false},
+        {"a raw RGBA file wider than any texture", wide, false},
+        {"neither", "GIF89a, not a picture we read", false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int width = -1, height = -1;
+        EXPECT_EQ(eng::imageFileSize(c.bytes, width, height), c.known);
+        if (c.known) {
+            EXPECT_EQ(width, 3);
+            EXPECT_EQ(height, 700);
+        } else {
+            EXPECT_EQ(width, -1) << "left as it was";
+            EXPECT_EQ(height, -1);
+        }
+    }
+}
+
 TEST_F(RenderTest, ARawRgbaTextureDrawsAsItsPngAndABrokenOneIsLoggedAndSkipped)
 {
     // A straight half-transparent texel over black, as a raw file and as a PNG, side by side.
