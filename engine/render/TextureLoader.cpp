@@ -148,13 +148,15 @@ void TextureLoader::decodeAhead(const Texture* texture)
     const std::string path = files.fullPathForFilename(texture->path());
     std::string bytes;
     if (path.empty() || !files.readFile(path, bytes)) return;
+    Decoding decoding;
+    imageFileSize(bytes, decoding.width, decoding.height);  // left 0 x 0 when its header does not say
     const bool unstated = unstatedIsPremultiplied_;
-    decoding_.emplace(texture->path(),
-                      std::async(std::launch::async, [bytes = std::move(bytes), unstated, stop = stopFlags_.front()] {
-                          Decoded decoded;
-                          decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error, stop.get());
-                          return decoded;
-                      }));
+    decoding.decoded = std::async(std::launch::async, [bytes = std::move(bytes), unstated, stop = stopFlags_.front()] {
+        Decoded decoded;
+        decoded.ok = decodePremultiplied(bytes, unstated, decoded.image, decoded.error, stop.get());
+        return decoded;
+    });
+    decoding_.emplace(texture->path(), std::move(decoding));
 }
 
 void TextureLoader::decodeAhead(const DrawList& list)
@@ -177,7 +179,29 @@ void TextureLoader::queueAhead(RefPtr<Texture> texture, bool fill)
 {
     if (!texture || isUploaded(texture.get()) || isUnfilled(texture.get()) || isQueued(texture.get())) return;
     decodeAhead(texture.get());
-    uploadQueue_.push_back(Ahead{std::move(texture), fill});
+    std::unique_ptr<WarmHeap> pages = storagePagesFor(texture.get());
+    uploadQueue_.push_back(Ahead{std::move(texture), fill, std::move(pages)});
+}
+
+std::unique_ptr<WarmHeap> TextureLoader::storagePagesFor(const Texture* texture) const
+{
+    auto decoding = decoding_.find(texture->path());
+    if (decoding == decoding_.end() || decoding->second.width == 0) return nullptr;
+    return std::make_unique<WarmHeap>(WarmHeap::textureStorageBytes(decoding->second.width, decoding->second.height));
+}
+
+void TextureLoader::handOverStoragePages(const Texture* texture)
+{
+    for (Ahead& queued : uploadQueue_)
+        if (queued.texture.get() == texture && queued.storagePages) queued.storagePages->handOver();
+}
+
+std::size_t TextureLoader::warmStorageBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Ahead& queued : uploadQueue_)
+        if (queued.storagePages) bytes += queued.storagePages->heldBytes();
+    return bytes;
 }
 
 void TextureLoader::uploadAhead(RefPtr<Texture> texture) { queueAhead(std::move(texture), true); }
@@ -210,10 +234,11 @@ void TextureLoader::uploadOneAhead()
         auto decoding = decoding_.find(queued->texture->path());
         // Not decoding (no workers, or the file could not be read): loaded here, reported as a draw would.
         const bool ready = decoding == decoding_.end() ||
-                           decoding->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                           decoding->second.decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         if (!ready) continue;
         Ahead ahead = std::move(*queued);
         uploadQueue_.erase(queued);
+        if (ahead.storagePages) ahead.storagePages->handOver();
         makeStorage(std::move(ahead.texture), ahead.fill);
         loadsSinceUploadAhead_ = 0;  // this frame's own: the next frame may draw new textures
         return;
@@ -380,6 +405,7 @@ GLuint TextureLoader::glTextureFor(const Texture* texture)
     ++loadsSinceUploadAhead_;
     if (auto unfilled = unfilledOf(texture); unfilled != unfilled_.end()) return fill(unfilled);
     Decoded decoded = takeDecoded(texture);
+    handOverStoragePages(texture);  // drawn before its turn ahead
     const GLuint name = decoded.ok ? makeTexture(decoded.image, true) : 0;
     return keepSlot(texture, name, name ? decoded.image.pixels.size() : 0);
 }
@@ -390,7 +416,7 @@ TextureLoader::Decoded TextureLoader::takeDecoded(const Texture* texture)
     auto started = decoding_.find(texture->path());
     auto read = read_.find(texture->path());
     if (started != decoding_.end()) {
-        decoded = started->second.get();
+        decoded = started->second.decoded.get();
         decoding_.erase(started);
     } else if (read != read_.end()) {
         decoded = std::move(read->second);

@@ -20,7 +20,11 @@
 // that, so the pixels go in a frame later (or at its first draw, if that
 // comes first). Or only its storage is made ahead (storageAhead), for a
 // texture a screen may or may not draw next: its pixels wait beside it and
-// fill it at its first draw.
+// fill it at its first draw. While a texture decoding on a worker waits in
+// that queue, a block of its storage's size waits beside it on pages faulted
+// in ahead (render/WarmHeap.h), freed just before the driver makes that
+// storage: the small blocks the heap hands out meanwhile cannot cut up its
+// place.
 // Filling can be spread too (setFillBandBytes): each frame that uploaded
 // nothing of its own then fills a band of rows of what waits, top row first,
 // within a byte budget, and a texture's first draw fills what is left. A
@@ -50,6 +54,7 @@
 
 #include "engine/Ref.h"
 #include "render/PngImage.h"
+#include "render/WarmHeap.h"
 
 #include <GLES2/gl2.h>
 
@@ -155,6 +160,9 @@ public:
     std::size_t uploadedCount() const;
     // Of those, the ones whose storage waits for (the rest of) its pixels.
     std::size_t unfilledCount() const { return unfilled_.size(); }
+    // Bytes held on warm pages for the storage of queued textures (0 where
+    // glibc's heap cannot be steered).
+    std::size_t warmStorageBytes() const;
 
     // Reads and decodes a PNG or raw RGBA file found through FileUtils into premultiplied RGBA.
     static bool loadPremultiplied(const std::string& path, bool unstatedIsPremultiplied, RgbaImage& image,
@@ -178,6 +186,12 @@ private:
     struct Ahead {
         RefPtr<Texture> texture;
         bool fill;
+        std::unique_ptr<WarmHeap> storagePages;  // its storage's size, freed just before it is made
+    };
+    // Decoding on a worker, with the size its file's header gives (0 x 0: none).
+    struct Decoding {
+        std::future<Decoded> decoded;
+        int width = 0, height = 0;
     };
     // Storage made ahead, filled with `image` at the texture's first draw or,
     // `fillAhead`, at the next step of the queue.
@@ -198,6 +212,10 @@ private:
     bool isUnfilled(const Texture* texture);
     bool isQueued(const Texture* texture) const;
     void queueAhead(RefPtr<Texture> texture, bool fill);
+    // A block the size of `texture`'s storage, its pages faulted in on a worker; null when its size is not known yet.
+    std::unique_ptr<WarmHeap> storagePagesFor(const Texture* texture) const;
+    // Frees the block kept for `texture`'s storage, if it is queued with one.
+    void handOverStoragePages(const Texture* texture);
     // The decoded pixels of `texture`, from its worker or read here; a failure is logged.
     Decoded takeDecoded(const Texture* texture);
     // Records the GL texture of `texture` (0: could not be loaded) and returns it.
@@ -225,10 +243,10 @@ private:
     // A new GL texture of the image's size, with its pixels or (null) only its storage; 0 on failure.
     GLuint makeTexture(const RgbaImage& image, bool withPixels);
     std::vector<Slot> slots_;
-    std::map<std::string, std::future<Decoded>> decoding_;  // by texture path
-    std::map<std::string, std::string> fileBytes_;          // reading ahead: read, not yet decoded, by path
-    std::map<std::string, Decoded> read_;                   // reading ahead: decoded, by path
-    std::vector<std::string> toRead_;                       // without workers: decodeAhead's paths, oldest first
+    std::map<std::string, Decoding> decoding_;      // by texture path
+    std::map<std::string, std::string> fileBytes_;  // reading ahead: read, not yet decoded, by path
+    std::map<std::string, Decoded> read_;           // reading ahead: decoded, by path
+    std::vector<std::string> toRead_;               // without workers: decodeAhead's paths, oldest first
     // Set when the loader goes; adopted decodes keep the flag they started with.
     std::vector<std::shared_ptr<std::atomic<bool>>> stopFlags_{std::make_shared<std::atomic<bool>>(false)};
     std::vector<Ahead> uploadQueue_;         // uploadAhead and storageAhead, oldest first

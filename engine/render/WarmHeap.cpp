@@ -38,6 +38,14 @@ void touchPages(const std::vector<void*>& blocks, std::size_t blockBytes)
 
 }  // namespace
 
+std::size_t WarmHeap::textureStorageBytes(int width, int height)
+{
+    constexpr std::size_t kCacheLine = 64, kBlockRows = 4, kSlack = 64u << 10;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 4 + kCacheLine - 1) / kCacheLine * kCacheLine;
+    const std::size_t rows = (static_cast<std::size_t>(height) + kBlockRows - 1) / kBlockRows * kBlockRows;
+    return rowBytes * rows + kSlack;
+}
+
 WarmHeap::WarmHeap(std::size_t bytes)
 {
 #ifdef TOBRIX_STEERS_GLIBC_HEAP

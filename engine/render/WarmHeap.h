@@ -41,6 +41,11 @@ public:
     // Free heap above this at its top goes back to the kernel.
     static constexpr std::size_t kKeptBytes = 64u << 20;
 
+    // At least what Mesa's software driver asks for the storage of a
+    // width x height RGBA8 texture: rows of whole cache lines, whole
+    // 4-row blocks, and room for its alignment.
+    static std::size_t textureStorageBytes(int width, int height);
+
     explicit WarmHeap(std::size_t bytes);
     ~WarmHeap();
     WarmHeap(const WarmHeap&) = delete;

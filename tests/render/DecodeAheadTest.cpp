@@ -4,10 +4,12 @@
 #include "RenderFixture.h"
 
 #include "render/TextureLoader.h"
+#include "render/WarmHeap.h"
 
 #include "engine/FileUtils.h"
 #include "engine/Texture.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace rendertest {
@@ -102,6 +104,73 @@ TEST_F(RenderTest, ABrokenFileDecodedAheadIsReportedOnceWhenDrawn)
     render();
     EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture"), 1u);
 }
+
+// A texture queued to go up ahead while it decodes on a worker keeps a block
+// of its storage's size on warm pages until the driver makes that storage,
+// however it comes to be made, and lets it go when it is given back instead.
+enum class QueuedEnd { MadeAtItsTurn, DrawnBeforeItsTurn, GivenBack };
+
+class WarmStorageTest : public RenderTest, public ::testing::WithParamInterface<QueuedEnd> {};
+
+TEST_P(WarmStorageTest, AQueuedTexturesWarmBlockIsHeldUntilItsStorageIsMadeOrItIsGivenBack)
+{
+    if (eng::WarmHeap(1).heldBytes() == 0) GTEST_SKIP() << "glibc's heap cannot be steered in this build";
+    useView(40, 20, 40, 20, eng::ResolutionPolicy::ExactFit);
+    runNewScene();
+    render();  // the context exists
+    constexpr int kWidth = 300, kHeight = 200;
+    const std::string red = writePng("red.png", kWidth, kHeight, std::vector<Rgba>(kWidth * kHeight, kRed));
+    const std::string green = writePng("green.png", 4, 4, std::vector<Rgba>(16, kGreen));
+    eng::Texture* texture = frameOf(red)->getTexture();
+    eng::TextureLoader loader;
+    EXPECT_EQ(loader.warmStorageBytes(), 0u);
+    loader.storageAhead(texture);
+    const std::size_t held = loader.warmStorageBytes();
+    EXPECT_GE(held, std::size_t{kWidth} * kHeight * 4) << "room for the storage the driver asks for";
+    EXPECT_EQ(held, eng::WarmHeap::textureStorageBytes(kWidth, kHeight)) << "the size its file's header gives";
+    loader.storageAhead(texture);
+    EXPECT_EQ(loader.warmStorageBytes(), held) << "asked twice, queued and held once";
+    loader.decodeAhead(frameOf(green)->getTexture());
+    EXPECT_EQ(loader.warmStorageBytes(), held) << "decoded ahead without a queue: nothing held";
+
+    switch (GetParam()) {
+        case QueuedEnd::MadeAtItsTurn: {
+            // Its turn comes once the worker has decoded it.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (loader.unfilledCount() == 0 && std::chrono::steady_clock::now() < giveUp) {
+                EXPECT_EQ(loader.warmStorageBytes(), held) << "held while it waits";
+                loader.uploadOneAhead();
+            }
+            EXPECT_EQ(loader.unfilledCount(), 1u) << "its storage made";
+            break;
+        }
+        case QueuedEnd::DrawnBeforeItsTurn:
+            EXPECT_NE(loader.glTextureFor(texture), 0u);
+            EXPECT_EQ(loader.warmStorageBytes(), 0u) << "freed before the draw made its storage, still queued";
+            loader.uploadOneAhead();  // the queue lets it go
+            break;
+        case QueuedEnd::GivenBack:
+            loader.release(texture);
+            break;
+    }
+    EXPECT_EQ(loader.warmStorageBytes(), 0u);
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, WarmStorageTest,
+                         ::testing::Values(QueuedEnd::MadeAtItsTurn, QueuedEnd::DrawnBeforeItsTurn,
+                                           QueuedEnd::GivenBack),
+                         [](const ::testing::TestParamInfo<QueuedEnd>& info) {
+                             switch (info.param) {
+                                 case QueuedEnd::MadeAtItsTurn:
+                                     return "MadeAtItsTurn";
+                                 case QueuedEnd::DrawnBeforeItsTurn:
+                                     return "DrawnBeforeItsTurn";
+                                 case QueuedEnd::GivenBack:
+                                     return "GivenBack";
+                             }
+                             return "";
+                         });
 
 }  // namespace
 }  // namespace rendertest
