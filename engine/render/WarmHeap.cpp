@@ -26,12 +26,15 @@ bool steerHeap()
     return steered;
 }
 
-void touchPages(const std::vector<void*>& blocks, std::size_t blockBytes)
+void touchPages(const std::vector<void*>& blocks, std::size_t blockBytes, const std::atomic<bool>& stop)
 {
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     for (void* block : blocks) {
         auto* bytes = static_cast<volatile unsigned char*>(block);
-        for (std::size_t at = 0; at < blockBytes; at += page) bytes[at] = 0;
+        for (std::size_t at = 0; at < blockBytes; at += page) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            bytes[at] = 0;
+        }
     }
 }
 #endif
@@ -62,7 +65,7 @@ WarmHeap::WarmHeap(std::size_t bytes)
     }
     try {
         toucher_ = std::thread([this] {
-            touchPages(blocks_, blockBytes_);
+            touchPages(blocks_, blockBytes_, givenUp_);
             touched_ = true;
         });
     } catch (const std::system_error&) {
@@ -74,7 +77,11 @@ WarmHeap::WarmHeap(std::size_t bytes)
 #endif
 }
 
-WarmHeap::~WarmHeap() { handOver(); }
+WarmHeap::~WarmHeap()
+{
+    givenUp_ = true;  // not handed over: the worker's pages would go unused (a queued texture given back, the exit)
+    handOver();
+}
 
 void WarmHeap::handOver()
 {

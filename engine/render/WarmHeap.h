@@ -47,6 +47,7 @@ public:
     static std::size_t textureStorageBytes(int width, int height);
 
     explicit WarmHeap(std::size_t bytes);
+    // Without a hand-over before it, the worker stops touching pages first.
     ~WarmHeap();
     WarmHeap(const WarmHeap&) = delete;
     WarmHeap& operator=(const WarmHeap&) = delete;
@@ -62,6 +63,7 @@ private:
     std::vector<void*> blocks_;
     std::size_t blockBytes_ = 0;
     std::atomic<bool> touched_{false};
+    std::atomic<bool> givenUp_{false};  // the worker stops touching
     std::thread toucher_;
 };
 
