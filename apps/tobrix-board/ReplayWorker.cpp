@@ -63,7 +63,7 @@ void limit(int resource, rlim_t value)
     syscall(SYS_close_range, 3u, ~0u, 0u);  // nothing of the server's: sockets, database
     const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds) + 1};
     setrlimit(RLIMIT_CPU, &cpu);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(TOBRIX_SANITIZED)
     // AddressSanitizer reserves terabytes of address space up front.
     limit(RLIMIT_AS, limits.memoryBytes);
 #endif

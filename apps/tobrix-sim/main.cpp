@@ -102,7 +102,7 @@ int verify(const SimOptions& options)
 // way), return as usual and tear everything down.
 int endRun(int status)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+#if defined(TOBRIX_SANITIZED) || defined(__EMSCRIPTEN__)
     return status;
 #else
     std::cout.flush();

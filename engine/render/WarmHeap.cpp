@@ -4,7 +4,7 @@
 #include <system_error>
 
 // glibc's own allocator only: a sanitizer's stands in front of it.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(TOBRIX_SANITIZED)
 #define TOBRIX_STEERS_GLIBC_HEAP 1
 #include <malloc.h>
 #include <unistd.h>
