@@ -1,20 +1,14 @@
 #include "render/ImageFile.h"
 
+#include "engine/ImageHeader.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace eng {
 namespace {
 
-constexpr char kRawRgbaSignature[8] = {'\x89', 'R', 'G', 'B', 'A', '\r', '\n', '\x1a'};
 constexpr std::uint32_t kLargestSide = 16384;  // as for a PNG
-
-std::uint32_t bigEndian32(const std::string& bytes, std::size_t at)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
 
 void putBigEndian32(std::string& bytes, std::size_t at, std::uint32_t value)
 {
@@ -31,18 +25,8 @@ bool isRawRgba(const std::string& bytes)
 
 bool imageFileSize(const std::string& bytes, int& width, int& height)
 {
-    // A PNG's signature, then its first chunk, IHDR: length, type, width, height.
-    static constexpr char kPngStart[16] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n',
-                                           0,      0,   0,   13,  'I',  'H',  'D',    'R'};
-    std::size_t at = 0;
-    if (bytes.size() >= sizeof kPngStart + 8 && std::memcmp(bytes.data(), kPngStart, sizeof kPngStart) == 0)
-        at = sizeof kPngStart;
-    else if (isRawRgba(bytes) && bytes.size() >= kRawRgbaHeaderBytes)
-        at = sizeof kRawRgbaSignature;
-    else
-        return false;
-    const std::uint32_t w = bigEndian32(bytes, at);
-    const std::uint32_t h = bigEndian32(bytes, at + 4);
+    std::uint32_t w = 0, h = 0;
+    if (!readImageHeader(bytes, w, h) || (isRawRgba(bytes) && bytes.size() < kRawRgbaHeaderBytes)) return false;
     if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -60,8 +44,8 @@ bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& erro
         error = "raw RGBA header cut short";
         return false;
     }
-    const std::uint32_t width = bigEndian32(bytes, 8);
-    const std::uint32_t height = bigEndian32(bytes, 12);
+    const std::uint32_t width = readBigEndian32(bytes, 8);
+    const std::uint32_t height = readBigEndian32(bytes, 12);
     if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
         error = "image size out of range";
         return false;

@@ -2,32 +2,13 @@
 // the renderer decodes pixels when it first draws a texture.
 #include "engine/Texture.h"
 #include "engine/FileUtils.h"
+#include "engine/ImageHeader.h"
 #include "engine/Log.h"
 
-#include <cstring>
 #include <utility>
 
 namespace eng {
 namespace {
-
-// Width and height from a PNG's IHDR chunk, which it must have first, or
-// from a raw RGBA file's header (render/ImageFile.h: its signature, then both).
-bool readImageSize(const std::string& bytes, Size& size)
-{
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    static const unsigned char rawRgba[8] = {0x89, 'R', 'G', 'B', 'A', '\r', '\n', 0x1a};
-    auto bigEndian = [&](std::size_t at) {
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-    };
-    if (bytes.size() >= 16 && std::memcmp(bytes.data(), rawRgba, 8) == 0) {
-        size = Size(static_cast<float>(bigEndian(8)), static_cast<float>(bigEndian(12)));
-        return true;
-    }
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), png, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
-    size = Size(static_cast<float>(bigEndian(16)), static_cast<float>(bigEndian(20)));
-    return true;
-}
 
 // Each texture once: requests wait without bound when no renderer takes them.
 void addRequest(std::vector<RefPtr<Texture>>& requests, Texture* texture)
@@ -60,8 +41,11 @@ Texture* TextureCache::textureForFile(const std::string& name, Size knownPixelSi
     Size size = knownPixelSize;
     if (size.width <= 0 || size.height <= 0) {
         std::string bytes;
+        std::uint32_t width = 0, height = 0;
         size = Size();
-        if (!FileUtils::instance().readFile(path, bytes) || !readImageSize(bytes, size))
+        if (FileUtils::instance().readFile(path, bytes) && readImageHeader(bytes, width, height))
+            size = Size(static_cast<float>(width), static_cast<float>(height));
+        else
             log("TextureCache: \"%s\" is not a readable PNG file", path.c_str());
     }
     RefPtr<Texture> texture = adopt(new Texture(path, size));
