@@ -120,22 +120,24 @@ export function frameClockTests(browser, open) {
 
       // The page was busy: many of the game's frames began late.
       assert.ok(seen.lateGameFrames >= 20, `only ${seen.lateGameFrames} of the game's frames began 9 ms late`);
-      // A frame the browser did not give (its start more than one and a half
-      // periods after the last) is caught up in one step and the step after
-      // it is the steady one again: two step lines for each, and none for a
-      // frame begun late. One more when the step held as the game began was
-      // not 1/60 s (the period as measured from the page's first frames).
+      // A frame the browser did not give on time (its start a quarter of a
+      // period or more off the steady period after the last: a missed frame,
+      // or under load one Firefox stamps early) is paid back in one step and
+      // the step after it is the steady one again: two step lines for each,
+      // and none for a frame begun late. One more when the step held as the
+      // game began was not 1/60 s (the period as measured from the page's
+      // first frames).
       const sorted = [...seen.intervals].sort((a, b) => a - b);
       const period = sorted[sorted.length >> 1];
-      const missed = seen.intervals.filter((ms) => ms > 1.5 * period).length;
+      const offTime = seen.intervals.filter((ms) => Math.abs(ms - period) >= period / 4).length;
       const steps = stepLines(recording);
       t.diagnostic(
-        `${seen.intervals.length} frames of ${period.toFixed(1)} ms, ${missed} missed, ${seen.lateGameFrames} begun late; ` +
-          `${steps.length} step lines, ${recording.length} bytes`,
+        `${seen.intervals.length} frames of ${period.toFixed(1)} ms, ${offTime} off time, ` +
+          `${seen.lateGameFrames} begun late; ${steps.length} step lines, ${recording.length} bytes`,
       );
       assert.ok(
-        steps.length <= 1 + 2 * missed,
-        `${steps.length} step lines for ${missed} missed frames: ${steps.slice(0, 8).join(', ')}`,
+        steps.length <= 1 + 2 * offTime,
+        `${steps.length} step lines for ${offTime} frames off time: ${steps.slice(0, 8).join(', ')}`,
       );
 
       const verdict = verifyNatively(recording);
