@@ -33,9 +33,9 @@ bool imageFileSize(const std::string& bytes, int& width, int& height)
     return true;
 }
 
-bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& error)
+bool readRawRgbaHeader(const std::string& bytes, RawRgbaHeader& header, std::string& error)
 {
-    image = RgbaImage{};
+    header = RawRgbaHeader{};
     if (!isRawRgba(bytes)) {
         error = "not a raw RGBA file";
         return false;
@@ -55,17 +55,32 @@ bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& erro
         error = "raw RGBA header has unknown flags";
         return false;
     }
-    const std::size_t pixelBytes = static_cast<std::size_t>(width) * height * 4;
+    header.width = static_cast<int>(width);
+    header.height = static_cast<int>(height);
+    header.alpha = alpha == 1 ? PngAlpha::Premultiplied : alpha == 2 ? PngAlpha::Straight : PngAlpha::Unstated;
+    return true;
+}
+
+std::string rawRgbaSizeError(std::size_t dataBytes, std::size_t pixelBytes)
+{
+    return "raw RGBA data is " + std::to_string(dataBytes) + " bytes, its header says " + std::to_string(pixelBytes);
+}
+
+bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& error)
+{
+    image = RgbaImage{};
+    RawRgbaHeader header;
+    if (!readRawRgbaHeader(bytes, header, error)) return false;
+    const std::size_t pixelBytes = header.pixelBytes();
     if (bytes.size() - kRawRgbaHeaderBytes != pixelBytes) {
-        error = "raw RGBA data is " + std::to_string(bytes.size() - kRawRgbaHeaderBytes) + " bytes, its header says " +
-                std::to_string(pixelBytes);
+        error = rawRgbaSizeError(bytes.size() - kRawRgbaHeaderBytes, pixelBytes);
         return false;
     }
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(bytes.data()) + kRawRgbaHeaderBytes;
     image.pixels.assign(pixels, pixels + pixelBytes);  // one copy, no zeroing first
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.alpha = alpha == 1 ? PngAlpha::Premultiplied : alpha == 2 ? PngAlpha::Straight : PngAlpha::Unstated;
+    image.width = header.width;
+    image.height = header.height;
+    image.alpha = header.alpha;
     return true;
 }
 

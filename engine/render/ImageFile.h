@@ -23,6 +23,20 @@ constexpr std::size_t kRawRgbaHeaderBytes = 20;
 // Whether `bytes` begin with the raw RGBA signature.
 bool isRawRgba(const std::string& bytes);
 
+// What a raw RGBA file's header says.
+struct RawRgbaHeader {
+    int width = 0, height = 0;
+    PngAlpha alpha = PngAlpha::Unstated;
+    std::size_t pixelBytes() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4; }
+};
+
+// Reads the header at the start of `bytes` (the rest may be left out). False,
+// with the reason in `error`, when it is not one described above.
+bool readRawRgbaHeader(const std::string& bytes, RawRgbaHeader& header, std::string& error);
+
+// The reason given for a file with `dataBytes` after its header where the header says `pixelBytes`.
+std::string rawRgbaSizeError(std::size_t dataBytes, std::size_t pixelBytes);
+
 // Reads a raw RGBA file. False, with the reason in `error`, when its header or
 // size is not one described above.
 bool decodeRawRgba(const std::string& bytes, RgbaImage& image, std::string& error);

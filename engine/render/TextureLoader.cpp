@@ -8,20 +8,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace eng {
 
 namespace {
+
+// Premultiplies `image` unless its file says it is (or says nothing, and that is taken as premultiplied).
+void makePremultiplied(RgbaImage& image, bool unstatedIsPremultiplied)
+{
+    bool premultiplied =
+        image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
+    if (!premultiplied) premultiplyAlpha(image);
+    image.alpha = PngAlpha::Premultiplied;
+}
 
 // Decodes a PNG or raw RGBA file into premultiplied RGBA (no GL, no engine state: runs on any thread).
 bool decodePremultiplied(const std::string& bytes, bool unstatedIsPremultiplied, RgbaImage& image, std::string& error,
                          const std::atomic<bool>* stop = nullptr)
 {
     if (!decodeImageFile(bytes, image, error, stop)) return false;
-    bool premultiplied =
-        image.alpha == PngAlpha::Premultiplied || (image.alpha == PngAlpha::Unstated && unstatedIsPremultiplied);
-    if (!premultiplied) premultiplyAlpha(image);
-    image.alpha = PngAlpha::Premultiplied;
+    makePremultiplied(image, unstatedIsPremultiplied);
     return true;
 }
 
@@ -138,8 +145,7 @@ void TextureLoader::decodeAhead(const Texture* texture)
     if (!texture || isUploaded(texture) || isUnfilled(texture) || decoding_.count(texture->path())) return;
     if (readsOnIdleFrames()) {
         const std::string& path = texture->path();
-        if (!read_.count(path) && !fileBytes_.count(path) &&
-            std::find(toRead_.begin(), toRead_.end(), path) == toRead_.end())
+        if (!isReadAhead(path) && std::find(toRead_.begin(), toRead_.end(), path) == toRead_.end())
             toRead_.push_back(path);  // read in a frame of its own, decoded in another
         return;
     }
@@ -246,8 +252,48 @@ void TextureLoader::uploadOneAhead()
     if (readsOnIdleFrames()) readOneQueued();
 }
 
+bool TextureLoader::isReadAhead(const std::string& path) const
+{
+    return read_.count(path) || fileBytes_.count(path) || slicing_.count(path);
+}
+
+std::size_t TextureLoader::readAheadBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& file : fileBytes_) bytes += file.second.size();
+    for (const auto& read : read_) bytes += read.second.image.pixels.size();
+    for (const auto& slicing : slicing_) bytes += slicing.second.heldBytes();
+    return bytes;
+}
+
+bool TextureLoader::readSlice(const std::string& path, std::size_t budget)
+{
+    auto slicing = slicing_.find(path);
+    if (slicing == slicing_.end()) {
+        const std::string fullPath = FileUtils::instance().fullPathForFilename(path);
+        if (fullPath.empty()) return false;  // reported as missing by the whole read
+        slicing = slicing_.emplace(path, SlicedImageRead(fullPath)).first;
+    }
+    const SlicedImageRead::Step step = slicing->second.step(budget);
+    if (step == SlicedImageRead::Step::More) return true;
+    if (step != SlicedImageRead::Step::NotSliced) {
+        Decoded decoded;
+        decoded.ok = step == SlicedImageRead::Step::Done;
+        decoded.image = std::move(slicing->second.image());
+        decoded.error = slicing->second.error();
+        if (decoded.ok) makePremultiplied(decoded.image, unstatedIsPremultiplied_);
+        read_.emplace(path, std::move(decoded));  // a failure is reported where it is drawn, as a draw's own
+    }
+    slicing_.erase(slicing);
+    return step != SlicedImageRead::Step::NotSliced;
+}
+
 void TextureLoader::readStep(const std::string& path)
 {
+    if (slicing_.count(path)) {
+        readSlice(path, readSliceBytes_);  // begun in slices: goes on in slices
+        return;
+    }
     if (auto bytes = fileBytes_.find(path); bytes != fileBytes_.end()) {
         Decoded decoded;
         decoded.ok = decodePremultiplied(bytes->second, unstatedIsPremultiplied_, decoded.image, decoded.error);
@@ -256,6 +302,7 @@ void TextureLoader::readStep(const std::string& path)
         return;
     }
     toRead_.erase(std::remove(toRead_.begin(), toRead_.end(), path), toRead_.end());
+    if (readSliceBytes_ != 0 && readSlice(path, readSliceBytes_)) return;
     std::string bytes;
     if (FileUtils::instance().readFile(path, bytes)) {
         fileBytes_.emplace(path, std::move(bytes));
@@ -279,10 +326,12 @@ bool TextureLoader::readOneQueued()
 {
     // Read or drawn since it was queued: nothing left to read.
     toRead_.erase(std::remove_if(toRead_.begin(), toRead_.end(),
-                                 [this](const std::string& path) {
-                                     return read_.count(path) || fileBytes_.count(path) || isLoaded(path);
-                                 }),
+                                 [this](const std::string& path) { return isReadAhead(path) || isLoaded(path); }),
                   toRead_.end());
+    if (!slicing_.empty()) {
+        readStep(std::string(slicing_.begin()->first));  // its next slice
+        return true;
+    }
     if (!fileBytes_.empty()) {
         readStep(std::string(fileBytes_.begin()->first));  // its decode, a frame after its read
         return true;
@@ -362,6 +411,13 @@ GLuint TextureLoader::fill(std::vector<Unfilled>::iterator at)
 
 void TextureLoader::release(const Texture* texture)
 {
+    if (texture) {  // read ahead, in part or whole: its memory goes back too, and it is not read on
+        const std::string& path = texture->path();
+        slicing_.erase(path);
+        read_.erase(path);
+        fileBytes_.erase(path);
+        toRead_.erase(std::remove(toRead_.begin(), toRead_.end(), path), toRead_.end());
+    }
     // Given back before its turn to upload ahead: it no longer goes up.
     uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
                                       [texture](const Ahead& queued) { return queued.texture.get() == texture; }),
@@ -414,6 +470,7 @@ TextureLoader::Decoded TextureLoader::takeDecoded(const Texture* texture)
 {
     Decoded decoded;
     auto started = decoding_.find(texture->path());
+    if (slicing_.count(texture->path())) readSlice(texture->path(), SIZE_MAX);  // drawn before its last slice
     auto read = read_.find(texture->path());
     if (started != decoding_.end()) {
         decoded = started->second.decoded.get();

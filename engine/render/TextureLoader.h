@@ -32,7 +32,11 @@
 // Without worker threads, decodeAhead can read a texture on the GL thread in
 // frames of its own instead (setReadsOnIdleFrames: its file in a frame that
 // uploaded nothing, its decode in another), and a texture queued ahead then
-// has its storage made in a frame after those.
+// has its storage made in a frame after those. With a slice budget
+// (setReadSliceBytes), a raw RGBA file is read in slices of that many bytes,
+// a slice a frame, straight into its pixels (render/SlicedImageRead.h):
+// nothing is left to decode then. A texture drawn before its last slice reads
+// the rest in that frame.
 // A GL whose glGetError waits for the GPU to finish what was sent before it
 // (a browser's: the whole upload crosses to the GPU process first) can leave
 // the uploads to the renderer's own error check, a second of frames apart
@@ -54,6 +58,7 @@
 
 #include "engine/Ref.h"
 #include "render/PngImage.h"
+#include "render/SlicedImageRead.h"
 #include "render/WarmHeap.h"
 
 #include <GLES2/gl2.h>
@@ -92,6 +97,11 @@ public:
     // frames before the one that makes its storage (off by default: each is
     // read in the frame that uploads it).
     void setReadsOnIdleFrames(bool reads) { readsOnIdleFrames_ = reads; }
+    // Reading on idle frames, the bytes of a raw RGBA file's pixels read in a
+    // frame; 0, the default, reads each file whole.
+    void setReadSliceBytes(std::size_t bytes) { readSliceBytes_ = bytes; }
+    // Bytes held by reads ahead not yet uploaded: files read, pixels decoded or read in part.
+    std::size_t readAheadBytes() const;
     // Bytes of storage made ahead that a frame uploading nothing of its own
     // fills, in bands of whole rows (at least one); 0, the default, fills a
     // texture whole, in one upload.
@@ -231,6 +241,11 @@ private:
     // Without workers, reading ahead: reads the file at `path` into fileBytes_
     // or, read already, decodes it into read_ (a frame's work each).
     void readStep(const std::string& path);
+    // Reads the next slice of `path` (begun if it was not), SIZE_MAX bytes for all that is left;
+    // false when the file is not one read in slices.
+    bool readSlice(const std::string& path, std::size_t budget);
+    // Whether `path` is read, being read, or waiting for its decode.
+    bool isReadAhead(const std::string& path) const;
     // Whether a texture of the file at `path` is uploaded or its storage made.
     bool isLoaded(const std::string& path) const;
     // Reads the oldest texture decodeAhead queued that is there to read; false if there was none.
@@ -243,10 +258,11 @@ private:
     // A new GL texture of the image's size, with its pixels or (null) only its storage; 0 on failure.
     GLuint makeTexture(const RgbaImage& image, bool withPixels);
     std::vector<Slot> slots_;
-    std::map<std::string, Decoding> decoding_;      // by texture path
-    std::map<std::string, std::string> fileBytes_;  // reading ahead: read, not yet decoded, by path
-    std::map<std::string, Decoded> read_;           // reading ahead: decoded, by path
-    std::vector<std::string> toRead_;               // without workers: decodeAhead's paths, oldest first
+    std::map<std::string, Decoding> decoding_;        // by texture path
+    std::map<std::string, std::string> fileBytes_;    // reading ahead: read, not yet decoded, by path
+    std::map<std::string, Decoded> read_;             // reading ahead: decoded, by path
+    std::map<std::string, SlicedImageRead> slicing_;  // reading ahead in slices: not done yet, by path
+    std::vector<std::string> toRead_;                 // without workers: decodeAhead's paths, oldest first
     // Set when the loader goes; adopted decodes keep the flag they started with.
     std::vector<std::shared_ptr<std::atomic<bool>>> stopFlags_{std::make_shared<std::atomic<bool>>(false)};
     std::vector<Ahead> uploadQueue_;         // uploadAhead and storageAhead, oldest first
@@ -257,6 +273,7 @@ private:
     bool decodeOnWorkers_ = true;
     bool readsOnIdleFrames_ = false;
     std::size_t fillBandBytes_ = 0;
+    std::size_t readSliceBytes_ = 0;
     bool checksUploadsLater_ = false;
     std::vector<Unchecked> unchecked_;
     std::function<bool(const std::string&)> isArriving_;

@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
@@ -29,6 +30,21 @@ public:
         in.read(&bytes[0], size);
         bytes.resize(static_cast<std::size_t>(in.gcount()));  // shorter by now
         if (!in.eof()) bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());  // longer
+        return !in.bad();
+    }
+    bool readRange(const std::string& path, std::size_t offset, std::size_t count, char* into, std::size_t& got,
+                   std::size_t& fileBytes) const override
+    {
+        got = 0;
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in) return false;
+        const std::streamoff size = in.tellg();
+        if (size < 0) return false;
+        fileBytes = static_cast<std::size_t>(size);
+        if (offset >= fileBytes || count == 0) return true;
+        if (!in.seekg(static_cast<std::streamoff>(offset))) return false;
+        in.read(into, static_cast<std::streamsize>(std::min(count, fileBytes - offset)));
+        got = static_cast<std::size_t>(in.gcount());
         return !in.bad();
     }
 };

@@ -7,10 +7,13 @@
 #include "RenderFixture.h"
 
 #include "engine/Texture.h"
+#include "render/ImageFile.h"
 
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 
 namespace rendertest {
 namespace {
@@ -85,6 +88,20 @@ protected:
         eng::RgbaImage image = render();
         sprite->removeFromParent();
         return image;
+    }
+    // The pattern as a raw RGBA file, its bytes passed through `damage` first.
+    std::string writeRaw(const std::string& name, const std::function<void(std::string&)>& damage = {})
+    {
+        eng::RgbaImage image;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.alpha = eng::PngAlpha::Premultiplied;
+        for (const Rgba& p : pattern()) image.pixels.insert(image.pixels.end(), {p.r, p.g, p.b, p.a});
+        std::string bytes = eng::encodeRawRgba(image);
+        if (damage) damage(bytes);
+        const std::string path = folder_.path() + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
     }
     static void expectPattern(const eng::RgbaImage& image)
     {
@@ -336,6 +353,152 @@ TEST_F(BandFillTest, AStorageAheadIsReadAndDecodedInFramesBeforeTheOneThatMakesI
     expectPattern(render());
     EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
 }
+
+constexpr std::size_t kPixelBytes = kRowBytes * kHeight;
+
+// A raw RGBA file read ahead in slices of `sliceBytes` of its pixels, a slice
+// a frame: `slices` frames read it all.
+struct Slices {
+    const char* name;
+    std::size_t sliceBytes;
+    int slices;
+};
+
+class SlicesTest : public BandFillTest, public ::testing::WithParamInterface<Slices> {
+protected:
+    eng::TextureLoader& startSlicing()
+    {
+        eng::TextureLoader& loader = start();
+        loader.setReadsOnIdleFrames(true);
+        loader.setReadSliceBytes(GetParam().sliceBytes);
+        return loader;
+    }
+};
+
+TEST_P(SlicesTest, DrawTheSamePixelsAsAFileReadWhole)
+{
+    const Slices slices = GetParam();
+    eng::TextureLoader& loader = startSlicing();
+    const std::string sheet = writeRaw("sliced.rgba");
+    const eng::RefPtr<eng::Sprite> sprite = spriteOf(sheet);
+    eng::TextureCache::instance().requestDecodeAhead(sheet);
+    const std::size_t uploaded = loader.uploadedCount();
+    for (int frame = 1; frame <= slices.slices; ++frame) {
+        render();
+        EXPECT_EQ(loader.readAheadBytes(), std::min(kPixelBytes, frame * slices.sliceBytes))
+            << "after " << frame << " frames of slices";
+    }
+    EXPECT_EQ(loader.uploadedCount(), uploaded) << "read, not uploaded";
+    ASSERT_EQ(std::remove(sheet.c_str()), 0);  // all of it read by now
+    scene_->addChild(sprite.get());
+    expectPattern(render());
+    EXPECT_EQ(loader.readAheadBytes(), 0u) << "handed to the GL";
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+    EXPECT_EQ(platform_->logCount("FileUtils:"), 0u);
+}
+
+TEST_P(SlicesTest, DrawnBeforeItsLastSliceItDrawsWholeInThatFrame)
+{
+    eng::TextureLoader& loader = startSlicing();
+    const std::string sheet = writeRaw("early.rgba");
+    eng::TextureCache::instance().requestDecodeAhead(sheet);
+    render();  // its first slice
+    scene_->addChild(spriteOf(sheet).get());
+    expectPattern(render());
+    EXPECT_EQ(loader.readAheadBytes(), 0u);
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+}
+
+TEST_P(SlicesTest, AStorageAheadIsReadInSlicesBeforeItsStorageIsMade)
+{
+    const Slices slices = GetParam();
+    eng::TextureLoader& loader = startSlicing();
+    loader.setFillBandBytes(kPixelBytes);
+    const std::string sheet = writeRaw("storage.rgba");
+    const eng::RefPtr<eng::Sprite> sprite = spriteOf(sheet);
+    eng::TextureCache::instance().requestStorageAhead(sheet);
+    const std::size_t uploaded = loader.uploadedCount();
+    for (int frame = 1; frame <= slices.slices; ++frame) render();
+    EXPECT_EQ(loader.uploadedCount(), uploaded) << "its slices alone";
+    ASSERT_EQ(std::remove(sheet.c_str()), 0);
+    render();
+    EXPECT_EQ(loader.uploadedCount(), uploaded + 1) << "its storage, a frame after its last slice";
+    scene_->addChild(sprite.get());
+    expectPattern(render());
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, SlicesTest,
+                         ::testing::Values(Slices{"OneSlice", kPixelBytes, 1},  //
+                                           Slices{"SeveralSlices", kPixelBytes / 3, 3},
+                                           Slices{"ABudgetBetweenRows", kRowBytes + 5, 11},
+                                           Slices{"AFileSmallerThanASlice", 4 * kPixelBytes, 1}),
+                         [](const ::testing::TestParamInfo<Slices>& info) { return info.param.name; });
+
+TEST_F(BandFillTest, ATextureReleasedMidReadHoldsNothingAndIsReadAgainWhenDrawn)
+{
+    eng::TextureLoader& loader = start();
+    loader.setReadsOnIdleFrames(true);
+    loader.setReadSliceBytes(kPixelBytes / 4);
+    const std::string sheet = writeRaw("released.rgba");
+    const eng::RefPtr<eng::Sprite> sprite = spriteOf(sheet);
+    eng::TextureCache::instance().requestDecodeAhead(sheet);
+    render();
+    ASSERT_EQ(loader.readAheadBytes(), kPixelBytes / 4);
+    loader.release(eng::TextureCache::instance().textureForFile(sheet));
+    EXPECT_EQ(loader.readAheadBytes(), 0u);
+    for (int frame = 0; frame < 4; ++frame) render();
+    EXPECT_EQ(loader.readAheadBytes(), 0u) << "not read on";
+    scene_->addChild(sprite.get());
+    expectPattern(render());
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 0u);
+}
+
+// A raw RGBA file that is not what its header says, read in slices: the
+// loader's line where it is drawn, as for a file read whole.
+struct Damage {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    std::string error;
+    bool cutAfterFirstSlice = false;  // cut short while it is being read
+};
+
+class DamagedSlicesTest : public BandFillTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedSlicesTest, GetTheLoadersErrorLine)
+{
+    const Damage& damage = GetParam();
+    eng::TextureLoader& loader = start();
+    loader.setReadsOnIdleFrames(true);
+    loader.setReadSliceBytes(kPixelBytes / 4);
+    const std::string sheet = writeRaw("damaged.rgba", damage.damage);
+    eng::Texture* texture = eng::TextureCache::instance().textureForFile(sheet, {kWidth, kHeight});
+    ASSERT_NE(texture, nullptr);
+    eng::TextureCache::instance().requestDecodeAhead(sheet);
+    render();
+    if (damage.cutAfterFirstSlice) writeRaw("damaged.rgba", [](std::string& bytes) { bytes.resize(bytes.size() / 2); });
+    for (int frame = 0; frame < 4; ++frame) render();
+    EXPECT_EQ(loader.readAheadBytes(), 0u) << "nothing kept of it";
+    eng::RefPtr<eng::Sprite> sprite = eng::Sprite::createWithSpriteFrame(
+        eng::SpriteFrame::create(texture, eng::Rect(0, 0, kWidth, kHeight), false, {0, 0}, {kWidth, kHeight}, 1.f));
+    sprite->setPosition(kWidth / 2.f, kHeight / 2.f);
+    scene_->addChild(sprite.get());
+    render();
+    render();
+    EXPECT_EQ(platform_->logCount("TextureLoader: cannot load texture \"" + sheet + "\": " + damage.error), 1u);
+    EXPECT_EQ(platform_->logCount("TextureLoader:"), 1u) << "one line, once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSlicesTest,
+    ::testing::Values(Damage{"Short", [](std::string& b) { b.resize(b.size() - 10); },
+                             "raw RGBA data is 374 bytes, its header says 384"},
+                      Damage{"Long", [](std::string& b) { b += "extra"; },
+                             "raw RGBA data is 389 bytes, its header says 384"},
+                      Damage{"UnknownFlags", [](std::string& b) { b[17] = 1; }, "raw RGBA header has unknown flags"},
+                      Damage{"HeaderCutShort", [](std::string& b) { b.resize(12); }, "raw RGBA header cut short"},
+                      Damage{"CutWhileRead", {}, "raw RGBA data is 182 bytes, its header says 384", true}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace rendertest

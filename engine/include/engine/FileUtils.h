@@ -7,6 +7,7 @@
 // package); the default source reads local files.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,15 @@ public:
     virtual bool exists(const std::string& path) const = 0;
     // The whole file into `bytes`; false, `bytes` unspecified, when it cannot be read.
     virtual bool read(const std::string& path, std::string& bytes) const = 0;
+    // Up to `count` bytes from `offset` into `into` (`got`: how many), and the
+    // file's whole size as it is now in `fileBytes`. False when it cannot be
+    // read, or, as by default, when this source reads whole files only.
+    virtual bool readRange(const std::string& path, std::size_t offset, std::size_t count, char* into, std::size_t& got,
+                           std::size_t& fileBytes) const
+    {
+        (void)path, (void)offset, (void)count, (void)into, (void)got, (void)fileBytes;
+        return false;
+    }
 };
 
 class FileUtils {
@@ -41,6 +51,12 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     // Reads a file found through the search order; false (and a log line) when missing.
     bool readFile(const std::string& name, std::string& bytes) const;
+    // A part of the file at a full path (fullPathForFilename's), as FileSource::readRange; no log line.
+    bool readRange(const std::string& path, std::size_t offset, std::size_t count, char* into, std::size_t& got,
+                   std::size_t& fileBytes) const
+    {
+        return source().readRange(path, offset, count, into, got, fileBytes);
+    }
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
     // Clears the search paths; the root and the file source stay.

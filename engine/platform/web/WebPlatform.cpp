@@ -259,10 +259,11 @@ bool WebPlatform::openCanvas()
     }
     TextureLoader& textures = renderer->textures();
     textures.setDecodeOnWorkers(false);  // the page is built without threads
-    // So the main thread does a sheet's work a part a frame: its read, its storage, its pixels in bands;
+    // So the main thread does a sheet's work a part a frame: its read in slices, its storage, its pixels in bands;
     // and asking WebGL for errors waits for the GPU process: the renderer's own check, once a second, does.
     textures.setReadsOnIdleFrames(true);
     textures.setFillBandBytes(kFillBandBytes);
+    textures.setReadSliceBytes(kFillBandBytes);
     textures.setChecksUploadsLater(true);
     // What only the play screen needs comes after the title is up: drawn once it is there.
     renderer->textures().setArrivingCheck(
