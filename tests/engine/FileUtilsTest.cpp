@@ -84,6 +84,34 @@ TEST_F(FileUtilsTest, LocalFilesAreReadWholeByteForByte)
     EXPECT_TRUE(logLines().empty());
 }
 
+// Parts of a local file: what a range asks for, cut at the file's end.
+TEST_F(FileUtilsTest, LocalFilesAreReadInRanges)
+{
+    const eng::TempFolder folder("tobrix-files-test");
+    ASSERT_TRUE(folder.made());
+    std::string large(3 * 65536 + 7, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+    const std::string path = folder.write("large.bin", large).string();
+    ASSERT_FALSE(path.empty());
+    struct Range {
+        std::size_t offset, count, got;
+    };
+    const Range ranges[] = {{0, 20, 20}, {65530, 65536, 65536}, {large.size() - 5, 100, 5}, {large.size(), 10, 0}};
+    const FileUtils& files = FileUtils::instance();
+    for (const Range& range : ranges) {
+        std::string into(range.count, '\0');
+        std::size_t got = 99, fileBytes = 0;
+        ASSERT_TRUE(files.readRange(path, range.offset, range.count, &into[0], got, fileBytes)) << range.offset;
+        EXPECT_EQ(fileBytes, large.size());
+        ASSERT_EQ(got, range.got) << "from " << range.offset;
+        EXPECT_TRUE(into.compare(0, got, large, range.offset, got) == 0) << "from " << range.offset;
+    }
+    std::size_t got = 0, fileBytes = 0;
+    char byte = 0;
+    EXPECT_FALSE(files.readRange((folder / "missing.bin").string(), 0, 1, &byte, got, fileBytes));
+    EXPECT_TRUE(logLines().empty()) << "the caller reports what it cannot read";
+}
+
 class MemoryFiles : public eng::FileSource {
 public:
     explicit MemoryFiles(std::map<std::string, std::string> files) : files_(std::move(files)) {}
@@ -114,6 +142,9 @@ TEST_F(FileUtilsTest, AFileSourceReplacesTheLocalFiles)
     EXPECT_EQ(bytes, "font");
     EXPECT_EQ(files.fullPathForFilename("apk/sd/x.plist"), "apk/sd/x.plist") << "a found path stays found";
     EXPECT_EQ(files.fullPathForFilename("sd/x.plist"), "apk/sd/x.plist");
+    std::size_t got = 0, fileBytes = 0;
+    char part[4] = {};
+    EXPECT_FALSE(files.readRange("apk/y.fnt", 0, 4, part, got, fileBytes)) << "a source of whole files only";
 
     files.setFileSource(nullptr);
     EXPECT_FALSE(files.isFileExist("x.plist"));
