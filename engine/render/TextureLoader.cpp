@@ -411,13 +411,7 @@ GLuint TextureLoader::fill(std::vector<Unfilled>::iterator at)
 
 void TextureLoader::release(const Texture* texture)
 {
-    if (texture) {  // read ahead, in part or whole: its memory goes back too, and it is not read on
-        const std::string& path = texture->path();
-        slicing_.erase(path);
-        read_.erase(path);
-        fileBytes_.erase(path);
-        toRead_.erase(std::remove(toRead_.begin(), toRead_.end(), path), toRead_.end());
-    }
+    if (texture) slicing_.erase(texture->path());  // read in part: dropped, not read on; read whole when drawn
     // Given back before its turn to upload ahead: it no longer goes up.
     uploadQueue_.erase(std::remove_if(uploadQueue_.begin(), uploadQueue_.end(),
                                       [texture](const Ahead& queued) { return queued.texture.get() == texture; }),

@@ -156,7 +156,8 @@ public:
     // Queued textures a draw has uploaded meanwhile leave the queue.
     void uploadOneAhead();
     // Deletes the GL texture of `texture` if it is uploaded (or its storage
-    // made), and takes it out of the upload-ahead queue; its next draw loads it again.
+    // made), and takes it out of the upload-ahead queue, and drops what was read of it in slices so far;
+    // its next draw loads it again.
     void release(const Texture* texture);
     // Forgets every GL texture, without a GL call: they went with a lost
     // context. Textures that could be loaded are loaded again when drawn
