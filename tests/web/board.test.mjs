@@ -9,14 +9,9 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { api, boardNameTests, boardProgram, startBoard, stopBoards } from './board-cases.mjs';
-import { launchBrowser, nativeBuild, openGame, playToAGame } from './helpers.mjs';
+import { launchBrowser, nativeBuild, openGame, playToAGame, playToGameOver } from './helpers.mjs';
 
 const simProgram = join(nativeBuild, 'apps/tobrix-sim/tobrix-sim');
-
-// The treat nearest the bottom.
-function lowestTreat(state) {
-  return state.game.items.reduce((low, item) => (item.y < low.y ? item : low));
-}
 
 describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no native tobrix-board' }, () => {
   let browser, folder;
@@ -110,18 +105,7 @@ describe('the leaderboard in the page', { skip: !existsSync(boardProgram) && 'no
     assert.equal(await page.evaluate(() => window.tobrix.board.playing?.seed), 3);
     await page.waitForFunction(() => window.tobrix.board.armed === 4);
     assert.equal(await page.evaluate(() => window.recordingsRead), 0, 'no recording read while the game is played');
-    const treat = lowestTreat(await game.state());
-    await game.touch('touchStart', treat);
-    await game.frames(2);
-    for (let y = treat.y - 2; y > 10; y -= 2) {
-      await game.touch('touchMove', { x: treat.x, y });
-      await game.frames(2);
-    }
-    await game.touch('touchEnd');
-    await game.waitForState('the capture', (s) => s.game.score === 1);
-    const next = lowestTreat(await game.state());
-    await game.drag(next, { x: next.x, y: next.y + 250 }, 1, 0);
-    await game.waitForState('the game over', (s) => s.game.state === 'over');
+    await playToGameOver(game);
 
     // The page sent the game on its ticket, and the board took it at its score.
     await page.waitForFunction(() => window.tobrix.board.sent.length === 1, null, { timeout: 60000 });
