@@ -358,7 +358,6 @@ void TextureLoader::fillBand()
             continue;
         }
         if (!fillRows(unfilled, unfilled.rowsFilled, unfilled.rowsFilled + rows)) {
-            glDeleteTextures(1, &unfilled.name);
             RefPtr<Texture> texture = unfilled.texture;
             unfilled_.erase(unfilled_.begin() + static_cast<std::ptrdiff_t>(at));
             keepSlot(texture.get(), 0, 0);
@@ -369,21 +368,13 @@ void TextureLoader::fillBand()
     }
 }
 
-bool TextureLoader::fillRows(Unfilled& unfilled, int from, int to)
+GLuint TextureLoader::fillRows(Unfilled& unfilled, int from, int to)
 {
     bindForUpload(unfilled.name);
     const std::size_t rowBytes = static_cast<std::size_t>(unfilled.image.width) * 4;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, from, unfilled.image.width, to - from, GL_RGBA, GL_UNSIGNED_BYTE,
                     unfilled.image.pixels.data() + static_cast<std::size_t>(from) * rowBytes);
-    if (checksUploadsLater_) {
-        unchecked_.push_back(Unchecked{unfilled.name, unfilled.image.width, unfilled.image.height});
-        return true;
-    }
-    if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        logUploadFailure(unfilled.image.width, unfilled.image.height, error);
-        return false;
-    }
-    return true;
+    return checkUpload(unfilled.name, unfilled.image);
 }
 
 void TextureLoader::makeStorage(RefPtr<Texture> texture, bool fillAhead)
@@ -401,11 +392,7 @@ GLuint TextureLoader::fill(std::vector<Unfilled>::iterator at)
 {
     Unfilled unfilled = std::move(*at);
     unfilled_.erase(at);
-    GLuint name = unfilled.name;
-    if (!fillRows(unfilled, unfilled.rowsFilled, unfilled.image.height)) {
-        glDeleteTextures(1, &name);
-        name = 0;
-    }
+    const GLuint name = fillRows(unfilled, unfilled.rowsFilled, unfilled.image.height);
     return keepSlot(unfilled.texture.get(), name, name ? unfilled.image.pixels.size() : 0);
 }
 

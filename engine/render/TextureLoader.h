@@ -234,8 +234,9 @@ private:
     void makeStorage(RefPtr<Texture> texture, bool fillAhead);
     // Fills the rest of `unfilled` and keeps it as uploaded.
     GLuint fill(std::vector<Unfilled>::iterator unfilled);
-    // Uploads rows [from, to) of `unfilled`'s image into its storage; false when the GL refused.
-    bool fillRows(Unfilled& unfilled, int from, int to);
+    // Uploads rows [from, to) of `unfilled`'s image into its storage: its name,
+    // or 0 when the GL refused (deleted, logged), as checkUpload says.
+    GLuint fillRows(Unfilled& unfilled, int from, int to);
     // Fills at most fillBandBytes_ of what waits, oldest first.
     void fillBand();
     bool readsOnIdleFrames() const { return !decodeOnWorkers_ && readsOnIdleFrames_; }
